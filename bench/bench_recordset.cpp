@@ -1,0 +1,224 @@
+// ado::Recordset against a bare QSqlQuery loop on the same 100,000-row SQLite table:
+// loading, filtering, sorting and saving a batch of changes.
+
+#include "platform/ado/Ado.h"
+
+#include <QDir>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QVariant>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 100000;
+
+// One database file for the whole run, and a bare Qt connection to it.
+struct Fixture {
+    QTemporaryDir dir;
+    QString folder;
+    QSqlDatabase raw;
+
+    Fixture()
+    {
+        folder = QDir(dir.path()).canonicalPath();
+        raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-raw"));
+        raw.setDatabaseName(folder + QStringLiteral("/Bench.db"));
+        raw.open();
+        QSqlQuery q(raw);
+        q.exec(QStringLiteral("CREATE TABLE Clientes (ClienteId INTEGER PRIMARY KEY AUTOINCREMENT, "
+                              "Nombre varchar(50) COLLATE NOCASE NULL, Monto money NULL, "
+                              "Alta datetime NULL, Activo bit NOT NULL DEFAULT 0)"));
+        raw.transaction();
+        q.prepare(QStringLiteral("INSERT INTO Clientes (Nombre, Monto, Alta, Activo) VALUES (?, ?, ?, ?)"));
+        for (int i = 0; i < kRows; ++i) {
+            q.bindValue(0, QStringLiteral("CLIENTE %1").arg((i * 7919) % kRows, 6, 10, QLatin1Char('0')));
+            q.bindValue(1, double(i % 1000) + 0.25);
+            q.bindValue(2, QStringLiteral("2024-%1-%2 10:00:00")
+                               .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
+                               .arg(1 + i % 28, 2, 10, QLatin1Char('0')));
+            q.bindValue(3, i % 3 == 0 ? 1 : 0);
+            q.exec();
+        }
+        raw.commit();
+    }
+
+    QString connectionString() const
+    {
+        return QStringLiteral("DRIVER={SQL Server};SERVER=%1;UID=sa;PWD=x;DATABASE=Bench").arg(folder);
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+ado::Connection connect()
+{
+    ado::Connection cn;
+    cn.Open(fixture().connectionString());
+    return cn;
+}
+
+ado::Recordset load(ado::Connection& cn, ado::LockTypeEnum lock = ado::adLockReadOnly)
+{
+    ado::Recordset rs;
+    rs.Open(QStringLiteral("Select * from Clientes"), cn, ado::adOpenStatic, lock);
+    return rs;
+}
+
+using RawRow = std::vector<QVariant>;
+
+std::vector<RawRow> rawLoad(const QString& sql)
+{
+    QSqlQuery q(fixture().raw);
+    q.setForwardOnly(true);
+    q.exec(sql);
+    std::vector<RawRow> rows;
+    const int n = q.record().count();
+    while (q.next()) {
+        RawRow r(n);
+        for (int i = 0; i < n; ++i)
+            r[i] = q.value(i);
+        rows.push_back(std::move(r));
+    }
+    return rows;
+}
+
+void BM_Load_Recordset(benchmark::State& state)
+{
+    ado::Connection cn = connect();
+    for (auto _ : state) {
+        ado::Recordset rs = load(cn);
+        benchmark::DoNotOptimize(rs.RecordCount());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_Load_QSqlQuery(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto rows = rawLoad(QStringLiteral("Select * from Clientes"));
+        benchmark::DoNotOptimize(rows.size());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_Filter_Recordset(benchmark::State& state)
+{
+    ado::Connection cn = connect();
+    ado::Recordset rs = load(cn);
+    for (auto _ : state) {
+        rs.setFilter(QStringLiteral("Activo = True AND Monto > 500"));
+        benchmark::DoNotOptimize(rs.RecordCount());
+        rs.setFilter(ado::adFilterNone);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_Filter_QSqlQuery(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto rows = rawLoad(QStringLiteral("Select * from Clientes where Activo = 1 and Monto > 500"));
+        benchmark::DoNotOptimize(rows.size());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_Sort_Recordset(benchmark::State& state)
+{
+    ado::Connection cn = connect();
+    ado::Recordset rs = load(cn);
+    for (auto _ : state) {
+        rs.setSort(QStringLiteral("Nombre ASC, ClienteId DESC"));
+        benchmark::DoNotOptimize(rs.AbsolutePosition());
+        rs.setSort(QString());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_Sort_QSqlQuery(benchmark::State& state)
+{
+    for (auto _ : state) {
+        auto rows = rawLoad(QStringLiteral("Select * from Clientes order by Nombre, ClienteId desc"));
+        benchmark::DoNotOptimize(rows.size());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_BatchSave_Recordset(benchmark::State& state)
+{
+    ado::Connection cn = connect();
+    ado::Recordset rs = load(cn, ado::adLockBatchOptimistic);
+    long round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        for (rs.MoveFirst(); !rs.EOF(); rs.MoveNext())
+            rs("Monto").setValue(vb::Variant(double(round)));
+        state.ResumeTiming();
+        cn.BeginTrans();
+        rs.UpdateBatch();
+        cn.CommitTrans();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_BatchSave_QSqlQuery(benchmark::State& state)
+{
+    auto rows = rawLoad(QStringLiteral("Select ClienteId, Monto from Clientes"));
+    long round = 0;
+    for (auto _ : state) {
+        ++round;
+        QSqlDatabase& db = fixture().raw;
+        db.transaction();
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("UPDATE Clientes SET Monto = ? WHERE ClienteId = ? AND Monto = ?"));
+        for (RawRow& r : rows) {
+            const QVariant next = QVariant(double(round));
+            q.bindValue(0, next);
+            q.bindValue(1, r[0]);
+            q.bindValue(2, r[1]);
+            q.exec();
+            r[1] = next;
+        }
+        db.commit();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// Moving through every row and reading two fields, as the callers' loops do.
+void BM_Walk_Recordset(benchmark::State& state)
+{
+    ado::Connection cn = connect();
+    ado::Recordset rs = load(cn);
+    for (auto _ : state) {
+        double total = 0;
+        for (rs.MoveFirst(); !rs.EOF(); rs.MoveNext())
+            total += rs("Monto").Value().toDouble() + rs("ClienteId").Value().toDouble();
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Load_Recordset)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load_QSqlQuery)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Filter_Recordset)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Filter_QSqlQuery)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sort_Recordset)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Sort_QSqlQuery)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BatchSave_Recordset)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BatchSave_QSqlQuery)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Walk_Recordset)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,267 @@
+#include "foundation/FrmMsg.h"
+
+#include "foundation/SkinActual.h"
+#include "foundation/basError.h"
+#include "foundation/basGeneral.h"
+#include "foundation/clsSistema.h"
+#include "platform/skin/Skn.h"
+#include "platform/vb/Runtime.h"
+
+#include <QCheckBox>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QPalette>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include <cmath>
+
+namespace {
+
+struct Boton {
+    int indice;
+    const char* caption;
+    long respuesta;
+};
+
+// Buttons of a button set (the code without its icon value) and whether the two of a
+// two-button set move right by half their width.
+QList<Boton> BotonesDe(int conjunto, bool* desplazar)
+{
+    *desplazar = false;
+    switch (conjunto) {
+    case 0: return {{1, "&Aceptar", 1}};
+    case 1: *desplazar = true; return {{0, "&Aceptar", 1}, {1, "&Cancelar", 2}};
+    case 2: return {{0, "&Abortar", 3}, {1, "&Reintentar", 4}, {2, "&Ignorar", 5}};
+    case 3: return {{0, "&Si", 6}, {1, "&No", 7}, {2, "&Cancelar", 2}};
+    case 4: *desplazar = true; return {{0, "&Si", 6}, {1, "&No", 7}};
+    case 5: *desplazar = true; return {{0, "&Reintentar", 4}, {1, "&Cancelar", 2}};
+    default: return {};
+    }
+}
+
+// The button set of a code made of an icon value (16, 32, 48, 64) and a set (0 to 5);
+// -1 for any other code.
+int ConjuntoDe(long codigo)
+{
+    for (long icono : {16L, 32L, 48L, 64L})
+        if (codigo >= icono && codigo <= icono + 5)
+            return int(codigo - icono);
+    return -1;
+}
+
+}  // namespace
+
+FrmMsg::FrmMsg(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      forms::FormBase(QStringLiteral("FrmMsg"), QStringLiteral("frmMsg"))
+{
+    if (!forms::CurrentErrorHandler())
+        basError::InstalarManejoErrores();
+    setObjectName(QStringLiteral("frmMsg"));
+    setWindowIcon(QIcon());
+
+    lbl = new skin::SkinLabel(this);
+    lbl->setObjectName(QStringLiteral("lbl"));
+    lbl->setTextFormat(Qt::PlainText);
+    lbl->setWordWrap(true);
+    lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Colocar(lbl, 975, 150, 3945, 260);
+
+    const double botones[3][2] = {{585, 1050}, {2205, 1035}, {3840, 1035}};
+    for (int i = 0; i < 3; ++i) {
+        auto* b = new QPushButton(this);
+        b->setObjectName(QStringLiteral("CmdDatos_%1").arg(i));
+        b->setAutoDefault(true);
+        Colocar(b, botones[i][0], botones[i][1], 1395, 315);
+        b->setVisible(false);
+        connect(b, &QPushButton::clicked, this, [this, i] { CmdDatos_Click(i); });
+    }
+    const double casillas[2][2] = {{690, 1515}, {3225, 1515}};
+    for (int i = 0; i < 2; ++i) {
+        auto* c = new QCheckBox(this);
+        c->setObjectName(QStringLiteral("Chk_%1").arg(i));
+        c->setLayoutDirection(Qt::RightToLeft);  // the box on the right of the caption
+        c->setAutoFillBackground(true);
+        QPalette pal = c->palette();
+        pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xFF));  // &H00FFC0C0
+        c->setPalette(pal);
+        Colocar(c, casillas[i][0], casillas[i][1], 2025, 270);
+        c->setVisible(false);
+        connect(c, &QCheckBox::clicked, this, [this, i] { Chk_Click(i); });
+    }
+    CmdDatos = forms::ControlArray<QPushButton>(this, QStringLiteral("CmdDatos"));
+    Chk = forms::ControlArray<QCheckBox>(this, QStringLiteral("Chk"));
+
+    twips_.insert(this, QRectF(0, 0, 5775, 2165));
+    Aplicar(this);
+}
+
+QRectF FrmMsg::Twips(const QWidget* w) const
+{
+    return twips_.value(w);
+}
+
+void FrmMsg::Aplicar(QWidget* w)
+{
+    const QRectF r = twips_.value(w);
+    if (w == this) {
+        // The outer size is the window's; the client area is what is left inside the frame.
+        setFixedSize(forms::TwipsToPixels(r.width() - MarcoAncho),
+                     forms::TwipsToPixels(r.height() - MarcoAlto));
+        return;
+    }
+    w->setGeometry(forms::TwipsToPixels(r.left()), forms::TwipsToPixels(r.top()),
+                   forms::TwipsToPixels(r.width()), forms::TwipsToPixels(r.height()));
+}
+
+void FrmMsg::Colocar(QWidget* w, double left, double top, double width, double height)
+{
+    twips_.insert(w, QRectF(left, top, width, height));
+    Aplicar(w);
+}
+
+void FrmMsg::SetLeftTwips(QWidget* w, double left)
+{
+    twips_[w].moveLeft(left);
+    Aplicar(w);
+}
+
+void FrmMsg::SetTopTwips(QWidget* w, double top)
+{
+    twips_[w].moveTop(top);
+    Aplicar(w);
+}
+
+void FrmMsg::SetWidthTwips(QWidget* w, double width)
+{
+    twips_[w].setWidth(width);
+    Aplicar(w);
+}
+
+void FrmMsg::SetHeightTwips(QWidget* w, double height)
+{
+    twips_[w].setHeight(height);
+    Aplicar(w);
+}
+
+void FrmMsg::mostrar(const QString& strMensaje, long strBotones, const QString& strNombreControl)
+{
+    const bool ok = Guard(QStringLiteral("mostrar"),
+                          [&] { Distribuir(strMensaje, strBotones, strNombreControl); });
+    if (!ok)
+        return;
+    forms::ShowModal(this);
+}
+
+void FrmMsg::Distribuir(const QString& strMensaje, long strBotones, const QString& strNombreControl)
+{
+    setWindowTitle(objSistema ? objSistema->Empresa : QString());
+
+    if (forms::MainWindow()) {
+        if (skin::Skn* s = MainSkin())
+            s->AplicarSkin(this);
+    }
+
+    // Lines of 32 characters, one more for the margin; the count is a 16-bit integer and
+    // so is the label's height.
+    const long largo = vb::Len(strMensaje);
+    const long lineas = (largo + 31) / 32 + 1;
+    if (lineas > 32767 || 260 * lineas > 32767)
+        vb::RaiseRuntime(vb::ErrNumber::Overflow);
+
+    QFont f = lbl->font();
+    f.setPointSize(10);
+    f.setBold(true);
+    lbl->setFont(f);
+    QString texto = strMensaje;
+    texto.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    texto.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    lbl->setText(texto);
+    SetHeightTwips(lbl, 260.0 * lineas);
+
+    if (lineas > 2) {
+        const QRectF r = twips_.value(lbl);
+        const double top = r.top() + r.height() + 100;
+        for (QPushButton* b : CmdDatos.Elements())
+            SetTopTwips(b, top);
+        for (QCheckBox* c : Chk.Elements())
+            SetTopTwips(c, top);
+    }
+    const QRectF b0 = twips_.value(CmdDatos(0));
+    SetHeightTwips(this, b0.top() + b0.height() + 800);
+
+    if (strBotones == 100) {
+        const int coma = vb::InStr(strNombreControl, QStringLiteral(","));
+        const QString uno = vb::Trim(vb::Left(strNombreControl, coma - 1));
+        const QString dos = vb::Trim(vb::Mid(strNombreControl, coma + 1, 30));
+        const QString textos[2] = {uno, dos};
+        for (int i = 0; i < 2; ++i) {
+            QCheckBox* c = Chk(i);
+            c->setText(textos[i]);
+            SetWidthTwips(c, 100.0 * vb::Len(textos[i]) + 150);
+            c->setVisible(true);
+        }
+    } else {
+        bool desplazar = false;
+        for (const Boton& b : BotonesDe(ConjuntoDe(strBotones), &desplazar)) {
+            QPushButton* boton = CmdDatos(b.indice);
+            boton->setVisible(true);
+            boton->setText(QString::fromUtf8(b.caption));
+            forms::SetTag(boton, QString::number(b.respuesta));
+            if (desplazar) {
+                const QRectF r = twips_.value(boton);
+                SetLeftTwips(boton, r.left() + r.width() / 2);
+            }
+        }
+    }
+
+    basGeneral::CentrarFormulario(this, 0, 0);
+    twips_[this].moveTopLeft(QPointF(forms::Left(this), forms::Top(this)));
+}
+
+void FrmMsg::CmdDatos_Click(int Index)
+{
+    Guard(QStringLiteral("CmdDatos_Click"), [&] {
+        Respuesta = long(vb::Val(forms::Tag(CmdDatos(Index))));
+        hide();
+    });
+}
+
+void FrmMsg::Chk_Click(int Index)
+{
+    Guard(QStringLiteral("Chk_Click"), [&] {
+        Respuesta = Index;
+        hide();
+    });
+}
+
+void FrmMsg::Form_Activate()
+{
+    Guard(QStringLiteral("Form_Activate"), [&] {
+        if (!CmdDatos(0)->isHidden())
+            CmdDatos(0)->setFocus(Qt::ActiveWindowFocusReason);
+        else if (!CmdDatos(1)->isHidden())
+            CmdDatos(1)->setFocus(Qt::ActiveWindowFocusReason);  // the one button shown
+        else if (!Chk(0)->isHidden())
+            Chk(0)->setFocus(Qt::ActiveWindowFocusReason);
+    });
+}
+
+void FrmMsg::keyPressEvent(QKeyEvent* e)
+{
+    // Escape does nothing: only a button, a check box or the close box end the dialog.
+    if (e->key() == Qt::Key_Escape) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void FrmMsg::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous())
+        Form_Activate();
+}

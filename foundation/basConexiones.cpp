@@ -1,0 +1,161 @@
+#include "foundation/basConexiones.h"
+
+#include "foundation/clsSistema.h"
+#include "platform/ado/ConnectionString.h"
+#include "platform/ado/Dialect.h"
+#include "platform/vb/ErrObject.h"
+
+namespace basConexiones {
+
+QString CadenaConexion;
+ado::Connection Conexion;
+
+namespace {
+
+QString g_password;
+
+const QString kGetConexion = QStringLiteral("basConexiones | .GetConexion");
+
+// A new connection with client cursors; a failure carries GetConexion's source.
+ado::Connection abrir(const QString& strConexion)
+{
+    try {
+        ado::Connection cn = ado::Connection::New();
+        cn.setCursorLocation(ado::adUseClient);
+        cn.Open(strConexion, QString(), QString());
+        return cn;
+    } catch (const vb::ErrObject& e) {
+        throw e.withSource(kGetConexion);
+    }
+}
+
+[[noreturn]] void sinObjeto()
+{
+    vb::RaiseRuntime(vb::ErrNumber::ObjectNotSet);
+}
+
+}  // namespace
+
+QString ArmarCadena(const QString& strServer, const QString& strUser, const QString& strPassword,
+                    const QString& strBaseDatos)
+{
+    using ado::ConnectionString::quote;
+    // An unquoted value is trimmed by the driver anyway; the name is trimmed here so that the
+    // quoting of a value with blanks around it cannot change which database is reached.
+    return QStringLiteral("DRIVER={SQL Server};SERVER=") + quote(strServer.trimmed()) +
+           QStringLiteral(";UID=") + quote(strUser.trimmed()) + QStringLiteral(";PWD=") +
+           quote(strPassword) + QStringLiteral(";DATABASE=") + quote(strBaseDatos.trimmed());
+}
+
+void SetServerPassword(const QString& strPassword)
+{
+    g_password = strPassword;
+}
+
+QString CadenaBaseDatos(const QString& strBaseDatos)
+{
+    if (strBaseDatos.isEmpty())
+        return CadenaConexion;
+    if (!objSistema)
+        sinObjeto();
+    return ArmarCadena(objSistema->StrServer, objSistema->StrUser, g_password, strBaseDatos);
+}
+
+void GetConexion(const QString& strConexion)
+{
+    try {
+        Conexion = ado::Connection::New();
+        Conexion.setCursorLocation(ado::adUseClient);
+        Conexion.Open(strConexion, QString(), QString());
+    } catch (const vb::ErrObject& e) {
+        throw e.withSource(kGetConexion);
+    }
+}
+
+ado::Recordset GetRs(const QString& strSQL, bool blnEditable, const QString& strBaseDatos,
+                     const QList<vb::Variant>& params)
+{
+    try {
+        // A connection of its own: an open transaction on Conexion is left alone.
+        ado::Connection cn = abrir(CadenaBaseDatos(strBaseDatos));
+        ado::Recordset rs = ado::Recordset::New();
+        rs.Open(strSQL, cn, blnEditable ? ado::adOpenDynamic : ado::adOpenStatic,
+                blnEditable ? ado::adLockBatchOptimistic : ado::adLockReadOnly, params, -1);
+        rs.setActiveConnection(nullptr);
+        cn.Close();
+        return rs;
+    } catch (const vb::ErrObject& e) {
+        throw e.withSource(QString());
+    }
+}
+
+void BeginT(const QString& strBaseDatos)
+{
+    try {
+        if (TransaccionAbierta())
+            throw vb::ErrObject(ado::ErrNumber::TransactionExists, QString(),
+                                QStringLiteral("Only one transaction can be active on this session."));
+        GetConexion(CadenaBaseDatos(strBaseDatos));
+        Conexion.BeginTrans();
+    } catch (const vb::ErrObject& e) {
+        throw e.withSource(QStringLiteral("basConexiones | .BeginT"));
+    }
+}
+
+ado::Recordset GetRsT(const QString& strSQL, const QList<vb::Variant>& params)
+{
+    try {
+        ado::Recordset rs = ado::Recordset::New();
+        rs.Open(strSQL, Conexion, ado::adOpenDynamic, ado::adLockBatchOptimistic, params, -1);
+        return rs;
+    } catch (const vb::ErrObject& e) {
+        throw e.withSource(QStringLiteral("basConexiones | .GetRsT"));
+    }
+}
+
+void CommitT()
+{
+    try {
+        if (Conexion.isNothing())
+            sinObjeto();
+        Conexion.CommitTrans();
+        Conexion.reset();
+    } catch (const vb::ErrObject& e) {
+        throw e.withSource(QStringLiteral("basConexiones | .CommitT"));
+    }
+}
+
+void RoolbackT()
+{
+    try {
+        if (Conexion.isNothing())
+            return;
+        // Without an open transaction there is nothing to undo: the connection is released
+        // quietly, so the error that brought the caller here is the one reported.
+        ado::Connection cn = Conexion;
+        Conexion.reset();
+        if (cn.inTransaction())
+            cn.RollbackTrans();
+    } catch (const vb::ErrObject& e) {
+        throw e.withSource(QStringLiteral("basConexiones | .RoolbackT"));
+    }
+}
+
+ado::Recordset GetRsDatos(const QString& strTabla, const QString& strCampoId)
+{
+    try {
+        if (!ado::isPlainIdentifier(strTabla) || !ado::isPlainIdentifier(strCampoId))
+            vb::RaiseRuntime(vb::ErrNumber::InvalidArgument);
+        return GetRs(QStringLiteral("Select ") + strCampoId + QStringLiteral(",Nombre from ") +
+                     strTabla + QStringLiteral(" order by 2"));
+    } catch (const vb::ErrObject& e) {
+        throw e.withSource(QStringLiteral("basConexiones | .GetRsDatos"));
+    }
+}
+
+bool TransaccionAbierta()
+{
+    return !Conexion.isNothing() && Conexion.inTransaction();
+}
+
+}  // namespace basConexiones

@@ -1,0 +1,439 @@
+#include "platform/ado/Dialect.h"
+
+#include "platform/ado/Internal.h"
+
+#include <QRegularExpression>
+#include <vector>
+
+namespace ado {
+
+namespace {
+
+struct Token {
+    enum Kind { Word, QuotedName, String, Number, Variable, Punct, Space, Comment } kind;
+    int start;
+    int length;
+    QString text;  // Word/QuotedName/Variable: the name; Punct: the character(s)
+};
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('#') ||
+           c == QLatin1Char('$');
+}
+
+std::vector<Token> tokenize(const QString& s)
+{
+    std::vector<Token> out;
+    const int n = s.size();
+    int i = 0;
+    while (i < n) {
+        const QChar c = s[i];
+        const int start = i;
+        if (c.isSpace()) {
+            while (i < n && s[i].isSpace())
+                ++i;
+            out.push_back({Token::Space, start, i - start, QString()});
+        } else if (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')) {
+            while (i < n && s[i] != QLatin1Char('\n'))
+                ++i;
+            out.push_back({Token::Comment, start, i - start, QString()});
+        } else if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
+            const int end = s.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+            out.push_back({Token::Comment, start, i - start, QString()});
+        } else if (c == QLatin1Char('\'')) {
+            ++i;
+            while (i < n) {
+                if (s[i] == QLatin1Char('\'')) {
+                    if (i + 1 < n && s[i + 1] == QLatin1Char('\'')) {
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                ++i;
+            }
+            out.push_back({Token::String, start, i - start, QString()});
+        } else if (c == QLatin1Char('[')) {
+            QString name;
+            ++i;
+            while (i < n) {
+                if (s[i] == QLatin1Char(']')) {
+                    if (i + 1 < n && s[i + 1] == QLatin1Char(']')) {
+                        name += QLatin1Char(']');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                name += s[i++];
+            }
+            out.push_back({Token::QuotedName, start, i - start, name});
+        } else if (c == QLatin1Char('"')) {
+            QString name;
+            ++i;
+            while (i < n) {
+                if (s[i] == QLatin1Char('"')) {
+                    if (i + 1 < n && s[i + 1] == QLatin1Char('"')) {
+                        name += QLatin1Char('"');
+                        i += 2;
+                        continue;
+                    }
+                    ++i;
+                    break;
+                }
+                name += s[i++];
+            }
+            out.push_back({Token::QuotedName, start, i - start, name});
+        } else if (c == QLatin1Char('@')) {
+            ++i;
+            while (i < n && (isWordChar(s[i]) || s[i] == QLatin1Char('@')))
+                ++i;
+            out.push_back({Token::Variable, start, i - start, s.mid(start, i - start)});
+        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s[i + 1].isDigit())) {
+            while (i < n && (s[i].isDigit() || s[i] == QLatin1Char('.')))
+                ++i;
+            if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
+                int j = i + 1;
+                if (j < n && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-')))
+                    ++j;
+                if (j < n && s[j].isDigit()) {
+                    i = j;
+                    while (i < n && s[i].isDigit())
+                        ++i;
+                }
+            }
+            out.push_back({Token::Number, start, i - start, s.mid(start, i - start)});
+        } else if (isWordChar(c)) {
+            while (i < n && isWordChar(s[i]))
+                ++i;
+            out.push_back({Token::Word, start, i - start, s.mid(start, i - start)});
+        } else {
+            ++i;
+            out.push_back({Token::Punct, start, 1, QString(c)});
+        }
+    }
+    return out;
+}
+
+bool isWord(const Token& t, const char* word)
+{
+    return t.kind == Token::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+}
+
+bool isPunct(const Token& t, char c)
+{
+    return t.kind == Token::Punct && t.text.size() == 1 && t.text[0] == QLatin1Char(c);
+}
+
+// Significant tokens only (no blanks or comments).
+std::vector<Token> significant(const std::vector<Token>& all)
+{
+    std::vector<Token> out;
+    out.reserve(all.size());
+    for (const Token& t : all)
+        if (t.kind != Token::Space && t.kind != Token::Comment)
+            out.push_back(t);
+    return out;
+}
+
+QString doubleQuoted(const QString& name)
+{
+    QString v = name;
+    v.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + v + QLatin1Char('"');
+}
+
+QString toSqlite(const QString& s)
+{
+    const std::vector<Token> toks = tokenize(s);
+    QString out;
+    out.reserve(s.size() + 16);
+    // Pending LIMIT per parenthesis depth.
+    std::vector<QString> limits(1);
+    auto nextSig = [&](size_t from) {
+        size_t j = from;
+        while (j < toks.size() && (toks[j].kind == Token::Space || toks[j].kind == Token::Comment))
+            ++j;
+        return j;
+    };
+    bool afterSelect = false;  // SELECT [DISTINCT|ALL] seen, TOP may follow
+    for (size_t i = 0; i < toks.size(); ++i) {
+        const Token& t = toks[i];
+        const QString raw = s.mid(t.start, t.length);
+        if (t.kind == Token::Space || t.kind == Token::Comment) {
+            out += raw;
+            continue;
+        }
+        if (isWord(t, "SELECT")) {
+            out += raw;
+            afterSelect = true;
+            continue;
+        }
+        if (afterSelect && (isWord(t, "DISTINCT") || isWord(t, "ALL"))) {
+            out += raw;
+            continue;
+        }
+        if (afterSelect && isWord(t, "TOP")) {
+            afterSelect = false;
+            size_t j = nextSig(i + 1);
+            QString count;
+            size_t last = j;
+            if (j < toks.size() && toks[j].kind == Token::Number) {
+                count = toks[j].text;
+                last = j;
+            } else if (j < toks.size() && isPunct(toks[j], '(')) {
+                size_t k = nextSig(j + 1);
+                size_t close = nextSig(k + 1);
+                if (k < toks.size() && toks[k].kind == Token::Number && close < toks.size() &&
+                    isPunct(toks[close], ')')) {
+                    count = toks[k].text;
+                    last = close;
+                }
+            }
+            if (!count.isEmpty()) {
+                const size_t after = nextSig(last + 1);
+                if (!(after < toks.size() && isWord(toks[after], "PERCENT"))) {
+                    limits.back() = count;
+                    i = last;
+                    // keep one blank where TOP n stood
+                    if (i + 1 < toks.size() && toks[i + 1].kind == Token::Space)
+                        ++i;
+                    if (!out.isEmpty() && !out.back().isSpace())
+                        out += QLatin1Char(' ');
+                    continue;
+                }
+            }
+            out += raw;
+            continue;
+        }
+        afterSelect = false;
+        if (isPunct(t, '(')) {
+            limits.emplace_back();
+            out += raw;
+            continue;
+        }
+        if (isPunct(t, ')')) {
+            if (limits.size() > 1) {
+                if (!limits.back().isEmpty())
+                    out += QLatin1String(" LIMIT ") + limits.back();
+                limits.pop_back();
+            }
+            out += raw;
+            continue;
+        }
+        if (t.kind == Token::QuotedName && raw.startsWith(QLatin1Char('['))) {
+            out += doubleQuoted(t.text);
+            continue;
+        }
+        if (t.kind == Token::Variable &&
+            t.text.compare(QLatin1String("@@IDENTITY"), Qt::CaseInsensitive) == 0) {
+            out += QLatin1String("last_insert_rowid()");
+            continue;
+        }
+        if (t.kind == Token::Word) {
+            const size_t j = nextSig(i + 1);
+            const bool call = j < toks.size() && isPunct(toks[j], '(');
+            if (call && isWord(t, "GETDATE")) {
+                const size_t k = nextSig(j + 1);
+                if (k < toks.size() && isPunct(toks[k], ')')) {
+                    out += QLatin1String("datetime('now','localtime')");
+                    i = k;
+                    continue;
+                }
+            }
+            if (call && isWord(t, "ISNULL")) {
+                out += QLatin1String("ifnull");
+                continue;
+            }
+            if (call && isWord(t, "LEN")) {
+                out += QLatin1String("length");
+                continue;
+            }
+        }
+        out += raw;
+    }
+    if (!limits.front().isEmpty()) {
+        // before a closing ";" and trailing blanks
+        int end = out.size();
+        while (end > 0 && (out[end - 1].isSpace() || out[end - 1] == QLatin1Char(';')))
+            --end;
+        out.insert(end, QLatin1String(" LIMIT ") + limits.front());
+    }
+    return out;
+}
+
+bool isClauseWord(const Token& t)
+{
+    static const char* words[] = {"WHERE", "ORDER", "GROUP", "HAVING", "UNION", "EXCEPT",
+                                  "INTERSECT", "JOIN", "INNER", "LEFT", "RIGHT", "FULL",
+                                  "CROSS", "OUTER", "ON", "LIMIT", "WITH", "FOR", "OPTION",
+                                  "INTO", "FROM", "AS"};
+    for (const char* w : words)
+        if (isWord(t, w))
+            return true;
+    return false;
+}
+
+bool isName(const Token& t)
+{
+    return (t.kind == Token::Word && !isClauseWord(t)) || t.kind == Token::QuotedName;
+}
+
+}  // namespace
+
+QString toDialect(const QString& tsql, Dialect dialect)
+{
+    if (dialect == Dialect::SqlServer)
+        return tsql;
+    return toSqlite(tsql);
+}
+
+bool isPlainIdentifier(const QString& name)
+{
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return re.match(name).hasMatch();
+}
+
+QString quoteIdentifier(const QString& name)
+{
+    QString v = name;
+    v.replace(QLatin1Char(']'), QLatin1String("]]"));
+    return QLatin1Char('[') + v + QLatin1Char(']');
+}
+
+namespace detail {
+
+bool startsWithKeyword(const QString& sql, const char* keyword)
+{
+    const auto toks = significant(tokenize(sql));
+    size_t i = 0;
+    while (i < toks.size() && isPunct(toks[i], '('))
+        ++i;
+    return i < toks.size() && isWord(toks[i], keyword);
+}
+
+SelectShape parseSelect(const QString& tsql)
+{
+    SelectShape shape;
+    const auto toks = significant(tokenize(tsql));
+    size_t i = 0;
+    if (i >= toks.size() || !isWord(toks[i], "SELECT"))
+        return shape;
+    ++i;
+    if (i < toks.size() && (isWord(toks[i], "DISTINCT") || isWord(toks[i], "ALL")))
+        ++i;
+    if (i < toks.size() && isWord(toks[i], "TOP")) {
+        ++i;
+        if (i < toks.size() && isPunct(toks[i], '(')) {
+            while (i < toks.size() && !isPunct(toks[i], ')'))
+                ++i;
+            ++i;
+        } else {
+            ++i;
+        }
+        if (i < toks.size() && isWord(toks[i], "PERCENT"))
+            ++i;
+    }
+    // select list, split at commas of depth 0, up to FROM
+    std::vector<std::vector<Token>> items(1);
+    int depth = 0;
+    for (; i < toks.size(); ++i) {
+        const Token& t = toks[i];
+        if (depth == 0 && isWord(t, "FROM"))
+            break;
+        if (isPunct(t, '('))
+            ++depth;
+        else if (isPunct(t, ')'))
+            --depth;
+        if (depth == 0 && isPunct(t, ',')) {
+            items.emplace_back();
+            continue;
+        }
+        items.back().push_back(t);
+    }
+    if (i >= toks.size())
+        return shape;  // no FROM
+    ++i;
+    // table: name(.name)*
+    if (i >= toks.size() || !isName(toks[i]))
+        return shape;
+    QString table = toks[i].text;
+    ++i;
+    while (i + 1 < toks.size() && isPunct(toks[i], '.') && isName(toks[i + 1])) {
+        table = toks[i + 1].text;
+        i += 2;
+    }
+    QString alias;
+    if (i < toks.size() && isWord(toks[i], "AS"))
+        ++i;
+    if (i < toks.size() && isName(toks[i])) {
+        alias = toks[i].text;
+        ++i;
+    }
+    // anything at depth 0 that brings in another table makes it a multi-table select
+    // (a comma after WHERE, ORDER BY, GROUP BY or HAVING separates expressions, not tables)
+    depth = 0;
+    bool inClause = false;
+    for (size_t j = i; j < toks.size(); ++j) {
+        const Token& t = toks[j];
+        if (isPunct(t, '('))
+            ++depth;
+        else if (isPunct(t, ')'))
+            --depth;
+        else if (depth == 0 && (isWord(t, "WHERE") || isWord(t, "ORDER") || isWord(t, "GROUP") ||
+                                isWord(t, "HAVING")))
+            inClause = true;
+        else if (depth == 0 && ((isPunct(t, ',') && !inClause) || isWord(t, "JOIN") || isWord(t, "UNION") ||
+                                isWord(t, "EXCEPT") || isWord(t, "INTERSECT") ||
+                                isWord(t, "CROSS") || isWord(t, "APPLY")))
+            return shape;
+    }
+    if (i < toks.size() && !(isWord(toks[i], "WHERE") || isWord(toks[i], "ORDER") ||
+                             isWord(toks[i], "GROUP") || isWord(toks[i], "HAVING") ||
+                             isWord(toks[i], "FOR") || isWord(toks[i], "OPTION") ||
+                             isPunct(toks[i], ';')))
+        return shape;
+
+    auto qualifierOk = [&](const Token& q) {
+        return q.text.compare(table, Qt::CaseInsensitive) == 0 ||
+               (!alias.isEmpty() && q.text.compare(alias, Qt::CaseInsensitive) == 0);
+    };
+    for (const auto& it : items) {
+        SelectShape::Item item;
+        size_t n = it.size();
+        // trailing alias: [AS] name after an expression
+        QString itemAlias;
+        if (n >= 3 && isWord(it[n - 2], "AS") && isName(it[n - 1])) {
+            itemAlias = it[n - 1].text;
+            n -= 2;
+        } else if (n >= 2 && isName(it[n - 1]) && !isPunct(it[n - 2], '.')) {
+            itemAlias = it[n - 1].text;
+            n -= 1;
+        }
+        if (n == 1 && isPunct(it[0], '*')) {
+            item.star = true;
+        } else if (n == 3 && isName(it[0]) && isPunct(it[1], '.') && isPunct(it[2], '*') &&
+                   qualifierOk(it[0])) {
+            item.star = true;
+        } else if (n == 1 && isName(it[0])) {
+            item.column = it[0].text;
+        } else if (n == 3 && isName(it[0]) && isPunct(it[1], '.') && isName(it[2]) &&
+                   qualifierOk(it[0])) {
+            item.column = it[2].text;
+        } else if (n == 0) {
+            return shape;
+        }
+        item.alias = itemAlias;
+        shape.items.push_back(item);
+    }
+    shape.table = table;
+    shape.valid = true;
+    return shape;
+}
+
+}  // namespace detail
+}  // namespace ado

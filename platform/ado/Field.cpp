@@ -1,0 +1,141 @@
+#include "platform/ado/Field.h"
+
+#include "platform/ado/Internal.h"
+
+namespace ado {
+
+using namespace detail;
+
+namespace {
+
+const QString kItemNotFound = QStringLiteral(
+    "Item cannot be found in the collection corresponding to the requested name or ordinal.");
+
+}  // namespace
+
+// ---- Field ---------------------------------------------------------------------------------
+
+QString Field::Name() const
+{
+    return rs_->store->meta[index_].name;
+}
+
+DataTypeEnum Field::Type() const
+{
+    return rs_->store->meta[index_].type;
+}
+
+long Field::DefinedSize() const
+{
+    return rs_->store->meta[index_].definedSize;
+}
+
+int Field::Precision() const
+{
+    return rs_->store->meta[index_].precision;
+}
+
+int Field::NumericScale() const
+{
+    return rs_->store->meta[index_].scale;
+}
+
+long Field::Attributes() const
+{
+    return rs_->store->meta[index_].attributes;
+}
+
+bool Field::IsAutoIncrement() const
+{
+    return rs_->store->meta[index_].autoIncrement;
+}
+
+QString Field::BaseTableName() const
+{
+    return rs_->store->meta[index_].baseTable;
+}
+
+QString Field::BaseColumnName() const
+{
+    return rs_->store->meta[index_].baseColumn;
+}
+
+long Field::ActualSize() const
+{
+    const vb::Variant v = Value();
+    if (v.isNull() || v.isEmpty())
+        return 0;
+    if (isTextType(Type()))
+        return v.toString().size();
+    return DefinedSize();
+}
+
+vb::Variant Field::Value() const
+{
+    rs_->requireOpen(kFieldSource);
+    return rs_->requireCurrent().values[index_];
+}
+
+void Field::setValue(const vb::Variant& value)
+{
+    rs_->setValue(index_, value);
+}
+
+vb::Variant Field::OriginalValue() const
+{
+    rs_->requireOpen(kFieldSource);
+    const Row& r = rs_->requireCurrent();
+    if (r.state == RowState::New)
+        return vb::Variant::Null();
+    return r.originalValues()[index_];
+}
+
+// ---- Fields --------------------------------------------------------------------------------
+
+long Fields::Count() const
+{
+    return long(rs_->store->meta.size());
+}
+
+int Fields::indexOf(const QString& name) const
+{
+    return rs_->store->indexOf(name);
+}
+
+Field& Fields::Item(int index)
+{
+    if (index < 0 || index >= int(items_.size()))
+        raise(vb::ErrNumber::ItemNotFound, kFieldsSource, kItemNotFound);
+    return *items_[index];
+}
+
+Field& Fields::Item(const QString& name)
+{
+    const int i = rs_->store->indexOf(name);
+    if (i < 0 || i >= int(items_.size()))
+        raise(vb::ErrNumber::ItemNotFound, kFieldsSource, kItemNotFound);
+    return *items_[i];
+}
+
+void Fields::Append(const QString& name, DataTypeEnum type, long definedSize, long attributes)
+{
+    RowStore& s = *rs_->store;
+    if (s.open)
+        raise(ErrNumber::ObjectOpen, kFieldsSource,
+              QStringLiteral("Operation is not allowed when the object is open."));
+    if (s.indexOf(name) >= 0)
+        raise(-2146825011, kFieldsSource,
+              QStringLiteral("Object is already in collection. Cannot append."));
+    FieldMeta m;
+    m.name = name;
+    m.type = type;
+    m.definedSize = definedSize;
+    m.attributes = attributes < 0 ? 0 : attributes;
+    fillTypeDefaults(m);
+    if (!(m.attributes & adFldRowID))
+        m.attributes |= adFldUpdatable;
+    s.meta.push_back(m);
+    rs_->buildFields();
+}
+
+}  // namespace ado

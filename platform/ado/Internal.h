@@ -1,0 +1,249 @@
+#pragma once
+
+// Shared state behind the Connection and Recordset handles. Not part of the public interface.
+
+#include "platform/ado/Connection.h"
+#include "platform/ado/Dialect.h"
+#include "platform/ado/Enums.h"
+#include "platform/ado/Field.h"
+#include "platform/vb/ErrObject.h"
+#include "platform/vb/Variant.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QSqlQuery;
+
+namespace ado::detail {
+
+[[noreturn]] void raise(long number, const QString& source, const QString& description);
+[[noreturn]] void raiseClosed(const QString& source);
+[[noreturn]] void raiseNoCurrentRecord(const QString& source);
+
+inline const QString kRecordsetSource = QStringLiteral("ADODB.Recordset");
+inline const QString kConnectionSource = QStringLiteral("ADODB.Connection");
+inline const QString kFieldSource = QStringLiteral("ADODB.Field");
+inline const QString kFieldsSource = QStringLiteral("ADODB.Fields");
+
+// ---- field metadata ----------------------------------------------------------------------
+
+struct FieldMeta {
+    QString name;
+    DataTypeEnum type = adVariant;
+    long definedSize = 0;
+    int precision = 0;
+    int scale = 0;
+    long attributes = 0;
+    bool autoIncrement = false;
+    bool key = false;
+    QString baseTable;   // empty: computed column
+    QString baseColumn;
+};
+
+// A column as the catalogue declares it.
+struct ColumnInfo {
+    QString name;
+    DataTypeEnum type = adVariant;
+    long definedSize = 0;
+    int precision = 0;
+    int scale = 0;
+    bool nullable = true;
+    bool key = false;
+    bool identity = false;
+};
+
+struct TableInfo {
+    QString name;
+    std::vector<ColumnInfo> columns;
+    bool hasPrimaryKey = false;
+    const ColumnInfo* column(const QString& name) const;
+};
+
+// Type code, size, precision and scale of a declared type ("varchar(50)", "int", "money").
+ColumnInfo columnFromDeclaredType(const QString& declared);
+void fillTypeDefaults(FieldMeta& meta);
+long attributesFor(const ColumnInfo& c);
+
+bool isTextType(int type);
+bool isNumericType(int type);
+bool isDateType(int type);
+
+// ---- values ------------------------------------------------------------------------------
+
+// A database value as the field's type gives it.
+vb::Variant fromDb(const QVariant& value, DataTypeEnum type);
+// A parameter value as the back end takes it (dates as text on SQLite).
+QVariant toDb(const vb::Variant& value, Dialect dialect);
+// The provider's conversion on assignment; raises MultipleStep on failure.
+vb::Variant coerce(const vb::Variant& value, const FieldMeta& meta);
+
+// ---- SQL text ------------------------------------------------------------------------------
+
+// What a select reads from a single base table: the table and, per select-list item, the base
+// column ("*" expands to every column of the table; "" is a computed item).
+struct SelectShape {
+    QString table;         // empty: not a single-table select
+    bool valid = false;
+    struct Item {
+        bool star = false;
+        QString column;    // base column, empty when computed
+        QString alias;     // result name when given
+    };
+    std::vector<Item> items;
+};
+SelectShape parseSelect(const QString& tsql);
+bool startsWithKeyword(const QString& sql, const char* keyword);
+
+// ---- rows --------------------------------------------------------------------------------
+
+enum class RowState : std::uint8_t { Unmodified, New, Modified, Deleted };
+
+// What an UpdateBatch sent inside the open transaction, so that a commit can accept it and a
+// rollback can leave the row pending as before.
+struct SentState {
+    std::vector<vb::Variant> values;   // the row as the database now holds it (in the transaction)
+    bool exists = false;               // the row exists in the database after the statements
+    std::uint32_t version = 0;         // the row's version when sent
+    std::vector<bool> dirty;           // columns pending before the send
+    int identityColumn = -1;           // filled by the insert
+    vb::Variant identityBefore;
+};
+
+struct Row {
+    std::vector<vb::Variant> values;
+    std::vector<vb::Variant> original;  // empty while equal to values
+    std::vector<bool> dirty;            // columns assigned since the last accepted state
+    std::unique_ptr<SentState> sent;
+    std::uint32_t version = 0;
+    int id = 0;                         // bookmark
+    RowState state = RowState::Unmodified;
+    bool conflict = false;
+    bool removed = false;               // gone for good: accepted delete or cancelled add
+
+    const std::vector<vb::Variant>& originalValues() const {
+        return original.empty() ? values : original;
+    }
+    bool pending() const { return state != RowState::Unmodified; }
+    void keepOriginal() {
+        if (original.empty())
+            original = values;
+    }
+};
+
+struct ConnectionData;
+struct CriteriaNode;
+
+// Rows and metadata, shared by a recordset and its clones.
+struct RowStore {
+    std::vector<FieldMeta> meta;
+    std::vector<std::unique_ptr<Row>> rows;  // fetch order, then added rows; index = id - 1
+    std::shared_ptr<ConnectionData> connection;
+    QString source;
+    QString baseTable;
+    std::vector<int> keyColumns;             // ordinals of the key in this recordset
+    bool tableHasKey = false;
+    CursorTypeEnum cursorType = adOpenForwardOnly;
+    LockTypeEnum lockType = adLockReadOnly;
+    bool open = false;
+    std::uint64_t epoch = 0;                 // bumped when rows appear or disappear
+
+    int indexOf(const QString& name) const;
+    Row* addRow();
+    bool hasPending() const;
+};
+
+// One cursor over a store.
+struct RecordsetData : std::enable_shared_from_this<RecordsetData> {
+    RecordsetData();
+    std::shared_ptr<RowStore> store;
+    Fields fields;
+    std::vector<Row*> view;
+    long pos = -1;                       // -1: BOF; view.size(): EOF
+    long hidden = 0;                     // rows of the view deleted since it was built
+    std::uint64_t knownEpoch = 0;
+    long maxRecords = 0;
+
+    QString filterText;
+    int filterGroup = adFilterNone;
+    std::shared_ptr<const CriteriaNode> filter;
+    QString sortText;
+    struct SortKey {
+        int column;
+        bool descending;
+    };
+    std::vector<SortKey> sort;
+
+    // Edit buffer of the current row.
+    EditModeEnum editMode = adEditNone;
+    Row* editRow = nullptr;
+    std::vector<vb::Variant> editValues;
+    std::vector<bool> editDirty;
+    std::vector<vb::Variant> editOriginal;
+    RowState editState = RowState::Unmodified;
+
+    // Pending state: closed handles create the store lazily.
+    CursorTypeEnum pendingCursorType = adOpenForwardOnly;
+    LockTypeEnum pendingLockType = adLockReadOnly;
+
+    void resetFields();
+    void buildFields();
+    bool isOpen() const { return store && store->open; }
+    void requireOpen(const QString& source = kRecordsetSource) const;
+    Row* current() const;                // nullptr at BOF/EOF
+    Row& requireCurrent() const;         // raises NoCurrentRecord / DeletedRow
+    bool visible(const Row* r) const;
+    void sync();                         // adapts the view after another cursor changed the store
+    void rebuildView();
+    void moveTo(long p);                 // p in [-1, size]; skips rows no longer visible
+    void finishEdit();                   // implicit Update when moving off an edited row
+    void beginEdit(Row& r);
+    void setValue(int column, const vb::Variant& value);
+};
+
+// ---- connections ---------------------------------------------------------------------------
+
+struct ConnectionData {
+    ConnectionData();
+    ~ConnectionData();
+    QString qtName;
+    QSqlDatabase db;
+    bool open = false;
+    bool odbc = false;
+    bool catalogueOnly = false;          // the "Master" catalogue of a folder
+    Dialect dialect = Dialect::SqlServer;
+    CursorLocationEnum cursorLocation = adUseServer;
+    QString connectionString;            // as given, for scrubbing error texts
+    QString database;
+    QString cacheKey;                    // identifies the database for the metadata cache
+    bool inTransaction = false;
+    vb::Variant lastIdentity;
+    std::vector<std::weak_ptr<RowStore>> sentStores;
+
+    void requireOpen() const;
+    void close();
+    [[noreturn]] void raiseSqlError(const QSqlError& error, const QString& what) const;
+    QString providerSource() const;
+    // A prepared, executed statement; raises on failure.
+    void exec(QSqlQuery& q, const QString& sql, const QList<vb::Variant>& params) const;
+    const TableInfo* tableInfo(const QString& table);
+    vb::Variant readIdentity(QSqlQuery& insertQuery);
+    void acceptSent();
+    void revertSent();
+};
+
+// A commit accepts what UpdateBatch sent; a rollback leaves the rows pending as before.
+void acceptSentRows(RowStore& store);
+void revertSentRows(RowStore& store);
+
+// Fills a store from an executed query.
+void fetchInto(RecordsetData& rs, QSqlQuery& q, ConnectionData& cn, const QString& tsql,
+               long maxRecords);
+
+}  // namespace ado::detail

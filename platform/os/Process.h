@@ -1,0 +1,24 @@
+#pragma once
+
+// Starting an outside program without waiting for it.
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace os {
+
+enum class WindowStyle { Hide = 0, NormalFocus = 1, MinimizedFocus = 2, MaximizedFocus = 3, NormalNoFocus = 4, MinimizedNoFocus = 6 };
+
+// Starts a program with an argument list, never through a shell, without waiting
+// (QProcess::startDetached). A program without "/" is looked up in PATH. The style is advisory
+// on Linux: Hide sends the program's output to the null device. false and a Spanish error text
+// when it cannot be started (missing, not executable, the start itself failed).
+bool StartProgram(const QString& program, const QStringList& arguments, WindowStyle style, QString* error = nullptr);
+
+// Tests replace the starter to see what would be started.
+using ProgramStarter = std::function<bool(const QString&, const QStringList&, WindowStyle, QString*)>;
+void SetProgramStarterForTests(ProgramStarter starter); // an empty function restores the real one
+
+} // namespace os

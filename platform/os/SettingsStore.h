@@ -1,0 +1,33 @@
+#pragma once
+
+// The per-user application settings store: one INI file per application name, every value a
+// text. The application name "HKLM\SOFTWARE\Brantolesca\SEGURIDAD" becomes
+// <user config>/Brantolesca/SEGURIDAD.ini; a leading registry root ("HKLM\SOFTWARE",
+// "HKCU\Software", ...) is dropped and the rest are folders. The file holds a password, so it
+// is created readable and writable by its user only (0600, folders 0700).
+
+#include <QString>
+
+namespace os {
+
+class SettingsStore {
+public:
+    // A missing key, file or section reads "" with *ok true. *ok is false when the name is not
+    // usable (empty, "." or ".." components, a section or key with "/" or "\") or the file
+    // exists but cannot be read.
+    static QString Read(const QString& application, const QString& section, const QString& key, bool* ok = nullptr);
+    // false when the write failed: unusable name, read-only file or folder, full disk.
+    // A file without its owner's write permission counts as read-only, also for root.
+    static bool Write(const QString& application, const QString& section, const QString& key, const QString& value);
+    // The system-wide scope that a user cannot edit (/etc/xdg/Brantolesca/SEGURIDAD.ini):
+    // settings that grant rights are read only from here. Its place is fixed, never taken
+    // from the environment (XDG_CONFIG_DIRS is the user's to set). Missing reads "".
+    static QString ReadSystemWide(const QString& application, const QString& section, const QString& key);
+    // "" when the application name is not usable.
+    static QString UserFilePath(const QString& application);
+    static QString SystemFilePath(const QString& application);
+    // Tests point both scopes at temporary folders; empty texts restore the real places.
+    static void SetRootsForTests(const QString& userConfigDir, const QString& systemConfigDir);
+};
+
+} // namespace os

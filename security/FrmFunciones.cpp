@@ -1,0 +1,18 @@
+#include "security/FrmFunciones.h"
+
+#include "foundation/SkinActual.h"
+#include "platform/skin/Skn.h"
+
+FrmFunciones::FrmFunciones(QWidget* parent)
+    : QWidget(parent), forms::FormBase(QStringLiteral("FrmFunciones"))
+{
+    setObjectName(QStringLiteral("FrmFunciones"));
+    setWindowTitle(QStringLiteral("Configuración de Funciones"));
+    Guard(QStringLiteral("FrmFunciones.Form_Load"), [this] { Form_Load(); });
+}
+
+void FrmFunciones::Form_Load()
+{
+    if (skin::Skn* skn = MainSkin())
+        skn->AplicarSkin(this);
+}

@@ -1,0 +1,18 @@
+#include "security/FrmSistemas.h"
+
+#include "foundation/SkinActual.h"
+#include "platform/skin/Skn.h"
+
+FrmSistemas::FrmSistemas(QWidget* parent)
+    : QWidget(parent), forms::FormBase(QStringLiteral("FrmSistemas"))
+{
+    setObjectName(QStringLiteral("FrmSistemas"));
+    setWindowTitle(QStringLiteral("Sistemas"));
+    Guard(QStringLiteral("FrmSistemas.Form_Load"), [this] { Form_Load(); });
+}
+
+void FrmSistemas::Form_Load()
+{
+    if (skin::Skn* skn = MainSkin())
+        skn->AplicarSkin(this);
+}

@@ -1,0 +1,18 @@
+#include "shell/FrmUsuarios.h"
+
+#include "foundation/SkinActual.h"
+#include "platform/skin/Skn.h"
+
+FrmUsuarios::FrmUsuarios(QWidget* parent)
+    : QWidget(parent), forms::FormBase(QStringLiteral("FrmUsuarios"))
+{
+    setObjectName(QStringLiteral("FrmUsuarios"));
+    setWindowTitle(QStringLiteral("Usuarios"));
+    Guard(QStringLiteral("frmUsuarios.Form_Load"), [this] { Form_Load(); });
+}
+
+void FrmUsuarios::Form_Load()
+{
+    if (skin::Skn* skn = MainSkin())
+        skn->AplicarSkin(this);
+}

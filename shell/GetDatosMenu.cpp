@@ -1,0 +1,201 @@
+#include "shell/GetDatosMenu.h"
+
+#include "foundation/basConexiones.h"
+#include "foundation/clsSistema.h"
+#include "platform/ado/Recordset.h"
+#include "platform/forms/Forms.h"
+#include "platform/vb/ErrObject.h"
+#include "platform/vb/Variant.h"
+#include "shell/MDIMenu.h"
+#include "shell/MenuModel.h"
+#include "shell/basUsuarios.h"
+
+#include <QHash>
+
+#include <memory>
+
+namespace basUsuarios {
+
+namespace {
+
+const QString kOrigen = QStringLiteral("basUsuarios.GetDatosMenu");
+
+// Null (and Empty) read as "": an item moved to the top level must lose its old parent,
+// and a caption stored as Null must be filled in.
+QString Texto(const vb::Variant& v)
+{
+    return v.isNull() || v.isEmpty() ? QString() : v.toString();
+}
+
+// Control names ignore case, as the stored rows are searched.
+QString Clave(const QString& nombre)
+{
+    return nombre.toCaseFolded();
+}
+
+ado::Recordset ListaDeTrabajo(const MenuModel& modelo)
+{
+    ado::Recordset lista = ado::Recordset::New();
+    lista.Fields().Append(QStringLiteral("Nombre"), ado::adVarChar, 100);
+    lista.Fields().Append(QStringLiteral("NombreReal"), ado::adVarChar, 100);
+    lista.Fields().Append(QStringLiteral("Padre"), ado::adVarChar, 100);
+    lista.Open();
+
+    QString padreActual;
+    QString menuGuardado;
+    for (const WindowControl* c : modelo.Controls()) {
+        if (!c->IsMenuItem())
+            continue;
+        if (c->Name().compare(QLatin1String(MenuCierre), Qt::CaseInsensitive) == 0)
+            break;
+        lista.AddNew();
+        // A text over the field's size fails here, and with it the run.
+        lista(QStringLiteral("Nombre")).setValue(c->Name());
+        lista(QStringLiteral("NombreReal")).setValue(c->Caption());
+        vb::Variant padre;
+        switch (c->HelpContextID()) {
+        case NivelMenu:
+            padre = vb::Variant::Null();
+            padreActual = c->Name();
+            menuGuardado.clear();
+            break;
+        case NivelSubmenu:
+            menuGuardado = padreActual;
+            padreActual = c->Name();
+            padre = menuGuardado;
+            break;
+        default:
+            if (c->HelpContextID() != NivelItemSubmenu && !menuGuardado.isEmpty()) {
+                // the submenu has ended
+                padreActual = menuGuardado;
+                menuGuardado.clear();
+            }
+            padre = padreActual;
+            break;
+        }
+        lista(QStringLiteral("Padre")).setValue(padre);
+        lista.Update();
+    }
+    return lista;
+}
+
+}  // namespace
+
+void GetDatosMenu()
+{
+    std::unique_ptr<MDIMenu> ventana;
+    bool transaccion = false;
+    try {
+        if (!objSistema)
+            vb::RaiseRuntime(vb::ErrNumber::ObjectNotSet);
+        const QString base = objSistema->strBaseSistema;
+
+        ado::Recordset rsSistema = basConexiones::GetRs(
+            QStringLiteral("SELECT SistemaId FROM Sistemas WHERE Nombre = ?"), false, base,
+            {objSistema->StrSistema});
+        if (rsSistema.EOF()) {
+            forms::MsgBox(QStringLiteral("El sistema no esta dado de alta en la Base de Sistemas"),
+                          forms::MsgBoxStyle::Exclamation);
+            return;
+        }
+        const vb::Variant sistemaId = rsSistema(QStringLiteral("SistemaId")).Value();
+        rsSistema.reset();
+
+        MenuModel* modelo = MenuPrincipal();
+        if (!modelo) {
+            ventana = std::make_unique<MDIMenu>(true);
+            modelo = &ventana->Menu();
+        }
+        ado::Recordset rsLista = ListaDeTrabajo(*modelo);
+
+        // A fixed order, so that a re-harvest numbers the rows the same way every time.
+        ado::Recordset rsMenu = basConexiones::GetRs(
+            QStringLiteral("SELECT * FROM Menu WHERE SistemaId = ? order by Nro, MenuId"), true,
+            base, {sistemaId});
+
+        // First stored row of each name, as a search from the first row finds it.
+        QHash<QString, vb::Variant> guardados;
+        if (!rsMenu.EOF()) {
+            rsMenu.MoveFirst();
+            for (; !rsMenu.EOF(); rsMenu.MoveNext()) {
+                const QString clave = Clave(Texto(rsMenu(QStringLiteral("Nombre")).Value()));
+                if (!guardados.contains(clave))
+                    guardados.insert(clave, rsMenu.Bookmark());
+            }
+        }
+
+        if (!rsLista.EOF())
+            rsLista.MoveFirst();
+        for (; !rsLista.EOF(); rsLista.MoveNext()) {
+            const QString nombre = Texto(rsLista(QStringLiteral("Nombre")).Value());
+            const QString padre = Texto(rsLista(QStringLiteral("Padre")).Value());
+            const QString titulo =
+                Texto(rsLista(QStringLiteral("NombreReal")).Value()).remove(QLatin1Char('&'));
+            const QString clave = Clave(nombre);
+            if (!guardados.contains(clave)) {
+                rsMenu.AddNew();
+                rsMenu(QStringLiteral("Nombre")).setValue(nombre);
+                rsMenu(QStringLiteral("Padre")).setValue(padre);
+                rsMenu(QStringLiteral("SistemaId")).setValue(sistemaId);
+                rsMenu(QStringLiteral("NombreReal")).setValue(titulo);
+                rsMenu(QStringLiteral("Borrado")).setValue(true);
+                rsMenu.Update();
+                guardados.insert(clave, rsMenu.Bookmark());
+                continue;
+            }
+            rsMenu.setBookmark(guardados.value(clave));
+            if (Texto(rsMenu(QStringLiteral("Padre")).Value()) != padre)
+                rsMenu(QStringLiteral("Padre")).setValue(padre);
+            if (Texto(rsMenu(QStringLiteral("NombreReal")).Value()) != titulo)
+                rsMenu(QStringLiteral("NombreReal")).setValue(titulo);
+            rsMenu(QStringLiteral("Borrado")).setValue(true);
+            rsMenu.Update();
+        }
+        rsLista.reset();
+
+        // Rows not seen in this run go; the rest are numbered in order.
+        int contador = 0;
+        if (rsMenu.RecordCount() > 0)
+            rsMenu.MoveFirst();
+        while (!rsMenu.EOF()) {
+            const vb::Variant visto = rsMenu(QStringLiteral("Borrado")).Value();
+            if (!visto.isNull() && !visto.toBool()) {
+                rsMenu.Delete();
+            } else {
+                ++contador;
+                rsMenu(QStringLiteral("Nro")).setValue(vb::Variant(contador));
+                rsMenu(QStringLiteral("Borrado")).setValue(false);
+                rsMenu.Update();
+            }
+            rsMenu.MoveNext();
+        }
+
+        basConexiones::BeginT(base);
+        transaccion = true;
+        rsMenu.setActiveConnection(basConexiones::Conexion);
+        rsMenu.UpdateBatch();
+        basConexiones::CommitT();
+        transaccion = false;
+        rsMenu.reset();
+    } catch (const vb::ErrObject& e) {
+        if (transaccion) {
+            try {
+                basConexiones::RoolbackT();
+            } catch (...) {
+            }
+        }
+        throw e.withOrigin(kOrigen);
+    } catch (const std::exception& e) {
+        if (transaccion) {
+            try {
+                basConexiones::RoolbackT();
+            } catch (...) {
+            }
+        }
+        throw vb::ErrObject(vb::ErrNumber::GeneralFailure, QString(),
+                            QString::fromLocal8Bit(e.what()))
+            .withOrigin(kOrigen);
+    }
+}
+
+}  // namespace basUsuarios

@@ -1,0 +1,116 @@
+#pragma once
+
+// The console's main window: an MDI workspace whose menus open every other window. Its
+// menu items are also data: sign-in shows or hides them by name and the menu harvest
+// registers them, both through the window's MenuModel.
+
+#include "platform/forms/FormBase.h"
+#include "platform/forms/Forms.h"
+#include "platform/os/Process.h"
+#include "shell/MenuModel.h"
+
+#include <QHash>
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+class QCloseEvent;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QTimer;
+
+namespace skin {
+class Skn;
+}
+
+class MDIMenu : public QMainWindow, public forms::FormBase {
+    Q_OBJECT
+public:
+    // Default mode of windows created without a flag: set for a harvest run (command
+    // line "Menu"), where the window exists only so its menu items can be walked.
+    static bool ModoCosecha;
+
+    // Builds the window, registers it (main window, menu model, skin) and runs its load.
+    // In harvest mode the load opens no dialog and the window is never shown.
+    explicit MDIMenu(bool modoCosecha = ModoCosecha, QWidget* parent = nullptr);
+    ~MDIMenu() override;
+
+    // The main window if it exists; never creates it.
+    static MDIMenu* Instance();
+    // The main window; its first use creates it (and so runs its load, sign-in included).
+    static MDIMenu* Principal();
+    // Start-up's show: Principal(), then maximised.
+    static void Mostrar();
+
+    bool EnModoCosecha() const { return modoCosecha_; }
+    MenuModel& Menu() { return menu_; }
+    const MenuModel& Menu() const { return menu_; }
+    skin::Skn* Skn() const { return skn_; }
+    QMdiArea* Escritorio() const { return mdi_; }
+    forms::CommonDialog& dlg() { return dlg_; }
+
+    // Status bar panels, 1 to 4 (1 title / company, 2 user, 3 date, 4 time).
+    QString Panel(int index) const;
+    void SetPanel(int index, const QString& text);
+    // Shows the current date and time in panels 3 and 4.
+    void RefrescarBarraEstado();
+
+    // Takes one object and does nothing.
+    void SinUso(QObject* objeto);
+
+    // ---- handlers (the menu items reach them; tests call them directly) ----
+    void MDIForm_Load();
+    void mnuPermisos_Click();
+    void mnuUsuarios_Click();
+    void mnuSistemas_Click();
+    void mnuMenu_Click();
+    void mnuFunciones_Click();
+    void mnuArbol_Click();
+    void mnuSegLogin_Click();
+    void mnuSegCambiarClave_Click();
+    void mnuAdImpresoras_Click();
+    void mnuSalir_Click();
+    void mnuEscCalculadora_Click();
+    void mnuEscCorreo_Click();
+    void mnuEscWord_Click();
+    void mnuEscExcel_Click();
+    void mnuCambioSkin_Click();
+
+    // The open child window of that class name ("FrmPermisos" ...), or null.
+    QWidget* Hijo(const QString& formName) const;
+
+    // A harvest-mode window ignores every attempt to show it.
+    void setVisible(bool visible) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void crearMenu();
+    void crearBarraEstado();
+    void conectarMenu();
+    void actualizarListaVentanas();
+    // Shows the child window, creating it the first time; an open one comes forward.
+    void mostrarHijo(const QString& formName, const std::function<QWidget*()>& crear);
+    // Starts the outside program of the setting (default: the Windows path), raising a
+    // clear error when it cannot be started.
+    void iniciarPrograma(const QString& clave, const QString& predeterminado,
+                         os::WindowStyle estilo);
+    // Shows the sign-in dialog modally; the program ends unless a sign-in succeeds.
+    void ingresar(const QString& manejador);
+    void desregistrar();
+
+    bool modoCosecha_;
+    MenuModel menu_;
+    forms::CommonDialog dlg_;
+    skin::Skn* skn_ = nullptr;
+    QMdiArea* mdi_ = nullptr;
+    QLabel* paneles_[4] = {};
+    QTimer* reloj_ = nullptr;
+    QList<QAction*> accionesVentanas_;
+    QHash<QString, QPointer<QWidget>> hijos_;
+};

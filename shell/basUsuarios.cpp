@@ -1,0 +1,255 @@
+#include "shell/basUsuarios.h"
+
+#include "foundation/basConexiones.h"
+#include "foundation/basGeneral.h"
+#include "foundation/clsSistema.h"
+#include "platform/ado/Recordset.h"
+#include "platform/vb/ErrObject.h"
+#include "platform/vb/Runtime.h"
+#include "shell/MenuModel.h"
+#include "shell/basGeneral.h"
+
+#include <QSet>
+
+namespace basUsuarios {
+
+namespace {
+
+MenuModel* g_menuPrincipal = nullptr;
+
+const QString kOrigenVerifica = QStringLiteral("basUsuarios.VrificaUsuario");
+const QString kOrigenAuditoria = QStringLiteral("basUsuarios.GrabarAuditoria");
+
+const QString kSqlSistema = QStringLiteral("SELECT * FROM Sistemas WHERE Nombre = ?");
+const QString kSqlParametros = QStringLiteral("SELECT * FROM Parametros");
+// A logically deleted user cannot sign in: only live rows are looked at, so a name that was
+// deleted and given again to a new user finds the new one.
+const QString kSqlUsuario = QStringLiteral(
+    "SELECT * FROM Usuarios WHERE UPPER(Nombre) = ? AND (Borrado IS NULL OR Borrado = 0)");
+const QString kSqlPermisos = QStringLiteral(
+    "SELECT Menu.*, Usuarios.Deshabilitado FROM Menu"
+    " INNER JOIN PerfilesMenu ON Menu.MenuId = PerfilesMenu.MenuId"
+    " INNER JOIN PerfilesUsuarios ON PerfilesMenu.PerfilId = PerfilesUsuarios.PerfilId"
+    " INNER JOIN Usuarios ON PerfilesUsuarios.UsuarioId = Usuarios.UsuarioId"
+    " WHERE PerfilesUsuarios.SistemaId = ? AND PerfilesUsuarios.UsuarioId = ?");
+const QString kSqlAuditoria = QStringLiteral(
+    "INSERT INTO Auditoria (Sistemaid, UsuarioId, Terminal, Fecha, AccionId, Valor1, Valor2)"
+    " VALUES (?, ?, ?, ?, ?, ?, ?)");
+
+// An empty text is written as "", never as Null.
+vb::Variant texto(const QString& s)
+{
+    return vb::Variant(s.isNull() ? QString(QLatin1String("")) : s);
+}
+
+clsSistema& contexto()
+{
+    if (!objSistema)
+        vb::RaiseRuntime(vb::ErrNumber::ObjectNotSet);
+    return *objSistema;
+}
+
+// A bit column: Null counts as false.
+bool bitVerdadero(const vb::Variant& v)
+{
+    return !v.isNull() && !v.isEmpty() && v.toBool();
+}
+
+// A stored password or key that is Null or empty matches no typed password.
+bool textoVacio(const vb::Variant& v)
+{
+    return v.isNull() || v.isEmpty() || v.toString().isEmpty();
+}
+
+void escribirAuditoria(std::int32_t sistemaId, std::int32_t usuarioId, const QString& terminal,
+                       int intAccionId, const QString& strValor1, const QString& strValor2)
+{
+    bool iniciada = false;
+    try {
+        const QString base = contexto().strBaseSistema;
+        basConexiones::BeginT(base);
+        iniciada = true;
+        basConexiones::Conexion.Execute(
+            kSqlAuditoria,
+            {vb::Variant(static_cast<int>(sistemaId)), vb::Variant(static_cast<int>(usuarioId)),
+             texto(terminal), vb::Variant(vb::Now()), vb::Variant(intAccionId),
+             texto(strValor1), texto(strValor2)});
+        basConexiones::CommitT();
+    } catch (...) {
+        // Only our own transaction: one opened by someone else (BeginT refused) stays alone.
+        if (iniciada) {
+            try {
+                basConexiones::RoolbackT();
+            } catch (...) {
+            }
+        }
+        try {
+            throw;
+        }
+        VB_RERAISE(kOrigenAuditoria)
+    }
+}
+
+// Step A: every menu item up to the closing mark becomes visible.
+void mostrarTodo(MenuModel& menu)
+{
+    for (WindowControl* c : menu.Controls()) {
+        if (c->Name() == QLatin1String(MenuCierre))
+            break;
+        if (c->IsMenuItem())
+            c->SetVisible(true);
+    }
+}
+
+// Step B: every menu item whose own name is not granted is hidden, to the last one; an item
+// the window refuses to hide takes its header (the last menu or submenu met) down instead.
+void ocultarNoPermitido(MenuModel& menu, const QSet<QString>& permitidos)
+{
+    QString cabecera;
+    for (WindowControl* c : menu.Controls()) {
+        if (!c->IsMenuItem())
+            continue;
+        if (c->HelpContextID() == NivelMenu || c->HelpContextID() == NivelSubmenu)
+            cabecera = c->Name();
+        if (permitidos.contains(c->Name().toUpper()))
+            continue;
+        try {
+            c->SetVisible(false);
+        } catch (const std::exception&) {
+            try {
+                if (WindowControl* h = menu.Find(cabecera))
+                    h->SetVisible(false);
+            } catch (const std::exception&) {
+                // Nothing more can be done for this item; the walk goes on.
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void SetMenuPrincipal(MenuModel* model)
+{
+    g_menuPrincipal = model;
+}
+
+MenuModel* MenuPrincipal()
+{
+    return g_menuPrincipal;
+}
+
+int VrificaUsuario(const QString& strUsuario, const QString& strPassword)
+{
+    try {
+        if (strUsuario.isEmpty())
+            return IngresoSinUsuario;
+
+        clsSistema& sis = contexto();
+        const QString base = sis.strBaseSistema;
+
+        // Everything is worked out in locals; objSistema takes it only on success, so a
+        // refused attempt leaves the signed-in user and company as they were.
+        ado::Recordset rs = basConexiones::GetRs(kSqlSistema, false, base, {vb::Variant(sis.StrSistema)});
+        if (rs.EOF())
+            throw vb::ErrObject(vb::ErrNumber::Validation, QStringLiteral("Sistema"),
+                                QStringLiteral("El sistema no esta dado de alta en la Base de Sistemas"));
+        const std::int32_t sistemaId = rs("SistemaId").Value().toLong();
+        const QString terminal = basGeneral::ComputerName();
+
+        rs = basConexiones::GetRs(kSqlParametros, false, base);
+        const QString empresa = rs("Empresa").Value().toString();
+        const std::int32_t empresaId = rs("EmpresaId").Value().toLong();
+        const QString direccion = rs("Direccion").Value().toString();
+        const QString telefono = rs("Telefono").Value().toString();
+        const QString cuit = rs("cuit").Value().toString();
+        const QString ingBrutos = rs("IngBrutos").Value().toString();
+        const QString actividad = rs("Actividad").Value().toString();
+
+        // The user id an audit row carries: the signed-in one until this user's password matched.
+        std::int32_t usuarioId = sis.UsuarioId;
+        QString usuario = sis.Usuario;
+        int resultado = IngresoOk;
+        QSet<QString> permitidos;
+        bool administrador = false;
+
+        rs = basConexiones::GetRs(kSqlUsuario, false, base, {vb::Variant(vb::UCase(strUsuario))});
+        if (rs.EOF()) {
+            resultado = IngresoUsuarioInexistente;
+        } else {
+            const vb::Variant clave = rs("Password").Value();
+            const vb::Variant llave = rs("Nro").Value();
+            if (textoVacio(clave) || textoVacio(llave)
+                || basGeneral::FG_Descencripta(clave.toString(), llave.toString()) != strPassword) {
+                resultado = IngresoClaveErronea;
+            } else {
+                usuarioId = rs("UsuarioId").Value().toLong();
+                usuario = rs("Nombre").Value().toString();
+                const QString admin = basGeneral::FG_BuscarOpcion(QStringLiteral("Rutas"),
+                                                                  QStringLiteral("UsuarioAdministrador"));
+                if (!admin.isEmpty() && vb::UCase(strUsuario) == admin) {
+                    if (bitVerdadero(rs("Deshabilitado").Value()))
+                        return IngresoUsuarioDeshabilitado;
+                    administrador = true;
+                } else {
+                    rs = basConexiones::GetRs(kSqlPermisos, false, base,
+                                              {vb::Variant(static_cast<int>(sistemaId)),
+                                               vb::Variant(static_cast<int>(usuarioId))});
+                    if (rs.EOF()) {
+                        resultado = IngresoSinPermiso;
+                    } else if (bitVerdadero(rs("Deshabilitado").Value())) {
+                        return IngresoUsuarioDeshabilitado;
+                    } else {
+                        for (; !rs.EOF(); rs.MoveNext()) {
+                            const vb::Variant nombre = rs("Nombre").Value();
+                            if (!nombre.isNull())
+                                permitidos.insert(nombre.toString().toUpper());
+                        }
+                    }
+                }
+            }
+        }
+        rs.reset();
+
+        if (resultado != IngresoOk) {
+            escribirAuditoria(sistemaId, usuarioId, terminal, AccionIngresoFallido, strUsuario, QString());
+            return resultado;
+        }
+
+        if (MenuModel* menu = g_menuPrincipal) {
+            mostrarTodo(*menu);
+            if (!administrador)
+                ocultarNoPermitido(*menu, permitidos);
+        }
+
+        escribirAuditoria(sistemaId, usuarioId, terminal, AccionIngreso, QString(), QString());
+
+        sis.intSistemaId = sistemaId;
+        sis.Terminal = terminal;
+        sis.Empresa = empresa;
+        sis.EmpresaId = empresaId;
+        sis.Direccion = direccion;
+        sis.Telefono = telefono;
+        sis.cuit = cuit;
+        sis.IngBrutos = ingBrutos;
+        sis.Actividad = actividad;
+        sis.UsuarioId = usuarioId;
+        sis.Usuario = usuario;
+        return IngresoOk;
+    }
+    VB_RERAISE(kOrigenVerifica)
+}
+
+void GrabarAuditoria(int intAccionId, const QString& strValor1, const QString& strValor2)
+{
+    const clsSistema* sis = objSistema;
+    if (!sis) {
+        try {
+            vb::RaiseRuntime(vb::ErrNumber::ObjectNotSet);
+        }
+        VB_RERAISE(kOrigenAuditoria)
+    }
+    escribirAuditoria(sis->intSistemaId, sis->UsuarioId, sis->Terminal, intAccionId, strValor1,
+                      strValor2);
+}
+
+}  // namespace basUsuarios

@@ -1,0 +1,55 @@
+#pragma once
+
+// Sign-in with menu rights, and the audit trail (module basUsuarios; the program-wide
+// message box of the same module lives in foundation/basUsuarios.h).
+
+#include <QString>
+
+#include <cstdint>
+
+class MenuModel;
+
+namespace basUsuarios {
+
+// Results of VrificaUsuario.
+enum ResultadoIngreso : std::int16_t {
+    IngresoOk = 0,
+    IngresoSinPermiso = 1,            // right user and password, nothing granted here
+    IngresoClaveErronea = 2,
+    IngresoUsuarioInexistente = 3,    // no such user, or logically deleted
+    IngresoSinUsuario = 4,            // empty user name
+    IngresoUsuarioDeshabilitado = 5,
+};
+
+// Action codes of the audit trail.
+enum AccionAuditoria : std::int16_t {
+    AccionIngreso = 1,
+    AccionIngresoFallido = 2,         // refused with 1, 2 or 3
+    AccionCambioClave = 3,
+};
+
+// Level marks of the main window's menu items (their HelpContextID); any other item is 0.
+constexpr int NivelMenu = 1;
+constexpr int NivelSubmenu = 2;
+constexpr int NivelItemSubmenu = 11;
+
+// The item that closes the menus the harvest registers and the administrator sees.
+inline const char* const MenuCierre = "mnuopcion";
+
+// The main window registers its menu model here (nullptr when it goes); sign-in and the
+// menu harvest walk it. With none registered, sign-in sets no menu rights.
+void SetMenuPrincipal(MenuModel* model);
+MenuModel* MenuPrincipal();
+
+// Checks a sign-in on the security database (names trimmed by the caller). On IngresoOk the
+// menu rights are applied, the signed-in user and company fields of objSistema are set and
+// an audit row is written; a refusal changes neither objSistema nor the menu (refusals 1-3
+// are audited). Failures are re-raised with " | basUsuarios.VrificaUsuario".
+int VrificaUsuario(const QString& strUsuario, const QString& strPassword);
+
+// Appends one row to Auditoria, in a transaction of its own on the security database, with
+// the system, user and terminal of objSistema and the current date and time.
+// Must not be called while another transaction is open.
+void GrabarAuditoria(int intAccionId, const QString& strValor1, const QString& strValor2);
+
+}  // namespace basUsuarios

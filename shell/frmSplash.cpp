@@ -1,0 +1,240 @@
+#include "shell/frmSplash.h"
+
+#include "foundation/SkinActual.h"
+#include "foundation/basError.h"
+#include "foundation/basGeneral.h"
+#include "foundation/clsSistema.h"
+#include "platform/forms/Forms.h"
+#include "platform/skin/Skn.h"
+#include "platform/vb/ErrObject.h"
+#include "platform/vb/Runtime.h"
+#include "shell/MDIMenu.h"
+#include "shell/basUsuarios.h"
+
+#include <QCloseEvent>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// Source and catalogue code of the error each refusal raises.
+struct Rechazo {
+    int resultado;
+    const char* fuente;
+    int mensaje;
+};
+constexpr Rechazo kRechazos[] = {
+    {basUsuarios::IngresoSinPermiso, "Sin Permiso", 20},
+    {basUsuarios::IngresoClaveErronea, "Contraseña erronea", 21},
+    {basUsuarios::IngresoUsuarioInexistente, "Usuario Incorrecto", 22},
+    {basUsuarios::IngresoSinUsuario, "Usuario Incorrecto", 23},
+    {basUsuarios::IngresoUsuarioDeshabilitado, "Usuario Incorrecto", 24},
+};
+
+// A small padlock, drawn so the dialog carries no image file.
+QPixmap Candado()
+{
+    const int lado = 56;
+    QPixmap pm(lado, lado);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPen arco(QColor(90, 90, 100), 6, Qt::SolidLine, Qt::RoundCap);
+    p.setPen(arco);
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(16, 6, 24, 28), 0, 180 * 16);
+    p.drawLine(QPointF(16, 20), QPointF(16, 26));
+    p.drawLine(QPointF(40, 20), QPointF(40, 26));
+    p.setPen(QPen(QColor(120, 90, 20), 1.5));
+    p.setBrush(QColor(214, 170, 48));
+    p.drawRoundedRect(QRectF(8, 24, 40, 28), 5, 5);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(70, 50, 10));
+    p.drawEllipse(QRectF(24, 31, 8, 8));
+    p.drawRect(QRectF(26.5, 37, 3, 9));
+    return pm;
+}
+
+}  // namespace
+
+frmSplash::frmSplash(QWidget* parent)
+    : QDialog(parent), forms::FormBase(QStringLiteral("frmSplash"), QStringLiteral("FrmSplash"))
+{
+    setObjectName(QStringLiteral("frmSplash"));
+    setWindowTitle(QString::fromUtf8("Inico de seción"));
+    // A fixed frame without a control box: only the two buttons close it.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setModal(true);
+
+    lblTitulo = new skin::SkinLabel(QString::fromUtf8("Inicio de Sesión"), this);
+    lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
+    QFont titulo = lblTitulo->font();
+    titulo.setBold(true);
+    titulo.setPointSizeF(titulo.pointSizeF() * 1.5);
+    lblTitulo->setFont(titulo);
+
+    imgLogo = new QLabel(this);
+    imgLogo->setObjectName(QStringLiteral("imgLogo"));
+    imgLogo->setPixmap(Candado());
+    imgLogo->setAlignment(Qt::AlignCenter);
+
+    lblUsuario = new skin::SkinLabel(QStringLiteral("Usuario"), this);
+    lblUsuario->setObjectName(QStringLiteral("lblUsuario"));
+    txtUserName = new QLineEdit(this);
+    txtUserName->setObjectName(QStringLiteral("txtUserName"));
+    lblUsuario->setBuddy(txtUserName);
+
+    lblPassword = new skin::SkinLabel(QString::fromUtf8("Contraseña"), this);
+    lblPassword->setObjectName(QStringLiteral("lblPassword"));
+    txtPassword = new QLineEdit(this);
+    txtPassword->setObjectName(QStringLiteral("txtPassword"));
+    txtPassword->setEchoMode(QLineEdit::Password);
+    lblPassword->setBuddy(txtPassword);
+
+    cmdOk = new QPushButton(QStringLiteral("Aceptar"), this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdCancel = new QPushButton(QStringLiteral("Salir"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    // Enter is handled by txtPassword alone; a default button would sign in twice.
+    for (QPushButton* b : {cmdOk, cmdCancel}) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+
+    txtAviso = new QPlainTextEdit(this);
+    txtAviso->setObjectName(QStringLiteral("txtAviso"));
+    txtAviso->setReadOnly(true);
+    txtAviso->setFocusPolicy(Qt::NoFocus);
+    txtAviso->setPlainText(QString::fromUtf8(
+        "Acceso reservado a personal autorizado. Ingrese su usuario y su contraseña; "
+        "cada ingreso queda registrado. Si olvidó su clave, consulte al administrador."));
+    txtAviso->setFixedHeight(txtAviso->fontMetrics().lineSpacing() * 4 + 12);
+
+    auto* datos = new QGridLayout;
+    datos->addWidget(lblUsuario, 0, 0);
+    datos->addWidget(txtUserName, 0, 1);
+    datos->addWidget(lblPassword, 1, 0);
+    datos->addWidget(txtPassword, 1, 1);
+
+    auto* cuerpo = new QHBoxLayout;
+    cuerpo->addWidget(imgLogo, 0, Qt::AlignTop);
+    cuerpo->addLayout(datos, 1);
+
+    auto* botones = new QHBoxLayout;
+    botones->addStretch(1);
+    botones->addWidget(cmdOk);
+    botones->addWidget(cmdCancel);
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->addWidget(lblTitulo);
+    raiz->addLayout(cuerpo);
+    raiz->addWidget(txtAviso);
+    raiz->addLayout(botones);
+    raiz->setSizeConstraint(QLayout::SetFixedSize);
+
+    setTabOrder(txtUserName, txtPassword);
+    setTabOrder(txtPassword, cmdOk);
+    setTabOrder(cmdOk, cmdCancel);
+    txtUserName->setFocus();
+
+    connect(cmdOk, &QPushButton::clicked, this, [this] { cmdOK_Click(); });
+    connect(cmdCancel, &QPushButton::clicked, this, [this] { cmdCancel_Click(); });
+    connect(txtPassword, &QLineEdit::returnPressed, this, [this] {
+        int KeyAscii = 13;
+        txtPassword_KeyPress(KeyAscii);
+    });
+
+    Form_Load();
+}
+
+void frmSplash::Form_Load()
+{
+    Guard(QStringLiteral("Form_Load"), [this] {
+        if (skin::Skn* skn = MainSkin())
+            skn->AplicarSkin(this);
+        forms::SetDefaultMousePointer();
+        adjustSize();
+        basGeneral::CentrarFormulario(this, 0, 0);
+    });
+}
+
+void frmSplash::ingresar()
+{
+    const int resultado =
+        basUsuarios::VrificaUsuario(vb::Trim(txtUserName->text()), vb::Trim(txtPassword->text()));
+    if (resultado == basUsuarios::IngresoOk) {
+        if (MDIMenu* principal = MDIMenu::Instance()) {
+            principal->SetPanel(2, QStringLiteral("Usuario:") + objSistema->Usuario);
+            principal->SetPanel(1, objSistema->Empresa);
+        }
+        ingresoCorrecto_ = true;
+        accept();
+        return;
+    }
+    for (const Rechazo& r : kRechazos)
+        if (r.resultado == resultado)
+            throw vb::ErrObject(vb::ErrNumber::Validation, QString::fromUtf8(r.fuente),
+                                basError::Mensajes(r.mensaje));
+    throw vb::ErrObject(vb::ErrNumber::Validation, QStringLiteral("Usuario Incorrecto"),
+                        basError::Mensajes(22));
+}
+
+void frmSplash::cmdOK_Click()
+{
+    Guard(QStringLiteral("cmdOK_Click"), [this] { ingresar(); });
+}
+
+void frmSplash::txtPassword_KeyPress(int& KeyAscii)
+{
+    Guard(QStringLiteral("txtPassword_KeyPress"), [this, &KeyAscii] {
+        if (KeyAscii != 13)
+            return;
+        KeyAscii = 0;
+        ingresar();
+    });
+}
+
+void frmSplash::cmdCancel_Click()
+{
+    Guard(QStringLiteral("cmdCancel_Click"), [this] { hide(); });
+    // At once and without a question, whatever happened above.
+    forms::EndProgram(0);
+}
+
+void frmSplash::reject()
+{
+    if (ingresoCorrecto_) {
+        QDialog::reject();
+        return;
+    }
+    cmdCancel_Click();
+}
+
+void frmSplash::closeEvent(QCloseEvent* event)
+{
+    if (ingresoCorrecto_) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    cmdCancel_Click();
+}
+
+void frmSplash::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape) {
+        event->accept();
+        cmdCancel_Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

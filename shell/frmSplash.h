@@ -1,0 +1,55 @@
+#pragma once
+
+// The sign-in dialog. Nothing of the console can be used before a sign-in succeeds: the
+// only ways out are a successful "Aceptar" and "Salir", which ends the program; Escape and
+// the window's close button (when the window manager shows one anyway) act as "Salir".
+
+#include "platform/forms/FormBase.h"
+
+#include <QDialog>
+
+class QCloseEvent;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+
+class frmSplash : public QDialog, public forms::FormBase {
+    Q_OBJECT
+public:
+    // Builds the dialog and runs its load.
+    explicit frmSplash(QWidget* parent = nullptr);
+
+    // True once a sign-in succeeded in this dialog.
+    bool IngresoCorrecto() const { return ingresoCorrecto_; }
+
+    // ---- handlers (the controls reach them; tests call them directly) ----
+    void Form_Load();
+    void cmdOK_Click();
+    [[noreturn]] void cmdCancel_Click();  // ends the program at once
+    void txtPassword_KeyPress(int& KeyAscii);
+
+    // Escape and any other rejection: "Salir".
+    void reject() override;
+
+    QLabel* lblTitulo = nullptr;
+    QLabel* lblUsuario = nullptr;
+    QLabel* lblPassword = nullptr;
+    QLineEdit* txtUserName = nullptr;
+    QLineEdit* txtPassword = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdCancel = nullptr;
+    QLabel* imgLogo = nullptr;
+    QPlainTextEdit* txtAviso = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // Checks the typed user and password; raises error 1 with the refusal's text.
+    void ingresar();
+
+    bool ingresoCorrecto_ = false;
+};

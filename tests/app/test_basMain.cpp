@@ -1,0 +1,271 @@
+// Start-up end to end on real starter databases: the second copy, the prompts, the
+// databases' existence check, the harvest run and the main window behind the sign-in.
+
+#include "app/StarterDatabases.h"
+#include "app/basMain.h"
+#include "foundation/FRM_NoBase.h"
+#include "foundation/FrmMsg.h"
+#include "foundation/basConexiones.h"
+#include "foundation/clsSistema.h"
+#include "platform/forms/Forms.h"
+#include "platform/os/Paths.h"
+#include "platform/os/Regional.h"
+#include "platform/os/SettingsStore.h"
+#include "platform/os/SingleInstance.h"
+#include "platform/skin/Skn.h"
+#include "shell/MDIMenu.h"
+#include "shell/basUsuarios.h"
+#include "shell/frmSplash.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kApp = QStringLiteral("HKLM\\SOFTWARE\\Brantolesca\\SEGURIDAD");
+
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+        static int argc = 1;
+        static char name[] = "seguridad";
+        static char* argv[] = {name, nullptr};
+        if (!QApplication::instance()) new QApplication(argc, argv);
+    }
+};
+const bool registered = (::testing::AddGlobalTestEnvironment(new QtEnvironment), true);
+
+int countRows(const QString& file, const QString& sql)
+{
+    const QString name = QUuid::createUuid().toString();
+    int n = -1;
+    {
+        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(file);
+        if (db.open()) {
+            QSqlQuery q(db);
+            if (q.exec(sql) && q.next()) n = q.value(0).toInt();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return n;
+}
+
+// Every run gets its own settings, data folder and runtime folder; the seams record what
+// the user would have seen and answer the dialogs.
+class StartUp : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp.isValid());
+        qputenv("XDG_RUNTIME_DIR", (tmp.path() + "/run").toUtf8());
+        QDir().mkpath(tmp.path() + "/run");
+        os::SettingsStore::SetRootsForTests(tmp.path() + "/config", tmp.path() + "/system");
+        os::SetDataFolderForTests(tmp.path() + "/data");
+        os::SetUserLocaleForTests({{os::LocaleItem::ShortDate, "dd/MM/yyyy"},
+                                   {os::LocaleItem::Decimal, "."},
+                                   {os::LocaleItem::Thousand, ","},
+                                   {os::LocaleItem::MonDecimal, "."},
+                                   {os::LocaleItem::MonThousand, ","}});
+        forms::ResetSeams();
+        forms::seams().msgBox = [this](const QString& prompt, int, const QString&) {
+            boxes << prompt;
+            return 1;
+        };
+        forms::seams().endProgram = [](int code) { throw forms::ProgramEnded{code}; };
+        forms::seams().showModal = [this](QDialog* d) {
+            if (auto* m = qobject_cast<FrmMsg*>(d)) {
+                messages << m->lbl->text();
+                return 0;
+            }
+            if (auto* p = qobject_cast<FRM_NoBase*>(d)) {
+                prompts << p->LBL_Msg->toPlainText();
+                p->CMD_Cancelar_Click();
+                return 0;
+            }
+            if (auto* s = qobject_cast<frmSplash*>(d)) {
+                // The main window opens only behind a successful sign-in.
+                ++signIns;
+                s->txtUserName->setText(QString::fromLatin1(starter::kAdministrador));
+                s->txtPassword->setText(adminPassword);
+                s->cmdOK_Click();
+            }
+            return 0;
+        };
+        basMain::PrepararEntorno();
+    }
+    void TearDown() override
+    {
+        if (auto* w = MDIMenu::Instance()) {
+            w->setAttribute(Qt::WA_DeleteOnClose, false);
+            delete w;
+        }
+        basMain::Finalizar();
+        forms::ResetSeams();
+        os::SetUserLocaleForTests({});
+        os::SettingsStore::SetRootsForTests(QString(), QString());
+        os::SetDataFolderForTests(QString());
+        delete objSistema;
+        objSistema = nullptr;
+    }
+
+    starter::Result makeStarter()
+    {
+        starter::Result r = starter::Create(QStringLiteral("SEGURIDAD"), tmp.path() + "/datos");
+        EXPECT_TRUE(r.ok) << r.error.toStdString();
+        if (!r.adminPassword.isEmpty()) adminPassword = r.adminPassword;
+        return r;
+    }
+
+    QTemporaryDir tmp;
+    QStringList boxes, messages, prompts;
+    int signIns = 0;
+    QString adminPassword;
+};
+
+TEST_F(StartUp, SecondCopyShowsOnlyTheRunningMessage)
+{
+    makeStarter();
+    os::SingleInstance first(QStringLiteral("seguridad"));
+    ASSERT_FALSE(first.AnotherInstanceRunning());
+    EXPECT_FALSE(basMain::Main(QStringList{}));
+    EXPECT_EQ(messages, QStringList{QStringLiteral("El Sistema ya se encuentra en Ejecucion!!!")});
+    EXPECT_TRUE(prompts.isEmpty());
+    EXPECT_EQ(signIns, 0);
+}
+
+TEST_F(StartUp, RefusedPromptEndsWithoutFurtherMessage)
+{
+    // No settings at all: all five prompts are shown though the first is refused.
+    EXPECT_FALSE(basMain::Main(QStringList{}));
+    ASSERT_EQ(prompts.size(), 5);
+    EXPECT_EQ(prompts.first(), QStringLiteral("Ingrese el Nombre del Servidor SQL"));
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_TRUE(boxes.isEmpty());
+    EXPECT_EQ(MDIMenu::Instance(), nullptr);
+}
+
+TEST_F(StartUp, MissingDatabasesEndAfterTheirMessage)
+{
+    const struct {
+        const char* key;
+        const char* value;
+        const char* message;
+    } cases[] = {
+        {"DataBase", "noexiste",
+         "No se encuentra la base de datos principal del sistema. Consulte al Administrador."},
+        {"DataBaseSistema", "tampoco",
+         "No se encuentra la base de datos principal de Seguridad. Consulte al Administrador."},
+    };
+    makeStarter();
+    for (const auto& c : cases) {
+        const QString saved = os::SettingsStore::Read(kApp, "Rutas", c.key);
+        ASSERT_TRUE(os::SettingsStore::Write(kApp, "Rutas", c.key, c.value));
+        messages.clear();
+        EXPECT_FALSE(basMain::Main(QStringList{})) << c.key;
+        EXPECT_EQ(messages, QStringList{QString::fromUtf8(c.message)}) << c.key;
+        EXPECT_EQ(signIns, 0);
+        EXPECT_EQ(MDIMenu::Instance(), nullptr);
+        ASSERT_TRUE(os::SettingsStore::Write(kApp, "Rutas", c.key, saved));
+    }
+}
+
+TEST_F(StartUp, UnreachableServerIsReportedAndLogged)
+{
+    makeStarter();
+    ASSERT_TRUE(os::SettingsStore::Write(kApp, "Rutas", "Server", tmp.path() + "/no/such/folder"));
+    EXPECT_FALSE(basMain::Main(QStringList{}));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_TRUE(boxes.first().contains("basMain.Main")) << boxes.first().toStdString();
+    EXPECT_TRUE(QFile::exists(tmp.path() + "/data/ErroresOnLine.log"));
+}
+
+TEST_F(StartUp, OtherCommandLinesOpenTheMainWindowBehindTheSignIn)
+{
+    makeStarter();
+    for (const QStringList& args : {QStringList{}, QStringList{"menu"}, QStringList{"Menu", "x"}}) {
+        signIns = 0;
+        EXPECT_TRUE(basMain::Main(args)) << args.join(' ').toStdString();
+        EXPECT_EQ(signIns, 1) << args.join(' ').toStdString();
+        ASSERT_NE(MDIMenu::Instance(), nullptr);
+        EXPECT_EQ(MDIMenu::Instance()->windowTitle(), QStringLiteral("Revizod er Uvozadoza"));
+        EXPECT_TRUE(MDIMenu::Instance()->isVisible());
+        auto* w = MDIMenu::Instance();
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        delete w;
+    }
+}
+
+TEST_F(StartUp, HarvestRunWritesTheMenuAndShowsNoWindow)
+{
+    const starter::Result r = makeStarter();
+    const QString security = r.folder + "/seguridad.db";
+    ASSERT_TRUE(QFile::remove(security));
+    ASSERT_TRUE(starter::Create(QStringLiteral("SEGURIDAD"), r.folder).ok);
+    // A fresh security database already holds the harvested menu; delete it and harvest again.
+    {
+        auto db = QSqlDatabase::addDatabase("QSQLITE", "harvest");
+        db.setDatabaseName(security);
+        ASSERT_TRUE(db.open());
+        QSqlQuery(db).exec("DELETE FROM Menu");
+        db.close();
+    }
+    QSqlDatabase::removeDatabase("harvest");
+    EXPECT_FALSE(basMain::Main(QStringList{"Menu"}));
+    EXPECT_EQ(countRows(security, "SELECT COUNT(*) FROM Menu"), 32);
+    EXPECT_EQ(signIns, 0);
+    EXPECT_TRUE(MDIMenu::Instance() == nullptr || !MDIMenu::Instance()->isVisible());
+}
+
+TEST_F(StartUp, StarterDatabasesLetTheAdministratorSignIn)
+{
+    const starter::Result r = makeStarter();
+    ASSERT_EQ(r.adminPassword.size(), 12);
+    EXPECT_EQ(countRows(r.folder + "/seguridad.db", "SELECT COUNT(*) FROM Menu"), 32);
+    EXPECT_EQ(countRows(r.folder + "/principal.db", "SELECT COUNT(*) FROM PerfilesMenu"), 32);
+    EXPECT_TRUE(QFile::exists(r.folder + "/contabilidad.db"));
+    EXPECT_TRUE(starter::SettingsPresent(QStringLiteral("SEGURIDAD")));
+    EXPECT_EQ(QFile::permissions(r.folder + "/seguridad.db") & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+
+    // A second run changes nothing and prints no password.
+    const starter::Result again = starter::Create(QStringLiteral("SEGURIDAD"), r.folder);
+    EXPECT_TRUE(again.ok);
+    EXPECT_FALSE(again.created);
+    EXPECT_TRUE(again.adminPassword.isEmpty());
+
+    // The console starts on them and the administrator signs in with the printed password.
+    forms::seams().showModal = [&](QDialog* d) {
+        if (auto* s = qobject_cast<frmSplash*>(d)) {
+            ++signIns;
+            s->txtUserName->setText(QStringLiteral("admin"));
+            s->txtPassword->setText(QStringLiteral(" ") + r.adminPassword + QStringLiteral(" "));
+            s->cmdOK_Click();
+        } else if (auto* m = qobject_cast<FrmMsg*>(d)) {
+            messages << m->lbl->text();
+        }
+        return 0;
+    };
+    ASSERT_TRUE(basMain::Main(QStringList{}));
+    EXPECT_EQ(signIns, 1);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('|').toStdString();
+    EXPECT_EQ(objSistema->Usuario, QStringLiteral("ADMIN"));
+    EXPECT_EQ(objSistema->Empresa, QStringLiteral("EMPRESA"));
+    MenuModel* menu = basUsuarios::MenuPrincipal();
+    ASSERT_NE(menu, nullptr);
+    for (const char* name : {"mnuPermisos", "mnuUsuarios", "mnuArbol", "mnuSegLogin", "mnuAcercaDe"})
+        EXPECT_TRUE(menu->Find(name)->Visible()) << name;
+    EXPECT_EQ(countRows(r.folder + "/seguridad.db", "SELECT COUNT(*) FROM Auditoria WHERE AccionId = 1"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+// Connection strings and the SQLite rewrite of the system's T-SQL.
+
+#include "platform/ado/ConnectionString.h"
+#include "platform/ado/Dialect.h"
+
+#include <gtest/gtest.h>
+
+using ado::ConnectionString::masked;
+using ado::ConnectionString::parse;
+using ado::ConnectionString::quote;
+
+TEST(ConnectionStringTest, QuotedValuesCannotAddAttributes)
+{
+    struct Case {
+        const char* value;
+        const char* quoted;
+    } cases[] = {
+        {"plain", "plain"},
+        {"a;DATABASE=otra", "{a;DATABASE=otra}"},
+        {"x}y", "{x}}y}"},
+        {"{x", "{{x}"},
+        {" lead", "{ lead}"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        const QString v = QString::fromUtf8(c.value);
+        EXPECT_EQ(quote(v), QString::fromUtf8(c.quoted)) << c.value;
+        const QString cs = QStringLiteral("DRIVER={SQL Server};SERVER=s;PWD=") + quote(v) +
+                           QStringLiteral(";DATABASE=Principal");
+        const auto map = parse(cs);
+        EXPECT_EQ(map.value(QStringLiteral("PWD")), v) << c.value;
+        EXPECT_EQ(map.value(QStringLiteral("DATABASE")), QStringLiteral("Principal")) << c.value;
+        EXPECT_EQ(map.value(QStringLiteral("DRIVER")), QStringLiteral("SQL Server"));
+        EXPECT_EQ(map.size(), 4) << c.value;
+    }
+}
+
+TEST(ConnectionStringTest, MaskedHidesPasswordsOnly)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"DRIVER={SQL Server};SERVER=s;UID=u;PWD=abc;DATABASE=d",
+         "DRIVER={SQL Server};SERVER=s;UID=u;PWD=****;DATABASE=d"},
+        {"UID=u;pwd = {a;b}}c};DATABASE=d", "UID=u;pwd = ****;DATABASE=d"},
+        {"PASSWORD=xyz", "PASSWORD=****"},
+        {"[Driver] error with PWD=abc;DATABASE=x", "[Driver] error with PWD=****;DATABASE=x"},
+        {"PWD={unterminated", "PWD=****"},
+        {"no secret here", "no secret here"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(masked(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+}
+
+TEST(ConnectionStringTest, ScrubRemovesAnEchoedPassword)
+{
+    const QString cs = QStringLiteral("SERVER=s;PWD={p;w}}d1};DATABASE=d");
+    const QString text = QStringLiteral("login failed for p;w}d1 with PWD={p;w}}d1}");
+    const QString out = ado::ConnectionString::scrub(text, cs);
+    EXPECT_FALSE(out.contains(QStringLiteral("p;w}d1"))) << out.toStdString();
+    EXPECT_FALSE(out.contains(QStringLiteral("w}}d1"))) << out.toStdString();
+}
+
+TEST(DialectTest, SqliteRewrite)
+{
+    struct Case {
+        const char* tsql;
+        const char* sqlite;
+    } cases[] = {
+        {"Select TOP 1 * from Menu1 order by Nombre ASC", "Select * from Menu1 order by Nombre ASC LIMIT 1"},
+        {"Select top 1 * from Menu1 p where p.MenuId = ?", "Select * from Menu1 p where p.MenuId = ? LIMIT 1"},
+        {"select distinct top 5 a from t;", "select distinct a from t LIMIT 5;"},
+        {"select x from t where id in (select top 2 id from u order by id)",
+         "select x from t where id in (select id from u order by id LIMIT 2)"},
+        {"SELECT @@Identity FROM Perfiles", "SELECT last_insert_rowid() FROM Perfiles"},
+        {"insert into A (F) values (GETDATE())", "insert into A (F) values (datetime('now','localtime'))"},
+        {"select isnull(a, 0), len(b) from t", "select ifnull(a, 0), length(b) from t"},
+        {"select [Nombre Real] from [Tabla]", "select \"Nombre Real\" from \"Tabla\""},
+        {"select 'TOP 1 @@identity GETDATE()' from t", "select 'TOP 1 @@identity GETDATE()' from t"},
+        {"select top_x from t", "select top_x from t"},
+        {"Select Id,Nombre from Sistemas order by 2", "Select Id,Nombre from Sistemas order by 2"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ado::toDialect(QString::fromUtf8(c.tsql), ado::Dialect::Sqlite),
+                  QString::fromUtf8(c.sqlite))
+            << c.tsql;
+        EXPECT_EQ(ado::toDialect(QString::fromUtf8(c.tsql), ado::Dialect::SqlServer),
+                  QString::fromUtf8(c.tsql));
+    }
+}
+
+TEST(DialectTest, Identifiers)
+{
+    for (const char* ok : {"Sistemas", "_x", "Tabla_2", "a"})
+        EXPECT_TRUE(ado::isPlainIdentifier(QString::fromUtf8(ok))) << ok;
+    for (const char* bad : {"", "2x", "a b", "x;drop", "a-b", "[x]", "Menu.Nombre", "ñandú"})
+        EXPECT_FALSE(ado::isPlainIdentifier(QString::fromUtf8(bad))) << bad;
+    EXPECT_EQ(ado::quoteIdentifier(QStringLiteral("a]b")), QStringLiteral("[a]]b]"));
+}

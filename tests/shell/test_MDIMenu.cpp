@@ -1,0 +1,300 @@
+#include "shell/MDIMenu.h"
+
+#include "foundation/SkinActual.h"
+#include "foundation/basGeneral.h"
+#include "platform/forms/Forms.h"
+#include "platform/os/Paths.h"
+#include "platform/skin/Skn.h"
+#include "shell/basUsuarios.h"
+#include "tests/shell/ConsoleMenuFixture.h"
+#include "tests/shell/MdiFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDate>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+
+namespace {
+
+using testshell::kConsoleMenu;
+
+class MainWindowTest : public testshell::MdiFixture {
+protected:
+    QString Skin(const char* nombre, const QByteArray& contenido)
+    {
+        const QString ruta = tmp_.path() + QLatin1Char('/') + QString::fromUtf8(nombre);
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(contenido);
+        return ruta;
+    }
+
+    QString Ajuste(const char* clave)
+    {
+        return basGeneral::FG_BuscarOpcion(QStringLiteral("Rutas"), QString::fromUtf8(clave));
+    }
+};
+
+TEST_F(MainWindowTest, LoadRegistersTheWindowAndSignsInBeforeItIsShown)
+{
+    bool visible = true;
+    ingreso = [&](frmSplash& d) {
+        visible = MDIMenu::Instance()->isVisible();
+        Ingresar(d, QStringLiteral("ADMIN"), QStringLiteral("Adm1n"));
+    };
+    MDIMenu& w = Abrir();
+    EXPECT_EQ(ingresosMostrados, 1);
+    EXPECT_FALSE(visible);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Revizod er Uvozadoza"));
+    EXPECT_EQ(MDIMenu::Instance(), &w);
+    EXPECT_EQ(forms::MainWindow(), &w);
+    EXPECT_EQ(forms::MainMdiArea(), w.Escritorio());
+    EXPECT_EQ(basUsuarios::MenuPrincipal(), &w.Menu());
+    EXPECT_EQ(MainSkin(), w.Skn());
+    EXPECT_EQ(w.Panel(3), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_FALSE(w.Panel(4).isEmpty());
+
+    // The controls in window order: three non-menu controls, then the menus.
+    const QList<WindowControl*> c = w.Menu().Controls();
+    ASSERT_EQ(c.size(), 3 + int(std::size(kConsoleMenu)) + 1);
+    EXPECT_EQ(c[0]->Name(), QStringLiteral("dlg"));
+    EXPECT_EQ(c[1]->Name(), QStringLiteral("StatusBar"));
+    EXPECT_EQ(c[2]->Name(), QStringLiteral("Skn"));
+    for (int i = 0; i < 3; ++i)
+        EXPECT_FALSE(c[i]->IsMenuItem());
+    for (size_t i = 0; i < std::size(kConsoleMenu); ++i) {
+        const WindowControl* m = c[3 + int(i)];
+        SCOPED_TRACE(kConsoleMenu[i].name);
+        EXPECT_TRUE(m->IsMenuItem());
+        EXPECT_EQ(m->Name(), QString::fromUtf8(kConsoleMenu[i].name));
+        EXPECT_EQ(m->Caption(), QString::fromUtf8(kConsoleMenu[i].caption));
+        EXPECT_EQ(m->HelpContextID(), kConsoleMenu[i].level);
+        EXPECT_EQ(m->Parent(), QString::fromUtf8(kConsoleMenu[i].parent));
+    }
+    EXPECT_EQ(c.last()->Name(), QStringLiteral("mnuopciones"));
+    EXPECT_EQ(c.last()->Index(), 0);
+    EXPECT_EQ(c.last()->Parent(), QStringLiteral("mnuopcion"));
+
+    MDIMenu::Mostrar();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(ingresosMostrados, 1);  // the window already existed
+
+    ventana.reset();
+    EXPECT_EQ(MDIMenu::Instance(), nullptr);
+    EXPECT_EQ(forms::MainWindow(), nullptr);
+    EXPECT_EQ(basUsuarios::MenuPrincipal(), nullptr);
+    EXPECT_EQ(MainSkin(), nullptr);
+}
+
+TEST_F(MainWindowTest, HarvestModeOpensNoDialogAndIsNeverShown)
+{
+    MDIMenu w(true);
+    EXPECT_EQ(ingresosMostrados, 0);
+    w.show();
+    w.showMaximized();
+    EXPECT_FALSE(w.isVisible());
+}
+
+TEST_F(MainWindowTest, StoredSkinIsLoadedAndAMissingOneDoesNotStopTheSignIn)
+{
+    const QString buena = Skin("buena.skn", "SegSkin 1\nNombre: Prueba\nQMdiArea { background: #102030; }\n");
+    basGeneral::FG_GrabarOpcion(QStringLiteral("Rutas"), QStringLiteral("Skin"), buena);
+    {
+        MDIMenu& w = Abrir();
+        EXPECT_TRUE(w.Skn()->Loaded());
+        EXPECT_EQ(w.Skn()->Nombre(), QStringLiteral("Prueba"));
+        EXPECT_TRUE(cajas.isEmpty());
+        ventana.reset();
+    }
+    basGeneral::FG_GrabarOpcion(QStringLiteral("Rutas"), QStringLiteral("Skin"),
+                                tmp_.path() + QStringLiteral("/no-existe.skn"));
+    ingresosMostrados = 0;
+    MDIMenu& w = Abrir();
+    EXPECT_FALSE(w.Skn()->Loaded());
+    ASSERT_EQ(Textos(false).size(), 1);
+    EXPECT_TRUE(Textos(false)[0].contains(QStringLiteral("MdiMenu.MDIForm_Load")));
+    EXPECT_EQ(ingresosMostrados, 1);
+}
+
+TEST_F(MainWindowTest, ClosingAsksAndNoKeepsTheWindow)
+{
+    MDIMenu& w = Abrir();
+    w.show();
+    respuestas = {7};
+    EXPECT_FALSE(w.close());
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(Textos(true), QStringList{QStringLiteral("Desea Salir del Sistema?")});
+
+    // "Salir" asks the same question.
+    w.mnuPermisos_Click();
+    respuestas = {6};
+    w.mnuSalir_Click();
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(Textos(true).size(), 2);
+    EXPECT_TRUE(w.Escritorio()->subWindowList().isEmpty());
+}
+
+TEST_F(MainWindowTest, ChildWindowsOpenOnceAndAreListed)
+{
+    MDIMenu& w = Abrir();
+    w.show();
+    const std::pair<void (MDIMenu::*)(), const char*> hijos[] = {
+        {&MDIMenu::mnuPermisos_Click, "FrmPermisos"},   {&MDIMenu::mnuUsuarios_Click, "FrmUsuarios"},
+        {&MDIMenu::mnuSistemas_Click, "FrmSistemas"},   {&MDIMenu::mnuFunciones_Click, "FrmFunciones"},
+        {&MDIMenu::mnuArbol_Click, "FrmPlanCuentas"},
+    };
+    for (const auto& [click, nombre] : hijos) {
+        SCOPED_TRACE(nombre);
+        (w.*click)();
+        QWidget* primero = w.Hijo(QString::fromUtf8(nombre));
+        ASSERT_TRUE(primero);
+        EXPECT_EQ(primero->metaObject()->className(), QByteArray(nombre));
+        (w.*click)();
+        EXPECT_EQ(w.Hijo(QString::fromUtf8(nombre)), primero);
+        EXPECT_EQ(w.Escritorio()->activeSubWindow()->widget(), primero);
+    }
+    EXPECT_EQ(w.Escritorio()->subWindowList().size(), 5);
+
+    // The Escritorio menu lists them.
+    QMenu* escritorio = w.Menu().Action(QStringLiteral("mnuEscritorio"))->menu();
+    ASSERT_TRUE(escritorio);
+    emit escritorio->aboutToShow();
+    QStringList lista;
+    for (QAction* a : escritorio->actions())
+        if (a->objectName().startsWith(QStringLiteral("ventana_")))
+            lista << a->text();
+    EXPECT_EQ(lista.size(), 5);
+    EXPECT_TRUE(lista.contains(QString::fromUtf8("&1 Configuración de Permisos"))) << lista.join(',').toStdString();
+
+    // A closed one opens anew.
+    QWidget* permisos = w.Hijo(QStringLiteral("FrmPermisos"));
+    forms::FrameWidget(permisos)->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(w.Hijo(QStringLiteral("FrmPermisos")), nullptr);
+    w.mnuPermisos_Click();
+    EXPECT_TRUE(w.Hijo(QStringLiteral("FrmPermisos")));
+    EXPECT_EQ(w.Escritorio()->subWindowList().size(), 5);
+}
+
+TEST_F(MainWindowTest, MenuItemStartsTheChosenProgramWithTheArgumentMenu)
+{
+    MDIMenu& w = Abrir();
+    archivoElegido = QStringLiteral("/opt/sistemas/mi programa/ventas");
+    w.mnuMenu_Click();
+    ASSERT_EQ(inicios.size(), 1);
+    EXPECT_EQ(inicios[0].programa, archivoElegido);
+    EXPECT_EQ(inicios[0].argumentos, QStringList{QStringLiteral("Menu")});
+    EXPECT_EQ(inicios[0].estilo, os::WindowStyle::MinimizedFocus);
+    EXPECT_EQ(Textos(true), QStringList{QStringLiteral("Los Datos del Memu han sido actualizados")});
+
+    // Cancelled open box: nothing.
+    cajas.clear();
+    archivoElegido.clear();
+    w.mnuMenu_Click();
+    EXPECT_EQ(inicios.size(), 1);
+    EXPECT_TRUE(cajas.isEmpty());
+
+    // A program that does not start: its error, not the message.
+    archivoElegido = QStringLiteral("/no/existe");
+    programaArranca = false;
+    w.mnuMenu_Click();
+    ASSERT_EQ(cajas.size(), 1);
+    EXPECT_FALSE(cajas[0].propia);
+    EXPECT_TRUE(cajas[0].texto.contains(QStringLiteral("MdiMenu.mnuMenu_Click")));
+}
+
+// The four outside programs: a setting each, the Windows path as default, mapped.
+TEST_F(MainWindowTest, OutsideProgramsStartFromTheirSettings)
+{
+    MDIMenu& w = Abrir();
+    const QString datos = os::UserDataFolder();
+    const struct {
+        void (MDIMenu::*click)();
+        const char* clave;
+        const char* manejador;
+        QString porDefecto;
+        os::WindowStyle estilo;
+    } casos[] = {
+        {&MDIMenu::mnuEscCalculadora_Click, "ProgramaCalculadora", "MdiMenu.mnuEscCalculadora_Click",
+         QStringLiteral("Calc.exe"), os::WindowStyle::MinimizedFocus},
+        {&MDIMenu::mnuEscCorreo_Click, "ProgramaCorreo", "MdiMenu.mnuEscCorreo_Click",
+         datos + QStringLiteral("/Archivos de programa/Outlook Express/Msimn.exe"),
+         os::WindowStyle::MaximizedFocus},
+        {&MDIMenu::mnuEscWord_Click, "ProgramaWord", "MdiMenu.mnuEscWord_Click",
+         datos + QStringLiteral("/Archivos de programa/Microsoft Office/Office/winword.exe"),
+         os::WindowStyle::MaximizedFocus},
+        {&MDIMenu::mnuEscExcel_Click, "ProgramaExcel", "MdiMenu.mnuEscExcel_Click",
+         datos + QStringLiteral("/Archivos de programa/Microsoft Office/Office/excel.exe"),
+         os::WindowStyle::MaximizedFocus},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.clave);
+        // Default path, which does not start here: a clear message with the origin.
+        inicios.clear();
+        cajas.clear();
+        programaArranca = false;
+        (w.*c.click)();
+        ASSERT_EQ(inicios.size(), 1);
+        EXPECT_EQ(inicios[0].programa, c.porDefecto);
+        EXPECT_TRUE(inicios[0].argumentos.isEmpty());
+        EXPECT_EQ(inicios[0].estilo, c.estilo);
+        ASSERT_EQ(cajas.size(), 1);
+        EXPECT_TRUE(cajas[0].texto.contains(QString::fromUtf8(c.manejador))) << cajas[0].texto.toStdString();
+        EXPECT_TRUE(cajas[0].texto.contains(QString::fromUtf8(c.clave)));
+
+        // The setting names the program; blanks in its path are no problem.
+        inicios.clear();
+        cajas.clear();
+        programaArranca = true;
+        const QString ruta = QStringLiteral("/usr/local/bin/mi programa");
+        basGeneral::FG_GrabarOpcion(QStringLiteral("Rutas"), QString::fromUtf8(c.clave), ruta);
+        (w.*c.click)();
+        ASSERT_EQ(inicios.size(), 1);
+        EXPECT_EQ(inicios[0].programa, ruta);
+        EXPECT_TRUE(cajas.isEmpty());
+    }
+}
+
+TEST_F(MainWindowTest, ChangingTheSkinAppliesAndStoresIt)
+{
+    MDIMenu& w = Abrir();
+    const QString ruta = Skin("nueva.skn", "SegSkin 1\nNombre: Nueva\nQMenuBar { background: #334455; }\n");
+    archivoElegido = ruta;
+    w.mnuCambioSkin_Click();
+    EXPECT_EQ(filtrosAbiertos, QStringList{QStringLiteral("*.skn")});
+    EXPECT_EQ(w.Skn()->Nombre(), QStringLiteral("Nueva"));
+    EXPECT_TRUE(w.styleSheet().contains(QStringLiteral("#334455")));
+    EXPECT_EQ(Ajuste("Skin"), ruta);
+
+    // A file that is not a skin: reported, the setting stays.
+    archivoElegido = Skin("mala.skn", "no es un skin");
+    w.mnuCambioSkin_Click();
+    ASSERT_EQ(Textos(false).size(), 1);
+    EXPECT_TRUE(Textos(false)[0].contains(QStringLiteral("MdiMenu.mnuCambioSkin_Click")));
+    EXPECT_EQ(Ajuste("Skin"), ruta);
+    EXPECT_EQ(w.Skn()->Nombre(), QStringLiteral("Nueva"));
+
+    // Cancelled: nothing.
+    archivoElegido.clear();
+    w.mnuCambioSkin_Click();
+    EXPECT_EQ(Ajuste("Skin"), ruta);
+}
+
+TEST_F(MainWindowTest, DialogItems)
+{
+    MDIMenu& w = Abrir();
+    w.mnuAdImpresoras_Click();
+    EXPECT_EQ(impresorasMostradas, 1);
+    w.mnuSegCambiarClave_Click();
+    EXPECT_EQ(cambiosClaveMostrados, 1);
+    // The menu reaches the same handlers.
+    w.Menu().Action(QStringLiteral("mnuAdImpresoras"))->trigger();
+    EXPECT_EQ(impresorasMostradas, 2);
+    EXPECT_TRUE(cajas.isEmpty());
+}
+
+}  // namespace

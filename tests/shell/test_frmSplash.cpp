@@ -1,0 +1,220 @@
+#include "shell/frmSplash.h"
+
+#include "foundation/clsSistema.h"
+#include "platform/forms/Forms.h"
+#include "shell/MDIMenu.h"
+#include "shell/basUsuarios.h"
+#include "tests/shell/ConsoleMenuFixture.h"
+#include "tests/shell/MdiFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+
+namespace {
+
+using testshell::RegisteredItems;
+using testshell::VisibleItems;
+
+// Reaches the dialog's own event handlers without Qt's dispatch in between.
+class Sonda : public frmSplash {
+public:
+    using frmSplash::closeEvent;
+    using frmSplash::keyPressEvent;
+};
+
+class SplashTest : public testshell::MdiFixture {};
+
+TEST_F(SplashTest, DialogLooksAsDesigned)
+{
+    frmSplash d;
+    EXPECT_EQ(d.windowTitle(), QString::fromUtf8("Inico de seción"));
+    EXPECT_EQ(d.lblTitulo->text(), QString::fromUtf8("Inicio de Sesión"));
+    EXPECT_EQ(d.lblUsuario->text(), QStringLiteral("Usuario"));
+    EXPECT_EQ(d.lblPassword->text(), QString::fromUtf8("Contraseña"));
+    EXPECT_EQ(d.cmdOk->text(), QStringLiteral("Aceptar"));
+    EXPECT_EQ(d.cmdCancel->text(), QStringLiteral("Salir"));
+    EXPECT_EQ(d.txtPassword->echoMode(), QLineEdit::Password);
+    EXPECT_TRUE(d.txtAviso->isReadOnly());
+    EXPECT_FALSE(d.txtAviso->toPlainText().isEmpty());
+    EXPECT_FALSE(d.imgLogo->pixmap().isNull());
+    const Qt::WindowFlags f = d.windowFlags();
+    EXPECT_TRUE(f & Qt::CustomizeWindowHint);
+    EXPECT_FALSE(f & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
+    EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
+    // Enter belongs to the password box alone.
+    EXPECT_FALSE(d.cmdOk->autoDefault() || d.cmdOk->isDefault());
+    EXPECT_FALSE(d.cmdCancel->autoDefault() || d.cmdCancel->isDefault());
+}
+
+TEST_F(SplashTest, AdministratorSeesEveryItemAndTheStatusBarShowsWhoSignedIn)
+{
+    ingreso = [](frmSplash& d) { Ingresar(d, QStringLiteral("  admin "), QStringLiteral(" Adm1n  ")); };
+    MDIMenu& w = Abrir();
+    EXPECT_EQ(ingresosMostrados, 1);
+    EXPECT_EQ(finesPrograma, 0);
+    const QStringList registrados = RegisteredItems();
+    QSet<QString> todos(registrados.begin(), registrados.end());
+    todos << QStringLiteral("mnuopcion") << QStringLiteral("mnuopciones");
+    EXPECT_EQ(VisibleItems(w.Menu()), todos);
+    EXPECT_EQ(w.Panel(1), QStringLiteral("La Empresa SA"));
+    EXPECT_EQ(w.Panel(2), QStringLiteral("Usuario:ADMIN"));
+    EXPECT_EQ(objSistema->UsuarioId, adminId);
+}
+
+TEST_F(SplashTest, UserSeesOnlyWhatTheProfileGrants)
+{
+    const int juan = AddUser(QStringLiteral("JUAN"), QStringLiteral("Clave"));
+    Grant(juan, {QStringLiteral("mnuTablas"), QStringLiteral("mnuUsuarios")});
+    ingreso = [](frmSplash& d) {
+        d.txtUserName->setText(QStringLiteral("juan"));
+        d.txtPassword->setText(QStringLiteral("Clave"));
+        int KeyAscii = 13;  // Enter in the password box
+        d.txtPassword_KeyPress(KeyAscii);
+    };
+    MDIMenu& w = Abrir();
+    EXPECT_EQ(VisibleItems(w.Menu()), (QSet<QString>{"mnuTablas", "mnuUsuarios"}));
+    EXPECT_TRUE(w.Menu().Find(QStringLiteral("mnuUsuarios"))->Reachable());
+    QAction* sistemas = w.Menu().Action(QStringLiteral("mnuSistemas"));
+    ASSERT_TRUE(sistemas);
+    EXPECT_FALSE(sistemas->isVisible());
+    EXPECT_EQ(w.Panel(2), QStringLiteral("Usuario:JUAN"));
+
+    // "Login" again as the administrator: everything comes back.
+    ingreso = [](frmSplash& d) { Ingresar(d, QStringLiteral("ADMIN"), QStringLiteral("Adm1n")); };
+    w.mnuSegLogin_Click();
+    EXPECT_EQ(ingresosMostrados, 2);
+    EXPECT_TRUE(VisibleItems(w.Menu()).contains(QStringLiteral("mnuSistemas")));
+    EXPECT_EQ(w.Panel(2), QStringLiteral("Usuario:ADMIN"));
+}
+
+// Each refusal shows its catalogue text in a critical box and leaves the dialog open with
+// what was typed; the next try may succeed.
+TEST_F(SplashTest, RefusedSignInKeepsTheDialogOpen)
+{
+    AddUser(QStringLiteral("SINPERMISO"), QStringLiteral("pw"));
+    Grant(AddUser(QStringLiteral("DESH"), QStringLiteral("pw"), true), {QStringLiteral("mnuUsuarios")});
+    const struct {
+        const char* usuario;
+        const char* clave;
+        const char* texto;
+    } casos[] = {
+        {"ADMIN", "adm1n", "Contraseña incorrecta"},
+        {"NADIE", "x", "Usuario Inexistente"},
+        {"   ", "x", "Debe ingresar el nombre de usuario"},
+        {"DESH", "pw", "Usuario Deshabilitado"},
+        {"SINPERMISO", "pw", "El usuario no tiene asignado ningún permiso para este sistema"},
+    };
+    MDIMenu w(true);  // the dialog's panels need a main window
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.usuario);
+        cajas.clear();
+        frmSplash d(&w);
+        Ingresar(d, QString::fromUtf8(c.usuario), QString::fromUtf8(c.clave));
+        ASSERT_EQ(cajas.size(), 1);
+        EXPECT_EQ(cajas[0].texto, QString::fromUtf8(c.texto));
+        EXPECT_EQ(cajas[0].estilo, forms::MsgBoxStyle::Critical);
+        EXPECT_FALSE(d.IngresoCorrecto());
+        EXPECT_EQ(d.result(), QDialog::Rejected);
+        EXPECT_EQ(d.txtUserName->text(), QString::fromUtf8(c.usuario));
+        EXPECT_EQ(d.txtPassword->text(), QString::fromUtf8(c.clave));
+        EXPECT_EQ(w.Panel(2), QStringLiteral("Usuario:"));
+
+        cajas.clear();
+        Ingresar(d, QStringLiteral("ADMIN"), QStringLiteral("Adm1n"));
+        EXPECT_TRUE(cajas.isEmpty());
+        EXPECT_TRUE(d.IngresoCorrecto());
+        EXPECT_EQ(d.result(), QDialog::Accepted);
+        w.SetPanel(2, QStringLiteral("Usuario:"));
+    }
+    EXPECT_EQ(finesPrograma, 0);
+}
+
+// A database failure is shown with the handler's origin; the dialog stays.
+TEST_F(SplashTest, DatabaseFailureIsReportedAndTheDialogStays)
+{
+    Exec("DELETE FROM Parametros");
+    frmSplash d;
+    Ingresar(d, QStringLiteral("ADMIN"), QStringLiteral("Adm1n"));
+    ASSERT_EQ(cajas.size(), 1);
+    EXPECT_TRUE(cajas[0].texto.contains(QStringLiteral("FrmSplash.cmdOK_Click")))
+        << cajas[0].texto.toStdString();
+    EXPECT_FALSE(d.IngresoCorrecto());
+    EXPECT_EQ(d.txtUserName->text(), QStringLiteral("ADMIN"));
+}
+
+// "Salir", Escape, a rejection and the window's close button all end the program at once,
+// with no row written; only a successful sign-in closes the dialog otherwise.
+TEST_F(SplashTest, EveryOtherWayOutEndsTheProgram)
+{
+    const std::pair<const char*, std::function<void(Sonda&)>> salidas[] = {
+        {"Salir", [](Sonda& d) { d.cmdCancel_Click(); }},
+        {"Escape",
+         [](Sonda& d) {
+             QKeyEvent e(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             d.keyPressEvent(&e);
+         }},
+        {"reject", [](Sonda& d) { d.reject(); }},
+        {"close box",
+         [](Sonda& d) {
+             QCloseEvent e;
+             d.closeEvent(&e);
+         }},
+    };
+    for (const auto& [nombre, salir] : salidas) {
+        SCOPED_TRACE(nombre);
+        finesPrograma = 0;
+        Sonda d;
+        d.show();
+        d.txtUserName->setText(QStringLiteral("ADMIN"));
+        EXPECT_THROW(salir(d), forms::ProgramEnded);
+        EXPECT_EQ(finesPrograma, 1);
+        EXPECT_FALSE(d.IngresoCorrecto());
+    }
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Auditoria").toInt(), 0);
+
+    // After a sign-in the dialog closes like any other.
+    Sonda d;
+    Ingresar(d, QStringLiteral("ADMIN"), QStringLiteral("Adm1n"));
+    QCloseEvent e;
+    d.closeEvent(&e);
+    EXPECT_TRUE(e.isAccepted());
+    EXPECT_EQ(finesPrograma, 1);
+}
+
+// The main window is never shown without a sign-in: "Salir" in its dialog, or a dialog that
+// closes some other way, ends the program and leaves nothing registered.
+TEST_F(SplashTest, MainWindowNeedsASignIn)
+{
+    const std::pair<const char*, std::function<void(frmSplash&)>> casos[] = {
+        {"Salir after a refusal",
+         [](frmSplash& d) {
+             Ingresar(d, QStringLiteral("ADMIN"), QStringLiteral("mal"));
+             d.cmdCancel_Click();
+         }},
+        {"closed without answer", [](frmSplash&) {}},
+    };
+    for (const auto& [nombre, conducta] : casos) {
+        SCOPED_TRACE(nombre);
+        bool visibleDuranteIngreso = true;
+        ingreso = [&, c = conducta](frmSplash& d) {
+            visibleDuranteIngreso = MDIMenu::Instance() && MDIMenu::Instance()->isVisible();
+            c(d);
+        };
+        finesPrograma = 0;
+        EXPECT_THROW(Abrir(), forms::ProgramEnded);
+        EXPECT_FALSE(visibleDuranteIngreso);
+        EXPECT_EQ(finesPrograma, 1);
+        EXPECT_EQ(MDIMenu::Instance(), nullptr);
+        EXPECT_EQ(forms::MainWindow(), nullptr);
+        EXPECT_EQ(basUsuarios::MenuPrincipal(), nullptr);
+    }
+}
+
+}  // namespace
