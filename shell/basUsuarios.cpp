@@ -90,7 +90,7 @@ void escribirAuditoria(std::int32_t sistemaId, std::int32_t usuarioId, const QSt
     }
 }
 
-// Step A: every menu item up to the closing mark becomes visible.
+// Every menu item up to the closing mark becomes visible.
 void mostrarTodo(MenuModel& menu)
 {
     for (WindowControl* c : menu.Controls()) {
@@ -101,7 +101,7 @@ void mostrarTodo(MenuModel& menu)
     }
 }
 
-// Step B: every menu item whose own name is not granted is hidden, to the last one; an item
+// Every menu item whose own name is not granted is hidden, to the last one; an item
 // the window refuses to hide takes its header (the last menu or submenu met) down instead.
 void ocultarNoPermitido(MenuModel& menu, const QSet<QString>& permitidos)
 {

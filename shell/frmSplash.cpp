@@ -117,7 +117,8 @@ frmSplash::frmSplash(QWidget* parent)
     txtAviso->setPlainText(QString::fromUtf8(
         "Acceso reservado a personal autorizado. Ingrese su usuario y su contraseña; "
         "cada ingreso queda registrado. Si olvidó su clave, consulte al administrador."));
-    txtAviso->setFixedHeight(txtAviso->fontMetrics().lineSpacing() * 4 + 12);
+    txtAviso->setMinimumWidth(320);
+    txtAviso->setFixedHeight(txtAviso->fontMetrics().lineSpacing() * 5 + 12);
 
     auto* datos = new QGridLayout;
     datos->addWidget(lblUsuario, 0, 0);
