@@ -1,22 +1,20 @@
 #include "shell/MDIMenu.h"
 
 #include "foundation/SkinActual.h"
+#include "foundation/basError.h"
 #include "foundation/basGeneral.h"
 #include "foundation/basUsuarios.h"
 #include "platform/os/Paths.h"
 #include "platform/skin/Skn.h"
 #include "platform/vb/ErrObject.h"
 #include "platform/vb/Runtime.h"
-#include "security/FrmFunciones.h"
-#include "security/FrmPermisos.h"
-#include "security/FrmPlanCuentas.h"
-#include "security/FrmSistemas.h"
 #include "shell/FrmCambioClave.h"
 #include "shell/FrmUsuarios.h"
 #include "shell/basUsuarios.h"
 #include "shell/frmSplash.h"
 
 #include <QAction>
+#include <QHash>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
@@ -33,6 +31,19 @@
 #include <memory>
 
 bool MDIMenu::ModoCosecha = false;
+
+namespace {
+QHash<QString, MDIMenu::Fabrica>& ventanasRegistradas()
+{
+    static QHash<QString, MDIMenu::Fabrica> fabricas;
+    return fabricas;
+}
+}  // namespace
+
+void MDIMenu::RegistrarVentana(const QString& formName, Fabrica crear)
+{
+    ventanasRegistradas().insert(formName, std::move(crear));
+}
 
 namespace {
 
@@ -340,6 +351,14 @@ void MDIMenu::mostrarHijo(const QString& formName, const std::function<QWidget*(
     mdi_->setActiveSubWindow(sub);
 }
 
+void MDIMenu::mostrarRegistrado(const QString& formName)
+{
+    const Fabrica crear = ventanasRegistradas().value(formName);
+    if (!crear)
+        throw vb::ErrObject(vb::ErrNumber::Validation, formName, basError::Mensajes(6));
+    mostrarHijo(formName, crear);
+}
+
 void MDIMenu::actualizarListaVentanas()
 {
     QAction* escritorio = menu_.Action(QStringLiteral("mnuEscritorio"));
@@ -378,7 +397,7 @@ void MDIMenu::actualizarListaVentanas()
 void MDIMenu::mnuPermisos_Click()
 {
     Guard(QStringLiteral("mnuPermisos_Click"), [this] {
-        mostrarHijo(QStringLiteral("FrmPermisos"), [] { return new FrmPermisos; });
+        mostrarRegistrado(QStringLiteral("FrmPermisos"));
     });
 }
 
@@ -392,21 +411,21 @@ void MDIMenu::mnuUsuarios_Click()
 void MDIMenu::mnuSistemas_Click()
 {
     Guard(QStringLiteral("mnuSistemas_Click"), [this] {
-        mostrarHijo(QStringLiteral("FrmSistemas"), [] { return new FrmSistemas; });
+        mostrarRegistrado(QStringLiteral("FrmSistemas"));
     });
 }
 
 void MDIMenu::mnuFunciones_Click()
 {
     Guard(QStringLiteral("mnuFunciones_Click"), [this] {
-        mostrarHijo(QStringLiteral("FrmFunciones"), [] { return new FrmFunciones; });
+        mostrarRegistrado(QStringLiteral("FrmFunciones"));
     });
 }
 
 void MDIMenu::mnuArbol_Click()
 {
     Guard(QStringLiteral("mnuArbol_Click"), [this] {
-        mostrarHijo(QStringLiteral("FrmPlanCuentas"), [] { return new FrmPlanCuentas; });
+        mostrarRegistrado(QStringLiteral("FrmPlanCuentas"));
     });
 }
 

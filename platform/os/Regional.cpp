@@ -1,8 +1,28 @@
 #include "platform/os/Regional.h"
 
+#include "platform/os/SettingsStore.h"
+
 namespace os {
 
 namespace {
+
+// The suite's own regional settings of the user: what the programs forced stays forced for
+// the next run, as the user's locale would on the desktop the suite comes from, while every
+// other program keeps the machine's locale.
+const QString kRegionalApp = QStringLiteral("Brantolesca\\Regional");
+const QString kRegionalSection = QStringLiteral("International");
+
+QString StoredKey(LocaleItem item)
+{
+    switch (item) {
+    case LocaleItem::ShortDate: return QStringLiteral("sShortDate");
+    case LocaleItem::Decimal: return QStringLiteral("sDecimal");
+    case LocaleItem::Thousand: return QStringLiteral("sThousand");
+    case LocaleItem::MonDecimal: return QStringLiteral("sMonDecimalSep");
+    case LocaleItem::MonThousand: return QStringLiteral("sMonThousandSep");
+    }
+    return QString();
+}
 
 bool g_userLocaleForTests = false;
 QMap<LocaleItem, QString> g_userValuesForTests;
@@ -75,8 +95,11 @@ bool GetLocaleInfo(LocaleItem item, QString* value)
         v = *set;
     else if (g_userLocaleForTests)
         v = g_userValuesForTests.value(item);
-    else
-        v = LocaleItemsOf(QLocale::system()).value(item);
+    else {
+        v = SettingsStore::Read(kRegionalApp, kRegionalSection, StoredKey(item));
+        if (v.isEmpty())
+            v = LocaleItemsOf(QLocale::system()).value(item);
+    }
     if (v.isEmpty())
         return false;
     if (value)
@@ -97,6 +120,8 @@ bool SetLocaleInfo(LocaleItem item, const QString& value)
         return false;
     }
     if (value.isEmpty())
+        return false;
+    if (!g_userLocaleForTests && !SettingsStore::Write(kRegionalApp, kRegionalSection, StoredKey(item), value))
         return false;
     g_inProcess.insert(item, value);
     return true;

@@ -1,9 +1,10 @@
 #pragma once
 
-// The five regional items the program requires. The user's values come from the environment's
-// locale (QLocale::system()); setting an item changes it inside this process only (the vb
-// runtime already formats with fixed formats) and never what other programs see. After a set,
-// GetLocaleInfo reads the value set.
+// The five regional items the program requires. The user's values are the suite's own
+// regional settings of the user (Brantolesca/Regional.ini in the user's config folder), else
+// the environment's locale (QLocale::system()). Setting an item stores it there and in this
+// process (the vb runtime already formats with fixed formats); what other programs see never
+// changes. After a set, GetLocaleInfo reads the value set.
 
 #include <QLocale>
 #include <QMap>
@@ -15,7 +16,7 @@ enum class LocaleItem { ShortDate = 0x1F, Decimal = 0x0E, Thousand = 0x0F, MonDe
 
 // false when the item cannot be read (the locale gives an empty value).
 bool GetLocaleInfo(LocaleItem item, QString* value);
-// Sets the in-process value; true (false only for an empty value).
+// Stores the value for the user and this process; false for an empty value or a failed write.
 bool SetLocaleInfo(LocaleItem item, const QString& value);
 
 // The five items of a locale. The short date is in the runtime's pattern syntax. QLocale keeps

@@ -14,6 +14,7 @@
 #include "platform/skin/Skn.h"
 #include "shell/FrmCambioClave.h"
 #include "shell/MDIMenu.h"
+#include "security/Ventanas.h"
 #include "shell/frmSplash.h"
 #include "tests/shell/SecurityDbFixture.h"
 
@@ -59,6 +60,7 @@ protected:
     void SetUp() override
     {
         EnsureApp();
+        security::RegistrarVentanas();
         SecurityDbFixture::SetUp();
         if (HasFatalFailure())
             return;

@@ -1,4 +1,7 @@
 #include "platform/os/Regional.h"
+#include "platform/os/SettingsStore.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -71,3 +74,23 @@ TEST(Regional, SetChangesOnlyThisProcessValue)
 }
 
 } // namespace
+
+// What start-up forced stays forced for the user's next run, and nowhere else.
+TEST(RegionalStored, ForcedValueIsTheUsersNextReading)
+{
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    os::SettingsStore::SetRootsForTests(tmp.path() + "/user", tmp.path() + "/system");
+    os::SetUserLocaleForTests({});
+    ASSERT_TRUE(os::SetLocaleInfo(os::LocaleItem::Decimal, QStringLiteral("#")));
+    EXPECT_EQ(os::SettingsStore::Read(QStringLiteral("Brantolesca\\Regional"), QStringLiteral("International"),
+                                      QStringLiteral("sDecimal")),
+              QStringLiteral("#"));
+    // A new run (no in-process values) reads the stored one.
+    os::SetUserLocaleForTests({});
+    QString v;
+    ASSERT_TRUE(os::GetLocaleInfo(os::LocaleItem::Decimal, &v));
+    EXPECT_EQ(v, QStringLiteral("#"));
+    EXPECT_NE(QLocale::system().decimalPoint(), QStringLiteral("#"));
+    os::SettingsStore::SetRootsForTests(QString(), QString());
+}
