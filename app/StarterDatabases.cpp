@@ -196,6 +196,10 @@ bool writeSettings(const QString& strSistema, const QString& folder, QString* er
         {QStringLiteral("DataBaseSistema"), QString::fromLatin1(kBaseSeguridad)},
         {QStringLiteral("User"), QStringLiteral("seguridad")},
     };
+    // The installed classic skin, so the console opens with its usual look.
+    const QString skin = os::ProgramFolder() + QStringLiteral("/skins/Clasico.skn");
+    if (QFileInfo::exists(skin) && os::SettingsStore::Read(app, QString::fromLatin1(kSection), QStringLiteral("Skin")).isEmpty())
+        os::SettingsStore::Write(app, QString::fromLatin1(kSection), QStringLiteral("Skin"), skin);
     for (const auto& [key, value] : values) {
         if (!os::SettingsStore::Read(app, QString::fromLatin1(kSection), key).isEmpty()) continue;
         if (!os::SettingsStore::Write(app, QString::fromLatin1(kSection), key, value)) {

@@ -8,7 +8,8 @@ FrmFunciones::FrmFunciones(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmFunciones"));
     setWindowTitle(QStringLiteral("Configuración de Funciones"));
-    Guard(QStringLiteral("FrmFunciones.Form_Load"), [this] { Form_Load(); });
+    setMinimumSize(480, 320);
+    Guard(QStringLiteral("Form_Load"), [this] { Form_Load(); });
 }
 
 void FrmFunciones::Form_Load()

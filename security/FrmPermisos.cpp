@@ -8,7 +8,8 @@ FrmPermisos::FrmPermisos(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmPermisos"));
     setWindowTitle(QStringLiteral("Configuración de Permisos"));
-    Guard(QStringLiteral("FrmPermisos.Form_Load"), [this] { Form_Load(); });
+    setMinimumSize(480, 320);
+    Guard(QStringLiteral("Form_Load"), [this] { Form_Load(); });
 }
 
 void FrmPermisos::Form_Load()

@@ -8,7 +8,8 @@ FrmPlanCuentas::FrmPlanCuentas(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmPlanCuentas"));
     setWindowTitle(QStringLiteral("Menu"));
-    Guard(QStringLiteral("FrmPlanCuentas.Form_Load"), [this] { Form_Load(); });
+    setMinimumSize(480, 320);
+    Guard(QStringLiteral("Form_Load"), [this] { Form_Load(); });
 }
 
 void FrmPlanCuentas::Form_Load()

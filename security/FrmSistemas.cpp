@@ -8,7 +8,8 @@ FrmSistemas::FrmSistemas(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmSistemas"));
     setWindowTitle(QStringLiteral("Sistemas"));
-    Guard(QStringLiteral("FrmSistemas.Form_Load"), [this] { Form_Load(); });
+    setMinimumSize(480, 320);
+    Guard(QStringLiteral("Form_Load"), [this] { Form_Load(); });
 }
 
 void FrmSistemas::Form_Load()

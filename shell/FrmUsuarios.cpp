@@ -4,11 +4,12 @@
 #include "platform/skin/Skn.h"
 
 FrmUsuarios::FrmUsuarios(QWidget* parent)
-    : QWidget(parent), forms::FormBase(QStringLiteral("FrmUsuarios"))
+    : QWidget(parent), forms::FormBase(QStringLiteral("FrmUsuarios"), QStringLiteral("frmUsuarios"))
 {
     setObjectName(QStringLiteral("FrmUsuarios"));
     setWindowTitle(QStringLiteral("Usuarios"));
-    Guard(QStringLiteral("frmUsuarios.Form_Load"), [this] { Form_Load(); });
+    setMinimumSize(480, 320);
+    Guard(QStringLiteral("Form_Load"), [this] { Form_Load(); });
 }
 
 void FrmUsuarios::Form_Load()
