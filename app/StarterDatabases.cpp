@@ -159,12 +159,10 @@ bool grantEverything(const QString& securityFile, const QString& mainFile, QStri
 // The harvest through the console's own road, as "seguridad Menu" runs it.
 bool harvest(const QString& strSistema, const QString& folder, QString* error)
 {
-    std::unique_ptr<clsSistema> own;
+    // A context of its own: a caller's objSistema keeps its server, databases and user.
+    auto own = std::make_unique<clsSistema>();
     clsSistema* saved = objSistema;
-    if (!objSistema) {
-        own = std::make_unique<clsSistema>();
-        objSistema = own.get();
-    }
+    objSistema = own.get();
     const QString savedCadena = basConexiones::CadenaConexion;
     objSistema->StrSistema = strSistema;
     objSistema->StrServer = folder;
@@ -294,7 +292,9 @@ Result Create(const QString& strSistema, const QString& folderIn)
             !grantEverything(securityFile, newMain ? mainFile : QString(), &err))
             return fail(QStringLiteral("No se pudieron registrar los menús: %1").arg(err));
     }
-    if (!(newMain || newSecurity)) r.adminPassword.clear();
+    // Sign-in checks the security database: a password that only the new main database
+    // holds would open nothing, so it is not reported.
+    if (!newSecurity) r.adminPassword.clear();
 
     if (!SettingsPresent(strSistema)) {
         QString err;

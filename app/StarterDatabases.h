@@ -17,7 +17,7 @@ struct Result {
     bool ok = false;
     bool created = false;        // false: everything was already there
     QString folder;              // where the database files are
-    QString adminPassword;       // set only when the account was created now
+    QString adminPassword;       // set only when the security database's account was created now
     QString error;               // Spanish text when !ok
 };
 

@@ -151,11 +151,11 @@ void ManejoErrores(const vb::ErrObject& objErr, const QString& strOrigen, long l
     }
 
     const QString origen = err.Source + QStringLiteral(" / ") + strOrigen;
-    forms::MsgBox(OcultarClave(QStringLiteral(" Error: ") + err.Description + QLatin1Char('\r') +
-                               QString::fromUtf8(" Nº: ") + QString::number(err.Number) +
-                               QLatin1Char('\r') + QStringLiteral("Origen: ") + origen +
-                               QLatin1Char('\r') + QStringLiteral("Linea: ") +
-                               QString::number(lngLinea)),
+    // Only the texts are masked: the labels, the number and the line always show as they are.
+    forms::MsgBox(QStringLiteral(" Error: ") + OcultarClave(err.Description) + QLatin1Char('\r') +
+                      QString::fromUtf8(" Nº: ") + QString::number(err.Number) + QLatin1Char('\r') +
+                      QStringLiteral("Origen: ") + OcultarClave(origen) + QLatin1Char('\r') +
+                      QStringLiteral("Linea: ") + QString::number(lngLinea),
                   forms::MsgBoxStyle::Information);
     GrabarErrores(err.Description, err.Number, origen, lngLinea);
 }

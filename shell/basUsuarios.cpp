@@ -215,13 +215,14 @@ int VrificaUsuario(const QString& strUsuario, const QString& strPassword)
             return resultado;
         }
 
+        // The audit row first: a sign-in that cannot be recorded changes no menu right.
+        escribirAuditoria(sistemaId, usuarioId, terminal, AccionIngreso, QString(), QString());
+
         if (MenuModel* menu = g_menuPrincipal) {
             mostrarTodo(*menu);
             if (!administrador)
                 ocultarNoPermitido(*menu, permitidos);
         }
-
-        escribirAuditoria(sistemaId, usuarioId, terminal, AccionIngreso, QString(), QString());
 
         sis.intSistemaId = sistemaId;
         sis.Terminal = terminal;

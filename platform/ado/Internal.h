@@ -187,6 +187,9 @@ struct RecordsetData : std::enable_shared_from_this<RecordsetData> {
     std::vector<bool> editDirty;
     std::vector<vb::Variant> editOriginal;
     RowState editState = RowState::Unmodified;
+    // Where CancelUpdate of an AddNew goes back to: the row current before it, or BOF / EOF.
+    Row* addFrom = nullptr;
+    bool addFromEOF = false;
 
     // Pending state: closed handles create the store lazily.
     CursorTypeEnum pendingCursorType = adOpenForwardOnly;

@@ -775,7 +775,9 @@ bool Recordset::BOF() const
     RecordsetData& d = data();
     d.requireOpen();
     d.sync();
-    return d.pos < 0 || RecordCount() == 0;
+    // A row deleted through this cursor stays current until the cursor moves, even when it
+    // was the last one: BOF and EOF turn true at the next move.
+    return d.pos < 0 || (RecordCount() == 0 && d.pos >= long(d.view.size()));
 }
 
 bool Recordset::EOF() const
@@ -783,7 +785,7 @@ bool Recordset::EOF() const
     RecordsetData& d = data();
     d.requireOpen();
     d.sync();
-    return d.pos >= long(d.view.size()) || RecordCount() == 0;
+    return d.pos >= long(d.view.size()) || (RecordCount() == 0 && d.pos < 0);
 }
 
 long Recordset::RecordCount() const
@@ -957,6 +959,8 @@ void Recordset::AddNew()
         raiseNotUpdatable();
     d.sync();
     d.finishEdit();
+    d.addFrom = d.current();
+    d.addFromEOF = d.pos >= long(d.view.size());
     Row* r = d.store->addRow();
     d.view.push_back(r);
     d.knownEpoch = d.store->epoch;
@@ -983,12 +987,20 @@ void Recordset::CancelUpdate()
         return;
     Row* r = d.editRow;
     if (d.editMode == adEditAdd) {
+        d.sync();
         r->removed = true;
         ++d.store->epoch;
         d.finishEdit();
-        // back to the row before the add
-        d.rebuildView();
-        d.moveTo(long(d.view.size()) - 1);
+        // Back to the row that was current before the add; the rest of the view (its order,
+        // rows edited since the filter was set) stays as it was.
+        d.view.erase(std::remove(d.view.begin(), d.view.end(), r), d.view.end());
+        d.knownEpoch = d.store->epoch;
+        auto it = d.addFrom ? std::find(d.view.begin(), d.view.end(), d.addFrom) : d.view.end();
+        if (it != d.view.end())
+            d.pos = long(it - d.view.begin());
+        else
+            d.pos = d.addFromEOF ? long(d.view.size()) : -1;
+        d.addFrom = nullptr;
         return;
     }
     r->values = d.editValues;

@@ -97,7 +97,11 @@ public:
 
     void AddNew();
     void Update();
+    // Undoes the edit of the current row; after AddNew, drops the new row and goes back to the
+    // row that was current before it.
     void CancelUpdate();
+    // The deleted row stays current (BOF and EOF false, even for the last row) until the cursor
+    // moves; moving steps over it.
     void Delete(AffectEnum affect = adAffectCurrent);
     void CancelBatch(AffectEnum affect = adAffectAll);
     long Status() const;  // RecordStatusEnum flags of the current row

@@ -269,3 +269,33 @@ TEST_F(StartUp, StarterDatabasesLetTheAdministratorSignIn)
 }
 
 }  // namespace
+
+namespace {
+
+// Re-creating a lost main database: the administrator's account that sign-in checks is the
+// security database's, so no new password is printed and the old one still opens the
+// console. A running context is left as it was.
+TEST_F(StartUp, RecreatedMainDatabasePrintsNoPasswordAndKeepsTheContext)
+{
+    const starter::Result r = makeStarter();
+    ASSERT_FALSE(r.adminPassword.isEmpty());
+    ASSERT_TRUE(QFile::remove(r.folder + "/principal.db"));
+
+    objSistema = new clsSistema();
+    objSistema->StrServer = QStringLiteral("otro-servidor");
+    objSistema->strBaseSistema = QStringLiteral("otra");
+    const starter::Result again = starter::Create(QStringLiteral("SEGURIDAD"), r.folder);
+    ASSERT_TRUE(again.ok) << again.error.toStdString();
+    EXPECT_TRUE(QFile::exists(r.folder + "/principal.db"));
+    EXPECT_TRUE(again.adminPassword.isEmpty());
+    EXPECT_EQ(objSistema->StrServer, QStringLiteral("otro-servidor"));
+    EXPECT_EQ(objSistema->strBaseSistema, QStringLiteral("otra"));
+    delete objSistema;
+    objSistema = nullptr;
+
+    ASSERT_TRUE(basMain::Main(QStringList{}));
+    EXPECT_EQ(signIns, 1);
+    EXPECT_EQ(objSistema->Usuario, QStringLiteral("ADMIN"));
+}
+
+}  // namespace

@@ -415,6 +415,22 @@ TEST_F(BasErrorTest, LaClaveDelServidorSeOculta)
     EXPECT_EQ(cajas_[1].texto, QStringLiteral("con ****"));
 }
 
+// A password that also occurs in the number, the line or a label of the box must not
+// change them: only the description and the origin are masked.
+TEST_F(BasErrorTest, LaClaveNoAlteraNumeroNiLinea)
+{
+    Opcion(QStringLiteral("ServerPassword"), QStringLiteral("21"));
+    basError::ManejoErrores(vb::ErrObject(-2147467259, QStringLiteral("drv 21"), QStringLiteral("clave 21 mal")),
+                            QStringLiteral("frmX.Y"), 2121);
+    ASSERT_EQ(cajas_.size(), 1);
+    EXPECT_EQ(cajas_[0].texto, QString::fromUtf8(" Error: clave **** mal\r Nº: -2147467259\r"
+                                                 "Origen: drv **** / frmX.Y\rLinea: 2121"));
+    const QStringList l = Lineas(LogGeneral());
+    ASSERT_GE(l.size(), 4);
+    EXPECT_EQ(l[2], QString::fromUtf8("Número: -2147467259"));
+    EXPECT_TRUE(l[3].endsWith(QStringLiteral("Linea: 2121")));
+}
+
 TEST_F(BasErrorTest, OcultarClaveSinAjuste)
 {
     const struct {

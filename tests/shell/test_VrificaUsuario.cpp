@@ -262,7 +262,10 @@ TEST_F(SignInTest, FailuresAreReraisedAndLeaveEverythingAsItWas)
     for (const Failure& f : failures) {
         SCOPED_TRACE(f.label);
         Exec(f.sql);
+        for (WindowControl* w : menu.Controls())
+            w->SetVisible(true);
         menu.Find("mnuAyuda")->SetVisible(false);
+        const QSet<QString> menuBefore = VisibleItems(menu);
         const Contexto before = Contexto::of(*objSistema);
         try {
             VrificaUsuario("JUAN", "Clave");
@@ -275,9 +278,8 @@ TEST_F(SignInTest, FailuresAreReraisedAndLeaveEverythingAsItWas)
         }
         EXPECT_TRUE(Contexto::of(*objSistema) == before);
         EXPECT_FALSE(basConexiones::TransaccionAbierta());
-        if (QByteArray(f.sql).startsWith("UPDATE") || QByteArray(f.sql).startsWith("DELETE")) {
-            EXPECT_FALSE(menu.Find("mnuAyuda")->Visible());  // failed before the menu rights
-        }
+        // No menu right changes, not even when only the audit row failed.
+        EXPECT_EQ(VisibleItems(menu), menuBefore);
         // Next case on a sound database again.
         Exec("DELETE FROM Parametros");
         Exec("INSERT INTO Parametros (EmpresaId, Empresa, Direccion, Telefono, cuit, IngBrutos,"

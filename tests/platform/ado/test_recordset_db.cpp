@@ -177,6 +177,39 @@ TEST_P(DbTest, UpdateBatchInsertsUpdatesAndDeletesByKey)
     EXPECT_EQ(count(QStringLiteral("Usuarios where UsuarioId = 4 and Nro = 9")), 1);
 }
 
+TEST_P(DbTest, RowsAddedAndDeletedBeforeTheBatchNeverReachTheDatabase)
+{
+    Connection cn = open();
+    // ordered by two columns: still a single-table select that the batch can save
+    Recordset rs = editable(cn, QStringLiteral("Select * from Usuarios order by Activo DESC, Nombre"));
+    ASSERT_EQ(rs("Nombre").BaseTableName(), QStringLiteral("Usuarios"));
+    rs.AddNew();
+    rs("Nombre").setValue("FUGAZ");
+    rs.Update();
+    rs.AddNew();
+    rs("Nombre").setValue("CANCELADO");
+    rs.CancelUpdate();
+    rs.AddNew();
+    rs("Nombre").setValue("BORRADO");
+    rs.Delete();  // deleted while being added
+    // every row goes, the harvest's way
+    rs.MoveFirst();
+    while (!rs.EOF()) {
+        rs.Delete();
+        rs.MoveNext();
+    }
+    rs.UpdateBatch();
+    EXPECT_EQ(count(QStringLiteral("Usuarios")), 0);
+    // no insert was ever made: the identity counter has not moved past the three rows
+    EXPECT_EQ(db_.scalar(QStringLiteral("Prueba"),
+                         QStringLiteral("select seq from sqlite_sequence where name = 'Usuarios'"))
+                  .toInt(),
+              3);
+    EXPECT_EQ(rs.RecordCount(), 0);
+    rs.setFilter(adFilterPendingRecords);
+    EXPECT_EQ(rs.RecordCount(), 0);
+}
+
 TEST_P(DbTest, CompositeKeyAndTablesWithoutKey)
 {
     Connection cn = open();

@@ -272,7 +272,7 @@ TEST(MemoryRecordsetTest, CancelUpdateUndoesTheEditOrTheAdd)
     rs("Control").setValue("Nuevo");
     rs.CancelUpdate();
     EXPECT_EQ(rs.RecordCount(), 7);
-    EXPECT_EQ(rs("Control").Value(), vb::Variant("Grilla"));
+    EXPECT_EQ(rs("Control").Value(), vb::Variant("TxtData"));  // the row current before the add
     // moving off an edited row keeps the edit
     rs.MoveFirst();
     rs("Control").setValue("Movido");
@@ -297,4 +297,80 @@ TEST(MemoryRecordsetTest, CloneSharesRowsWithItsOwnCursor)
     rs("Control").setValue("Octavo");
     rs.Update();
     EXPECT_EQ(c.RecordCount(), 8);
+}
+
+TEST(MemoryRecordsetTest, CancelledAddGoesBackToTheRowCurrentBeforeIt)
+{
+    // Where the cursor stood before AddNew: a row of a sorted view (by Top), or one end.
+    struct Case {
+        const char* sort;
+        long position;  // AbsolutePosition before AddNew, or adPosBOF / adPosEOF
+    } cases[] = {{"", 3}, {"Top DESC", 5}, {"Top", 1}, {"", adPosEOF}, {"Top", adPosBOF}};
+    for (const auto& c : cases) {
+        Recordset rs = controls();
+        rs.setSort(QString::fromUtf8(c.sort));
+        const QStringList before = walk(rs);
+        if (c.position == adPosEOF) {
+            rs.MoveLast();
+            rs.MoveNext();
+        } else if (c.position == adPosBOF) {
+            rs.MoveFirst();
+            rs.MovePrevious();
+        } else {
+            rs.setAbsolutePosition(c.position);
+        }
+        rs.AddNew();
+        rs("Control").setValue("Nuevo");
+        rs.CancelUpdate();
+        EXPECT_EQ(rs.EditMode(), adEditNone) << c.sort;
+        EXPECT_EQ(rs.RecordCount(), 7) << c.sort;
+        EXPECT_EQ(rs.AbsolutePosition(), c.position) << c.sort << " " << c.position;
+        EXPECT_EQ(walk(rs), before) << c.sort;
+    }
+    // on an empty recordset both ends stay true
+    Recordset empty;
+    empty.Fields().Append(QStringLiteral("Nombre"), adVarChar, 10);
+    empty.Open();
+    empty.AddNew();
+    empty.CancelUpdate();
+    EXPECT_TRUE(empty.BOF());
+    EXPECT_TRUE(empty.EOF());
+    EXPECT_EQ(empty.RecordCount(), 0);
+}
+
+TEST(MemoryRecordsetTest, DeletingEveryRowInAWalkEndsAtEOF)
+{
+    // The harvest's loop: Delete, then MoveNext, until EOF; the last row deleted stays
+    // current (neither BOF nor EOF) until the cursor moves.
+    for (int rows : {1, 2, 7}) {
+        Recordset rs = controls();
+        while (rs.RecordCount() > rows) {
+            rs.MoveLast();
+            rs.Delete();
+        }
+        rs.MoveFirst();
+        int deleted = 0;
+        while (!rs.EOF()) {
+            rs.Delete();
+            ++deleted;
+            EXPECT_FALSE(rs.EOF()) << rows;
+            EXPECT_FALSE(rs.BOF()) << rows;
+            EXPECT_EQ(rs.Status(), adRecDeleted) << rows;
+            rs.MoveNext();
+        }
+        EXPECT_EQ(deleted, rows);
+        EXPECT_EQ(rs.RecordCount(), 0);
+        EXPECT_TRUE(rs.BOF());
+        EXPECT_TRUE(rs.EOF());
+        EXPECT_EQ(errorOf([&] { rs.MoveNext(); }).Number, vb::ErrNumber::NoCurrentRecord) << rows;
+    }
+    // the same backwards, from the last row
+    Recordset rs = controls();
+    rs.MoveLast();
+    while (!rs.BOF()) {
+        rs.Delete();
+        rs.MovePrevious();
+    }
+    EXPECT_TRUE(rs.EOF());
+    EXPECT_EQ(rs.RecordCount(), 0);
 }

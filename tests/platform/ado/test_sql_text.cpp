@@ -2,6 +2,7 @@
 
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/Dialect.h"
+#include "platform/ado/Internal.h"
 
 #include <gtest/gtest.h>
 
@@ -97,4 +98,34 @@ TEST(DialectTest, Identifiers)
     for (const char* bad : {"", "2x", "a b", "x;drop", "a-b", "[x]", "Menu.Nombre", "ñandú"})
         EXPECT_FALSE(ado::isPlainIdentifier(QString::fromUtf8(bad))) << bad;
     EXPECT_EQ(ado::quoteIdentifier(QStringLiteral("a]b")), QStringLiteral("[a]]b]"));
+}
+
+TEST(DialectTest, SelectShapeFindsTheSingleBaseTable)
+{
+    // A comma after WHERE, ORDER BY, GROUP BY or HAVING separates expressions; before them it
+    // brings in another table.
+    struct Case {
+        const char* sql;
+        const char* table;  // "" when not a single-table select
+        int items;
+    } cases[] = {
+        {"Select * from Usuarios order by Activo DESC, Nombre", "Usuarios", 1},
+        {"select a, b from T where x in (1, 2) order by a, b", "T", 2},
+        {"select a from T group by a, b having count(*) > 1", "T", 1},
+        {"select a from T where a in (select b from U, V)", "T", 1},
+        {"Select top 1 * from Usuarios p where p.UsuarioId = ?", "Usuarios", 1},
+        {"select count(*), max(a) as m from T", "T", 2},
+        {"select * from A, B", "", 0},
+        {"select * from A x, B y where x.i = y.i order by 1, 2", "", 0},
+        {"select * from A join B on A.i = B.i order by 1, 2", "", 0},
+        {"select a from T where a = 1 union select b from U order by 1", "", 0},
+        {"delete from T", "", 0},
+    };
+    for (const auto& c : cases) {
+        const ado::detail::SelectShape shape = ado::detail::parseSelect(QString::fromUtf8(c.sql));
+        EXPECT_EQ(shape.valid, *c.table != 0) << c.sql;
+        EXPECT_EQ(shape.table, QString::fromUtf8(c.table)) << c.sql;
+        if (shape.valid)
+            EXPECT_EQ(int(shape.items.size()), c.items) << c.sql;
+    }
 }
