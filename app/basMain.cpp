@@ -31,15 +31,14 @@ void Mensaje(const QString& texto)
     basUsuarios::MostrarMensaje(texto, 16L, QString());
 }
 
-// The scramble's reset seed is a setting; a missing or unusable one keeps -1.
+}  // namespace
+
 void CargarSemillaClave()
 {
     const QString valor = basGeneral::FG_BuscarOpcion(QStringLiteral("Rutas"), QStringLiteral("SemillaEncripta"));
     const double semilla = vb::Val(valor);
     basGeneral::SemillaEncripta = (!valor.isEmpty() && semilla < 0) ? semilla : -1.0;
 }
-
-}  // namespace
 
 void Finalizar()
 {

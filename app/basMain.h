@@ -21,6 +21,10 @@ bool Main();
 // The same with the command line given (the arguments after the program's name).
 bool Main(const QStringList& argumentos);
 
+// The scramble's reset seed from the setting SemillaEncripta; a missing or unusable
+// one keeps -1. Needs the settings root (set by the settings load).
+void CargarSemillaClave();
+
 // Releases what the run holds (the single-instance lock) once the event loop is over.
 void Finalizar();
 

@@ -2,6 +2,7 @@
 // the console at them, when they are missing. Prints the administrator's password once.
 #include "app/StarterDatabases.h"
 #include "app/basMain.h"
+#include "foundation/basGeneral.h"
 
 #include <QApplication>
 #include <QTextStream>
@@ -22,6 +23,9 @@ int main(int argc, char* argv[])
         return 0;
     }
     basMain::PrepararEntorno();
+    // The administrator's password is scrambled with the installation's own seed.
+    basGeneral::RaizConfiguracion = QStringLiteral("HKLM\\SOFTWARE\\Brantolesca\\") + sistema;
+    basMain::CargarSemillaClave();
     const starter::Result r = starter::Create(sistema, folder);
     if (!r.ok) {
         err << r.error << "\n";

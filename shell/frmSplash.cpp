@@ -98,6 +98,8 @@ frmSplash::frmSplash(QWidget* parent)
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
     txtPassword->setEchoMode(QLineEdit::Password);
+    // "*" for every typed character, whatever the style draws by default.
+    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     lblPassword->setBuddy(txtPassword);
 
     cmdOk = new QPushButton(QStringLiteral("Aceptar"), this);

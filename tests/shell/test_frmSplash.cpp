@@ -40,6 +40,10 @@ TEST_F(SplashTest, DialogLooksAsDesigned)
     EXPECT_EQ(d.cmdOk->text(), QStringLiteral("Aceptar"));
     EXPECT_EQ(d.cmdCancel->text(), QStringLiteral("Salir"));
     EXPECT_EQ(d.txtPassword->echoMode(), QLineEdit::Password);
+    d.txtPassword->ensurePolished();
+    d.txtPassword->setText(QStringLiteral("abc"));
+    EXPECT_EQ(d.txtPassword->displayText(), QStringLiteral("***"));
+    d.txtPassword->clear();
     EXPECT_TRUE(d.txtAviso->isReadOnly());
     EXPECT_FALSE(d.txtAviso->toPlainText().isEmpty());
     EXPECT_FALSE(d.imgLogo->pixmap().isNull());
