@@ -2,6 +2,7 @@
 // databases' existence check, the harvest run and the main window behind the sign-in.
 
 #include "app/StarterDatabases.h"
+#include "tests/support/QtTestApp.h"
 #include "app/basMain.h"
 #include "foundation/FRM_NoBase.h"
 #include "foundation/FrmMsg.h"
@@ -34,14 +35,7 @@ const QString kApp = QStringLiteral("HKLM\\SOFTWARE\\Brantolesca\\SEGURIDAD");
 
 class QtEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override
-    {
-        if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-        static int argc = 1;
-        static char name[] = "seguridad";
-        static char* argv[] = {name, nullptr};
-        if (!QApplication::instance()) new QApplication(argc, argv);
-    }
+    void SetUp() override { testsupport::EnsureQtApp(); }
 };
 const bool registered = (::testing::AddGlobalTestEnvironment(new QtEnvironment), true);
 

@@ -1,3 +1,4 @@
+#include "tests/support/QtTestApp.h"
 #include "foundation/FRM_NoBase.h"
 #include "platform/forms/Forms.h"
 #include "platform/os/Paths.h"
@@ -17,12 +18,7 @@ namespace {
 
 void AsegurarApp()
 {
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char arg0[] = "test_foundation";
-        static char* argv[] = {arg0, nullptr};
-        new QApplication(argc, argv);
-    }
+    testsupport::EnsureQtApp();
 }
 
 class FrmNoBaseTest : public ::testing::Test {

@@ -1,3 +1,4 @@
+#include "tests/support/QtTestApp.h"
 #include "foundation/FrmMsg.h"
 #include "foundation/SkinActual.h"
 #include "foundation/basUsuarios.h"
@@ -24,12 +25,7 @@ namespace {
 
 void AsegurarApp()
 {
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char arg0[] = "test_foundation";
-        static char* argv[] = {arg0, nullptr};
-        new QApplication(argc, argv);
-    }
+    testsupport::EnsureQtApp();
 }
 
 // What the dialog looked like when it was shown.

@@ -1,3 +1,4 @@
+#include "tests/support/QtTestApp.h"
 #include "foundation/FRM_NoBase.h"
 #include "foundation/basGeneral.h"
 #include "foundation/clsSistema.h"
@@ -24,12 +25,7 @@ namespace {
 
 void AsegurarApp()
 {
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char arg0[] = "test_foundation";
-        static char* argv[] = {arg0, nullptr};
-        new QApplication(argc, argv);
-    }
+    testsupport::EnsureQtApp();
 }
 
 const QString kRaiz = QStringLiteral("HKLM\\SOFTWARE\\Brantolesca\\PRUEBA");

@@ -6,6 +6,7 @@
 // sign-in dialog is driven by a function of the test, the open box returns a chosen path,
 // program starts are recorded, and the program's end throws forms::ProgramEnded.
 
+#include "tests/support/QtTestApp.h"
 #include "foundation/FrmMsg.h"
 #include "foundation/basError.h"
 #include "platform/forms/Forms.h"
@@ -35,12 +36,7 @@ namespace testshell {
 
 inline void EnsureApp()
 {
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char arg0[] = "test_shell";
-        static char* argv[] = {arg0, nullptr};
-        new QApplication(argc, argv);
-    }
+    testsupport::EnsureQtApp();
 }
 
 struct Caja {

@@ -1,3 +1,4 @@
+#include "tests/support/QtTestApp.h"
 #include "shell/MenuModel.h"
 
 #include "platform/vb/ErrObject.h"
@@ -19,13 +20,7 @@ using testshell::BuildConsoleMenu;
 
 QApplication& app()
 {
-    static int argc = 1;
-    static char arg0[] = "test_shell";
-    static char* argv[] = {arg0, nullptr};
-    static QApplication* a = qobject_cast<QApplication*>(QCoreApplication::instance())
-                                 ? qobject_cast<QApplication*>(QCoreApplication::instance())
-                                 : new QApplication(argc, argv);
-    return *a;
+    return testsupport::EnsureQtApp();
 }
 
 long errorNumberOf(const std::function<void()>& f)

@@ -1,3 +1,4 @@
+#include "tests/support/QtTestApp.h"
 #include "shell/basUsuarios.h"
 
 #include "foundation/basConexiones.h"
@@ -34,12 +35,7 @@ std::string S(const QString& s)
 
 void ensureApp()
 {
-    if (!QCoreApplication::instance()) {
-        static int argc = 1;
-        static char arg0[] = "test_shell";
-        static char* argv[] = {arg0, nullptr};
-        new QApplication(argc, argv);
-    }
+    testsupport::EnsureQtApp();
 }
 
 // The fields of objSistema that sign-in may change.
