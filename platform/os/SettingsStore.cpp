@@ -9,6 +9,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <optional>
+
 namespace os {
 
 namespace {
@@ -74,16 +76,19 @@ bool UsableName(const QString& s)
 
 // The text after "=" of a key as it stands in the file, for values that QSettings would read
 // as something else than the text typed.
-QString RawIniValue(const QString& path, const QString& section, const QString& key)
+std::optional<QString> RawIniValue(const QString& path, const QString& section, const QString& key)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     const QString header = QLatin1Char('[') + section + QLatin1Char(']');
     bool inSection = false;
-    QString found;
+    std::optional<QString> found;
     while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        QString line = QString::fromUtf8(file.readLine());
+        if (line.startsWith(QChar(0xFEFF))) // a byte-order mark left by an editor
+            line.remove(0, 1);
+        line = line.trimmed();
         if (line.startsWith(QLatin1Char('['))) {
             inSection = line == header;
             continue;
@@ -97,11 +102,40 @@ QString RawIniValue(const QString& path, const QString& section, const QString& 
     return found;
 }
 
+// QSettings never writes a ";" outside quotes, and writes every backslash as one of its
+// escapes. A value that breaks either rule was typed into the file by hand, where
+// "c:\Skins\azul.skn" or a password with ";" means what it says; QSettings would drop the
+// backslashes and cut the value at the ";".
+bool IsHandTyped(const QString& raw)
+{
+    if (raw.startsWith(QLatin1Char('"')))
+        return false;
+    static const QString escapes = QStringLiteral("abfnrtv\"?'\\x01234567");
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const QChar c = raw.at(i);
+        if (c == QLatin1Char(';'))
+            return true;
+        if (c == QLatin1Char('\\')) {
+            if (i + 1 >= raw.size() || !escapes.contains(raw.at(i + 1)))
+                return true;
+            ++i;
+        }
+    }
+    return false;
+}
+
 QString AsText(const QVariant& v, const QString& path, const QString& section, const QString& key)
 {
+    const std::optional<QString> raw = RawIniValue(path, section, key);
+    // A line that QSettings did not see stands after a hand-typed one ending in "\", which
+    // it takes as a line continuation.
+    if (raw && (IsHandTyped(*raw) || !v.isValid()))
+        return *raw;
+    if (!v.isValid())
+        return {};
     // A hand-edited value with unquoted commas comes back as a list: every value is a text.
     if (v.typeId() == QMetaType::QStringList)
-        return RawIniValue(path, section, key);
+        return raw.value_or(QString());
     if (v.typeId() == QMetaType::QByteArray)
         return QString::fromUtf8(v.toByteArray());
     return v.toString();

@@ -2,6 +2,7 @@
 
 #include "platform/os/Paths.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QLockFile>
 
@@ -34,6 +35,16 @@ QString RuntimeFolder()
     return UserDataFolder();
 }
 
+constexpr qint64 kOwnerlessLockSeconds = 10;
+
+bool HasOwner(const QLockFile& lock)
+{
+    qint64 pid = 0;
+    QString host;
+    QString app;
+    return lock.getLockInfo(&pid, &host, &app);
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString& name)
@@ -43,8 +54,18 @@ SingleInstance::SingleInstance(const QString& name)
     // A running copy holds its lock for as long as it runs, however long that is; only a lock
     // whose process is gone counts as stale.
     lock_->setStaleLockTime(0);
-    if (!lock_->tryLock(0))
-        another_ = lock_->error() == QLockFile::LockFailedError;
+    if (lock_->tryLock(0))
+        return;
+    // QLockFile writes its owner into the file as it creates it; a file that names no owner
+    // some seconds later is what a crash or a full disk left behind, and would otherwise
+    // keep the program from starting until someone deletes it.
+    if (lock_->error() == QLockFile::LockFailedError && !HasOwner(*lock_)) {
+        const QDateTime modified = QFileInfo(path_).lastModified();
+        if (modified.isValid() && qAbs(modified.secsTo(QDateTime::currentDateTime())) >= kOwnerlessLockSeconds
+            && lock_->removeStaleLockFile() && lock_->tryLock(0))
+            return;
+    }
+    another_ = lock_->error() == QLockFile::LockFailedError;
 }
 
 SingleInstance::~SingleInstance() = default;

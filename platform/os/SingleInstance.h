@@ -2,7 +2,8 @@
 
 // Whether another copy of the program runs for this user: a QLockFile named after the program
 // in the user's runtime folder (XDG_RUNTIME_DIR, else the data folder). The lock is held for
-// the life of the object; a lock left by a copy that died is taken over.
+// the life of the object; a lock left by a copy that died is taken over, and so is a lock file that
+// names no owner (empty or damaged) once it is ten seconds old.
 
 #include <QString>
 

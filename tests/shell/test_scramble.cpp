@@ -197,6 +197,35 @@ TEST_F(ScrambleTest, RoundTripsTypicalPasswords)
     }
 }
 
+// Every one-character password under keys that cover the edges of the offset (0, 1, the
+// middle, 254, 255) comes back as typed, code 255 included.
+TEST_F(ScrambleTest, EverySingleCharacterRoundTripsUnderEachOffset)
+{
+    for (int offset : {0, 1, 127, 128, 254, 255}) {
+        const QString key = KeyWithOffset(offset);
+        ASSERT_FALSE(key.isEmpty());
+        for (int code = 0; code <= 255; ++code) {
+            const QString password(vb::Chr(code));
+            basGeneral::ScrambleOffset(key);
+            int stored = code + offset;
+            if (stored > 255)
+                stored -= 255;
+            if (code == 255 && offset > 0)
+                stored = 0;
+            const QString text = QString::number(stored) + QLatin1Char('.');
+            ASSERT_EQ(basGeneral::FG_Descencripta(text, key), password) << "offset " << offset << " code " << code;
+        }
+    }
+    // And through FG_Encripta with the keys it draws itself.
+    for (int round = 0; round < 8; ++round)
+        for (int code = 0; code <= 255; ++code) {
+            const QString password(vb::Chr(code));
+            const QString stored = basGeneral::FG_Encripta(password);
+            ASSERT_EQ(basGeneral::FG_Descencripta(stored, basGeneral::LlaveEncripta), password)
+                << "code " << code << " key " << S(basGeneral::LlaveEncripta);
+        }
+}
+
 TEST_F(ScrambleTest, FailuresCarryTheTrailAndNoPassword)
 {
     // A character outside the code page cannot be stored; the key stays as it was.

@@ -105,6 +105,34 @@ TEST_F(SettingsStoreTest, HandEditedValueWithCommasReadsAsTyped)
     EXPECT_EQ(SettingsStore::Read(kApp, "Rutas", "Server"), "srv, uno");
 }
 
+// The file is edited by hand (the README sends the administrator there for the program
+// paths): backslashes and ";" typed there are the value's own characters.
+TEST_F(SettingsStoreTest, HandTypedBackslashesAndSemicolonsReadAsTyped)
+{
+    struct Case {
+        const char* line;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"Skin=C:\\Skins\\azul.skn", "C:\\Skins\\azul.skn"},
+        {"SkinRed=\\\\servidor\\skins\\gris.skn", "\\\\servidor\\skins\\gris.skn"},
+        {"ProgramaCalculadora=c:\\Windows\\calc.exe", "c:\\Windows\\calc.exe"},
+        {"Carpeta=c:\\datos\\", "c:\\datos\\"},  // QSettings would join the next line to it
+        {"ServerPassword=abc;def", "abc;def"},
+        {"Clave = pa;ss\\w0rd ", "pa;ss\\w0rd"},
+        {"Server=srv01", "srv01"},
+    };
+    QByteArray text = "\xEF\xBB\xBF[Rutas]\r\n";  // an editor's byte-order mark and CR LF
+    for (const Case& c : cases)
+        text += QByteArray(c.line) + "\r\n";
+    WriteText(SettingsStore::UserFilePath(kApp), text);
+    for (const Case& c : cases) {
+        const QString line = QString::fromLatin1(c.line);
+        const QString key = line.left(line.indexOf('=')).trimmed();
+        EXPECT_EQ(SettingsStore::Read(kApp, "Rutas", key), QString::fromLatin1(c.value)) << c.line;
+    }
+}
+
 TEST_F(SettingsStoreTest, FileIsPrivateToItsUser)
 {
     ASSERT_TRUE(SettingsStore::Write(kApp, "Rutas", "ServerPassword", "secreto"));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -58,6 +59,43 @@ TEST_F(SingleInstanceTest, LockOfADeadCopyIsTakenOver)
     stale.close();
     os::SingleInstance copy("SEGURIDAD");
     EXPECT_FALSE(copy.AnotherInstanceRunning());
+}
+
+// A crash or a full disk can leave a lock file without its owner's line; once it is old
+// it must not keep the program from ever starting again. A fresh one may be a copy that
+// is starting this instant.
+TEST_F(SingleInstanceTest, OwnerlessLockIsTakenOverOnlyWhenOld)
+{
+    struct Case {
+        QByteArray content;
+        int ageSeconds;
+        bool another;
+    };
+    const Case cases[] = {
+        {"", 60, false},
+        {"basura sin pid", 60, false},
+        {QByteArray("\0\0\0", 3), 3600, false},
+        {"", 0, true},
+        {"basura sin pid", 0, true},
+    };
+    for (const Case& c : cases) {
+        const QString path = tmp.path() + "/SEGURIDAD.lock";
+        QFile::remove(path);
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(c.content);
+        f.flush();  // else the write at close would stamp the file anew
+        const QDateTime when = QDateTime::currentDateTime().addSecs(-c.ageSeconds);
+        ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+        f.close();
+        os::SingleInstance copy("SEGURIDAD");
+        EXPECT_EQ(copy.AnotherInstanceRunning(), c.another) << c.content.toStdString() << " age " << c.ageSeconds;
+        if (!c.another) {
+            // It holds the lock now: a second copy is refused.
+            os::SingleInstance second("SEGURIDAD");
+            EXPECT_TRUE(second.AnotherInstanceRunning());
+        }
+    }
 }
 
 TEST_F(SingleInstanceTest, NameCannotLeaveTheFolderAndNoRuntimeFolderFallsBack)
