@@ -56,29 +56,15 @@ std::vector<Token> tokenize(const QString& s)
                 ++i;
             }
             out.push_back({Token::String, start, i - start, QString()});
-        } else if (c == QLatin1Char('[')) {
+        } else if (c == QLatin1Char('[') || c == QLatin1Char('"')) {
+            // [name] or "name"; the closing character doubled stands for itself.
+            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : QLatin1Char('"');
             QString name;
             ++i;
             while (i < n) {
-                if (s[i] == QLatin1Char(']')) {
-                    if (i + 1 < n && s[i + 1] == QLatin1Char(']')) {
-                        name += QLatin1Char(']');
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                name += s[i++];
-            }
-            out.push_back({Token::QuotedName, start, i - start, name});
-        } else if (c == QLatin1Char('"')) {
-            QString name;
-            ++i;
-            while (i < n) {
-                if (s[i] == QLatin1Char('"')) {
-                    if (i + 1 < n && s[i + 1] == QLatin1Char('"')) {
-                        name += QLatin1Char('"');
+                if (s[i] == close) {
+                    if (i + 1 < n && s[i + 1] == close) {
+                        name += close;
                         i += 2;
                         continue;
                     }

@@ -444,7 +444,9 @@ QStringList Sections(const QString& f)
     return out;
 }
 
-bool HasNumericPlaceholder(const QString& f)
+// True when a character outside quotes and escapes satisfies the test.
+template <class Test>
+bool HasUnquoted(const QString& f, Test test)
 {
     bool quoted = false;
     for (qsizetype i = 0; i < f.size(); ++i) {
@@ -455,27 +457,20 @@ bool HasNumericPlaceholder(const QString& f)
             continue;
         else if (c == u'\\')
             ++i;
-        else if (c == u'0' || c == u'#')
+        else if (test(c))
             return true;
     }
     return false;
 }
 
+bool HasNumericPlaceholder(const QString& f)
+{
+    return HasUnquoted(f, [](QChar c) { return c == u'0' || c == u'#'; });
+}
+
 bool HasDateToken(const QString& f)
 {
-    bool quoted = false;
-    for (qsizetype i = 0; i < f.size(); ++i) {
-        QChar c = f[i];
-        if (c == u'"')
-            quoted = !quoted;
-        else if (quoted)
-            continue;
-        else if (c == u'\\')
-            ++i;
-        else if (IsDateLetter(c))
-            return true;
-    }
-    return false;
+    return HasUnquoted(f, [](QChar c) { return IsDateLetter(c); });
 }
 
 // ---- dates
