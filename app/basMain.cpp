@@ -15,7 +15,10 @@
 #include "shell/basGeneral.h"
 
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QStringList>
+#include <QTranslator>
 
 #include <memory>
 
@@ -45,8 +48,25 @@ void Finalizar()
     instancia.reset();
 }
 
+void InstalarTraduccionQt()
+{
+    static QTranslator* qt = nullptr;
+    if (qt || !QCoreApplication::instance())
+        return;
+    auto* t = new QTranslator(QCoreApplication::instance());
+    if (t->load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        && QCoreApplication::installTranslator(t)) {
+        qt = t;
+        return;
+    }
+    delete t;  // without the translation package Qt's own dialogs stay in English
+}
+
 void PrepararEntorno()
 {
+    // Qt's own dialogs (open box, printer set-up, edit menus) speak Spanish too.
+    InstalarTraduccionQt();
     forms::AppTitle() = QString::fromLatin1(TituloPrograma);
     basError::InstalarManejoErrores();
     security::RegistrarVentanas();

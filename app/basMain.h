@@ -10,9 +10,11 @@ inline constexpr const char* StrSistemaPrograma = "SEGURIDAD";
 // The program's title: caption of the standard message boxes.
 inline constexpr const char* TituloPrograma = "Seguridad";
 
-// What every run needs before anything else: the program's title and the central error
-// handler behind the windows' event guards.
+// What every run needs before anything else: Qt's Spanish texts, the program's title and
+// the central error handler behind the windows' event guards.
 void PrepararEntorno();
+// Qt's own texts in Spanish, once per process, when the system has the translation.
+void InstalarTraduccionQt();
 
 // Runs the start-up sequence. True when the main window is open and the event loop
 // should run; false when the program is to end (a refused prompt, a missing database,

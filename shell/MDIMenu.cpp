@@ -97,6 +97,18 @@ constexpr ItemMenu kItems[] = {
     {"mnuopcion", "", basUsuarios::NivelMenu, ""},
 };
 
+// Why a program did not start, as one sentence: the launcher's own reason already names
+// the program and ends in a point.
+QString FalloInicio(const QString& programa, const QString& error)
+{
+    QString texto = error.trimmed();
+    if (texto.isEmpty())
+        texto = QString::fromUtf8("No se pudo iniciar el programa \"%1\".").arg(programa);
+    if (!texto.endsWith(QLatin1Char('.')))
+        texto += QLatin1Char('.');
+    return texto;
+}
+
 // Status bar panel 1 until a sign-in succeeds.
 const char* const kTituloBarra = "Administración de Seguridad";
 
@@ -466,8 +478,7 @@ void MDIMenu::mnuMenu_Click()
         if (!os::StartProgram(programa, {QStringLiteral("Menu")}, os::WindowStyle::MinimizedFocus,
                               &error))
             throw vb::ErrObject(kArchivoNoEncontrado, QStringLiteral("MdiMenu"),
-                                QString::fromUtf8("No se pudo iniciar el programa \"%1\": %2")
-                                    .arg(programa, error));
+                                FalloInicio(programa, error));
         basUsuarios::MostrarMensaje(QStringLiteral("Los Datos del Memu han sido actualizados"), 64,
                                     QString());
     });
@@ -498,13 +509,14 @@ void MDIMenu::iniciarPrograma(const QString& clave, const QString& predeterminad
     const QString programa = os::MapWindowsPath(ruta);
     QString error;
     if (programa.isEmpty())
-        error = QString::fromUtf8("la ruta no es válida");
+        error = QString::fromUtf8("La ruta del programa \"%1\" no es válida.").arg(ruta);
     else if (os::StartProgram(programa, {}, estilo, &error))
         return;
     throw vb::ErrObject(kArchivoNoEncontrado, QStringLiteral("MdiMenu"),
-                        QString::fromUtf8("No se pudo iniciar el programa \"%1\": %2. Indique su "
-                                          "ruta en la opción \"%3\" de la sección \"Rutas\".")
-                            .arg(ruta, error, clave));
+                        FalloInicio(ruta, error) +
+                            QString::fromUtf8(" Indique su ruta en la opción \"%1\" de la sección "
+                                              "\"Rutas\".")
+                                .arg(clave));
 }
 
 void MDIMenu::mnuEscCalculadora_Click()

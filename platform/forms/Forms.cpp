@@ -264,8 +264,11 @@ QString& AppTitle() {
 namespace {
 
 QWidget* dialogParent() {
-    if (QWidget* w = ActiveForm()) return w->window();
-    return MainWindow();
+    QWidget* w = ActiveForm();
+    w = w ? w->window() : MainWindow();
+    // A box over a window not yet shown (the main window during its load) would open at
+    // that window's unmapped corner instead of the middle of the screen.
+    return w && w->isVisible() ? w : nullptr;
 }
 
 struct BoxButton {

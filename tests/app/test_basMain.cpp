@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSqlDatabase>
@@ -293,3 +294,16 @@ TEST_F(StartUp, RecreatedMainDatabasePrintsNoPasswordAndKeepsTheContext)
 }
 
 }  // namespace
+
+// The open box and the printer set-up are Qt's own dialogs: with the system's Spanish
+// translation they speak Spanish like every other window.
+TEST(StartUpQt, QtDialogsSpeakSpanishWhenTheTranslationIsInstalled)
+{
+    const QString carpeta = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    if (!QFile::exists(carpeta + QStringLiteral("/qtbase_es.qm")))
+        GTEST_SKIP() << "qtbase_es.qm not installed (package qt6-translations-l10n)";
+    basMain::InstalarTraduccionQt();
+    basMain::InstalarTraduccionQt();  // once is enough; a second call changes nothing
+    EXPECT_NE(QCoreApplication::translate("QFileDialog", "&Open"), QStringLiteral("&Open"));
+    EXPECT_NE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+}

@@ -105,7 +105,7 @@ protected:
             [this](const QString& p, const QStringList& a, os::WindowStyle st, QString* err) {
                 inicios.append({p, a, st});
                 if (!programaArranca && err)
-                    *err = QStringLiteral("no existe");
+                    *err = QStringLiteral("No se encuentra el programa \"%1\".").arg(p);
                 return programaArranca;
             });
 

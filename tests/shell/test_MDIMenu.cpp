@@ -205,6 +205,9 @@ TEST_F(MainWindowTest, MenuItemStartsTheChosenProgramWithTheArgumentMenu)
     ASSERT_EQ(cajas.size(), 1);
     EXPECT_FALSE(cajas[0].propia);
     EXPECT_TRUE(cajas[0].texto.contains(QStringLiteral("MdiMenu.mnuMenu_Click")));
+    // The launcher's reason, once, as a sentence of its own.
+    EXPECT_EQ(cajas[0].texto.count(QStringLiteral("\"/no/existe\"")), 1) << cajas[0].texto.toStdString();
+    EXPECT_FALSE(cajas[0].texto.contains(QStringLiteral(".."))) << cajas[0].texto.toStdString();
 }
 
 // The four outside programs: a setting each, the Windows path as default, mapped.
@@ -245,6 +248,9 @@ TEST_F(MainWindowTest, OutsideProgramsStartFromTheirSettings)
         ASSERT_EQ(cajas.size(), 1);
         EXPECT_TRUE(cajas[0].texto.contains(QString::fromUtf8(c.manejador))) << cajas[0].texto.toStdString();
         EXPECT_TRUE(cajas[0].texto.contains(QString::fromUtf8(c.clave)));
+        EXPECT_EQ(cajas[0].texto.count(QStringLiteral("No se encuentra el programa")), 1)
+            << cajas[0].texto.toStdString();
+        EXPECT_FALSE(cajas[0].texto.contains(QStringLiteral(".."))) << cajas[0].texto.toStdString();
 
         // The setting names the program; blanks in its path are no problem.
         inicios.clear();

@@ -299,6 +299,21 @@ TEST_F(Forms, RealMsgBoxHasSpanishButtonsAndStandardAnswers) {
     }
 }
 
+TEST_F(Forms, BoxesSitOverTheMainWindowOnlyOnceItIsShown) {
+    QMainWindow mw;
+    forms::RegisterMainWindow(&mw);
+    QWidget* parent = &mw;
+    forms::seams().showModal = [&](QDialog* d) {
+        parent = d->parentWidget();
+        return 0;
+    };
+    forms::MsgBox("Durante la carga", 16);
+    EXPECT_EQ(parent, nullptr);  // centred on the screen, not at the hidden window's corner
+    mw.show();
+    forms::MsgBox("Con la ventana", 16);
+    EXPECT_EQ(parent, &mw);
+}
+
 TEST_F(Forms, ShowModalEndProgramAndTheBoxesGoThroughTheirSeams) {
     QDialog dlg;
     QDialog* seen = nullptr;
