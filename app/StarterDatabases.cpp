@@ -27,11 +27,6 @@ namespace {
 
 const char* const kSection = "Rutas";
 
-QString applicationName(const QString& strSistema)
-{
-    return QStringLiteral("HKLM\\SOFTWARE\\Brantolesca\\") + strSistema;
-}
-
 // One plain QSQLITE connection for the set-up work, removed when it goes.
 class Db {
 public:
@@ -186,7 +181,7 @@ bool harvest(const QString& strSistema, const QString& folder, QString* error)
 
 bool writeSettings(const QString& strSistema, const QString& folder, QString* error)
 {
-    const QString app = applicationName(strSistema);
+    const QString app = basGeneral::RaizConfiguracionDe(strSistema);
     const QList<QPair<QString, QString>> values = {
         {QStringLiteral("Server"), folder},
         {QStringLiteral("DataBase"), QString::fromLatin1(kBasePrincipal)},
@@ -213,7 +208,7 @@ bool writeSettings(const QString& strSistema, const QString& folder, QString* er
 
 bool SettingsPresent(const QString& strSistema)
 {
-    const QString app = applicationName(strSistema);
+    const QString app = basGeneral::RaizConfiguracionDe(strSistema);
     for (const char* key : {"Server", "DataBase", "DataBaseContabilidad", "DataBaseSistema", "User"}) {
         if (os::SettingsStore::Read(app, QString::fromLatin1(kSection), QString::fromLatin1(key)).isEmpty())
             return false;

@@ -24,7 +24,7 @@ int main(int argc, char* argv[])
     }
     basMain::PrepararEntorno();
     // The administrator's password is scrambled with the installation's own seed.
-    basGeneral::RaizConfiguracion = QStringLiteral("HKLM\\SOFTWARE\\Brantolesca\\") + sistema;
+    basGeneral::RaizConfiguracion = basGeneral::RaizConfiguracionDe(sistema);
     basMain::CargarSemillaClave();
     const starter::Result r = starter::Create(sistema, folder);
     if (!r.ok) {

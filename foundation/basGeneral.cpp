@@ -18,6 +18,11 @@ namespace basGeneral {
 
 QString RaizConfiguracion;
 
+QString RaizConfiguracionDe(const QString& strSistema)
+{
+    return QStringLiteral("HKLM\\SOFTWARE\\Brantolesca\\") + strSistema;
+}
+
 namespace {
 
 bool EsClaveDeDerechos(const QString& strSeccion, const QString& strClave)
@@ -79,7 +84,7 @@ bool FG_BuscarConfiguracion()
         if (!objSistema)
             vb::RaiseRuntime(vb::ErrNumber::ObjectNotSet);
         clsSistema& sis = *objSistema;
-        RaizConfiguracion = QStringLiteral("HKLM\\SOFTWARE\\Brantolesca\\") + sis.StrSistema;
+        RaizConfiguracion = RaizConfiguracionDe(sis.StrSistema);
         bool resultado = true;
 
         const QString rutas = QStringLiteral("Rutas");

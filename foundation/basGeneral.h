@@ -12,6 +12,8 @@ namespace basGeneral {
 // Application name of every setting: "HKLM\SOFTWARE\Brantolesca\" + objSistema->StrSistema.
 // Set by FG_BuscarConfiguracion before it reads anything.
 extern QString RaizConfiguracion;
+// The settings root of a system name.
+QString RaizConfiguracionDe(const QString& strSistema);
 
 // The setting under RaizConfiguracion, section and key; "" when missing or unreadable.
 // "UsuarioAdministrador" of "Rutas" grants every menu item, so it is read only from the

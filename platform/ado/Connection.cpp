@@ -30,6 +30,11 @@ void raiseClosed(const QString& source)
           QStringLiteral("Operation is not allowed when the object is closed."));
 }
 
+void raiseOpen(const QString& source)
+{
+    raise(ErrNumber::ObjectOpen, source, QStringLiteral("Operation is not allowed when the object is open."));
+}
+
 void raiseNoCurrentRecord(const QString& source)
 {
     raise(vb::ErrNumber::NoCurrentRecord, source,
@@ -481,8 +486,7 @@ void Connection::Open(const QString& connectionString, const QString& user,
     Q_UNUSED(options);
     ConnectionData& d = data();
     if (d.open)
-        raise(ErrNumber::ObjectOpen, kConnectionSource,
-              QStringLiteral("Operation is not allowed when the object is open."));
+        raiseOpen(kConnectionSource);
     d.connectionString = connectionString;
     d.lastIdentity = vb::Variant::Null();
     const auto attrs = ado::ConnectionString::parse(connectionString);

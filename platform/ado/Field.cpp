@@ -121,8 +121,7 @@ void Fields::Append(const QString& name, DataTypeEnum type, long definedSize, lo
 {
     RowStore& s = *rs_->store;
     if (s.open)
-        raise(ErrNumber::ObjectOpen, kFieldsSource,
-              QStringLiteral("Operation is not allowed when the object is open."));
+        raiseOpen(kFieldsSource);
     if (s.indexOf(name) >= 0)
         raise(-2146825011, kFieldsSource,
               QStringLiteral("Object is already in collection. Cannot append."));

@@ -25,6 +25,7 @@ namespace ado::detail {
 
 [[noreturn]] void raise(long number, const QString& source, const QString& description);
 [[noreturn]] void raiseClosed(const QString& source);
+[[noreturn]] void raiseOpen(const QString& source);
 [[noreturn]] void raiseNoCurrentRecord(const QString& source);
 
 inline const QString kRecordsetSource = QStringLiteral("ADODB.Recordset");

@@ -550,8 +550,7 @@ void Recordset::Open(const QString& sql, const Connection& connection, CursorTyp
     Q_UNUSED(options);
     RecordsetData& d = data();
     if (d.isOpen())
-        raise(ErrNumber::ObjectOpen, kRecordsetSource,
-              QStringLiteral("Operation is not allowed when the object is open."));
+        raiseOpen(kRecordsetSource);
     std::shared_ptr<ConnectionData> cn = connection.d_;
     if (!cn || !cn->open)
         raise(kInvalidConnection, kRecordsetSource,
@@ -579,8 +578,7 @@ void Recordset::Open()
 {
     RecordsetData& d = data();
     if (d.isOpen())
-        raise(ErrNumber::ObjectOpen, kRecordsetSource,
-              QStringLiteral("Operation is not allowed when the object is open."));
+        raiseOpen(kRecordsetSource);
     if (d.store->meta.empty())
         raiseBadArguments();
     d.store->open = true;
@@ -1389,8 +1387,7 @@ void Recordset::setCursorType(CursorTypeEnum cursorType)
 {
     RecordsetData& d = data();
     if (d.isOpen())
-        raise(ErrNumber::ObjectOpen, kRecordsetSource,
-              QStringLiteral("Operation is not allowed when the object is open."));
+        raiseOpen(kRecordsetSource);
     d.store->cursorType = cursorType;
 }
 
@@ -1403,8 +1400,7 @@ void Recordset::setLockType(LockTypeEnum lockType)
 {
     RecordsetData& d = data();
     if (d.isOpen())
-        raise(ErrNumber::ObjectOpen, kRecordsetSource,
-              QStringLiteral("Operation is not allowed when the object is open."));
+        raiseOpen(kRecordsetSource);
     d.store->lockType = lockType;
 }
 

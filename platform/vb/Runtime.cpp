@@ -651,21 +651,32 @@ std::vector<NumElem> ParseNumberFormat(const QString& f)
         else
             e.push_back({NumElem::Literal, QChar(), s});
     };
-    bool point = false;
-    qsizetype i = 0;
-    while (i < f.size()) {
-        QChar c = f[i];
+    // A quoted text or an escaped character at i becomes a literal; false for anything else.
+    const auto quotedLiteral = [&](qsizetype& i) {
+        const QChar c = f[i];
         if (c == u'"') {
             qsizetype end = f.indexOf(u'"', i + 1);
             if (end < 0)
                 end = f.size();
             literal(f.mid(i + 1, end - i - 1));
             i = end + 1;
-        } else if (c == u'\\') {
+            return true;
+        }
+        if (c == u'\\') {
             if (i + 1 < f.size())
                 literal(f.mid(i + 1, 1));
             i += 2;
-        } else if (c == u'0' || c == u'#') {
+            return true;
+        }
+        return false;
+    };
+    bool point = false;
+    qsizetype i = 0;
+    while (i < f.size()) {
+        if (quotedLiteral(i))
+            continue;
+        QChar c = f[i];
+        if (c == u'0' || c == u'#') {
             e.push_back({NumElem::Digit, c, QString()});
             ++i;
         } else if (c == u'.' && !point) {
@@ -695,19 +706,8 @@ std::vector<NumElem> ParseNumberFormat(const QString& f)
         }
     }
     while (i < f.size()) {  // after an exponent
-        QChar c = f[i];
-        if (c == u'"') {
-            qsizetype end = f.indexOf(u'"', i + 1);
-            if (end < 0)
-                end = f.size();
-            literal(f.mid(i + 1, end - i - 1));
-            i = end + 1;
-        } else if (c == u'\\') {
-            if (i + 1 < f.size())
-                literal(f.mid(i + 1, 1));
-            i += 2;
-        } else {
-            literal(QString(c));
+        if (!quotedLiteral(i)) {
+            literal(QString(f[i]));
             ++i;
         }
     }
