@@ -2,6 +2,7 @@
 
 #include "platform/ado/SqlTokens.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace ado::detail {
