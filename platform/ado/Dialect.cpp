@@ -1,6 +1,8 @@
 #include "platform/ado/Dialect.h"
 
 #include "platform/ado/Internal.h"
+#include "platform/ado/SqlTokens.h"
+#include "platform/ado/SqliteExpressions.h"
 
 #include <QRegularExpression>
 #include <vector>
@@ -9,122 +11,11 @@ namespace ado {
 
 namespace {
 
-struct Token {
-    enum Kind { Word, QuotedName, String, Number, Variable, Punct, Space, Comment } kind;
-    int start;
-    int length;
-    QString text;  // Word/QuotedName/Variable: the name; Punct: the character(s)
-};
-
-bool isWordChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('#') ||
-           c == QLatin1Char('$');
-}
-
-std::vector<Token> tokenize(const QString& s)
-{
-    std::vector<Token> out;
-    const int n = s.size();
-    int i = 0;
-    while (i < n) {
-        const QChar c = s[i];
-        const int start = i;
-        if (c.isSpace()) {
-            while (i < n && s[i].isSpace())
-                ++i;
-            out.push_back({Token::Space, start, i - start, QString()});
-        } else if (c == QLatin1Char('-') && i + 1 < n && s[i + 1] == QLatin1Char('-')) {
-            while (i < n && s[i] != QLatin1Char('\n'))
-                ++i;
-            out.push_back({Token::Comment, start, i - start, QString()});
-        } else if (c == QLatin1Char('/') && i + 1 < n && s[i + 1] == QLatin1Char('*')) {
-            const int end = s.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-            out.push_back({Token::Comment, start, i - start, QString()});
-        } else if (c == QLatin1Char('\'')) {
-            ++i;
-            while (i < n) {
-                if (s[i] == QLatin1Char('\'')) {
-                    if (i + 1 < n && s[i + 1] == QLatin1Char('\'')) {
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                ++i;
-            }
-            out.push_back({Token::String, start, i - start, QString()});
-        } else if (c == QLatin1Char('[') || c == QLatin1Char('"')) {
-            // [name] or "name"; the closing character doubled stands for itself.
-            const QChar close = c == QLatin1Char('[') ? QLatin1Char(']') : QLatin1Char('"');
-            QString name;
-            ++i;
-            while (i < n) {
-                if (s[i] == close) {
-                    if (i + 1 < n && s[i + 1] == close) {
-                        name += close;
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    break;
-                }
-                name += s[i++];
-            }
-            out.push_back({Token::QuotedName, start, i - start, name});
-        } else if (c == QLatin1Char('@')) {
-            ++i;
-            while (i < n && (isWordChar(s[i]) || s[i] == QLatin1Char('@')))
-                ++i;
-            out.push_back({Token::Variable, start, i - start, s.mid(start, i - start)});
-        } else if (c.isDigit() || (c == QLatin1Char('.') && i + 1 < n && s[i + 1].isDigit())) {
-            while (i < n && (s[i].isDigit() || s[i] == QLatin1Char('.')))
-                ++i;
-            if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
-                int j = i + 1;
-                if (j < n && (s[j] == QLatin1Char('+') || s[j] == QLatin1Char('-')))
-                    ++j;
-                if (j < n && s[j].isDigit()) {
-                    i = j;
-                    while (i < n && s[i].isDigit())
-                        ++i;
-                }
-            }
-            out.push_back({Token::Number, start, i - start, s.mid(start, i - start)});
-        } else if (isWordChar(c)) {
-            while (i < n && isWordChar(s[i]))
-                ++i;
-            out.push_back({Token::Word, start, i - start, s.mid(start, i - start)});
-        } else {
-            ++i;
-            out.push_back({Token::Punct, start, 1, QString(c)});
-        }
-    }
-    return out;
-}
-
-bool isWord(const Token& t, const char* word)
-{
-    return t.kind == Token::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
-}
-
-bool isPunct(const Token& t, char c)
-{
-    return t.kind == Token::Punct && t.text.size() == 1 && t.text[0] == QLatin1Char(c);
-}
-
-// Significant tokens only (no blanks or comments).
-std::vector<Token> significant(const std::vector<Token>& all)
-{
-    std::vector<Token> out;
-    out.reserve(all.size());
-    for (const Token& t : all)
-        if (t.kind != Token::Space && t.kind != Token::Comment)
-            out.push_back(t);
-    return out;
-}
+using sql::isPunct;
+using sql::isWord;
+using sql::significant;
+using sql::Token;
+using sql::tokenize;
 
 QString doubleQuoted(const QString& name)
 {
@@ -133,8 +24,10 @@ QString doubleQuoted(const QString& name)
     return QLatin1Char('"') + v + QLatin1Char('"');
 }
 
-QString toSqlite(const QString& s)
+QString toSqlite(const QString& tsql)
 {
+    // Expressions first, then the words of the statement.
+    const QString s = detail::sqliteExpressions(tsql);
     const std::vector<Token> toks = tokenize(s);
     QString out;
     out.reserve(s.size() + 16);
@@ -391,25 +284,30 @@ SelectShape parseSelect(const QString& tsql)
     for (const auto& it : items) {
         SelectShape::Item item;
         size_t n = it.size();
-        // trailing alias: [AS] name after an expression
+        // the alias after the expression ([AS] name), or first (name = expression)
         QString itemAlias;
-        if (n >= 3 && isWord(it[n - 2], "AS") && isName(it[n - 1])) {
+        const Token* x = it.data();
+        if (n >= 3 && (isName(it[0]) || it[0].kind == Token::String) && isPunct(it[1], '=')) {
+            itemAlias = it[0].kind == Token::String ? QString() : it[0].text;
+            x += 2;
+            n -= 2;
+        } else if (n >= 3 && isWord(it[n - 2], "AS") && isName(it[n - 1])) {
             itemAlias = it[n - 1].text;
             n -= 2;
         } else if (n >= 2 && isName(it[n - 1]) && !isPunct(it[n - 2], '.')) {
             itemAlias = it[n - 1].text;
             n -= 1;
         }
-        if (n == 1 && isPunct(it[0], '*')) {
+        if (n == 1 && isPunct(x[0], '*')) {
             item.star = true;
-        } else if (n == 3 && isName(it[0]) && isPunct(it[1], '.') && isPunct(it[2], '*') &&
-                   qualifierOk(it[0])) {
+        } else if (n == 3 && isName(x[0]) && isPunct(x[1], '.') && isPunct(x[2], '*') &&
+                   qualifierOk(x[0])) {
             item.star = true;
-        } else if (n == 1 && isName(it[0])) {
-            item.column = it[0].text;
-        } else if (n == 3 && isName(it[0]) && isPunct(it[1], '.') && isName(it[2]) &&
-                   qualifierOk(it[0])) {
-            item.column = it[2].text;
+        } else if (n == 1 && isName(x[0])) {
+            item.column = x[0].text;
+        } else if (n == 3 && isName(x[0]) && isPunct(x[1], '.') && isName(x[2]) &&
+                   qualifierOk(x[0])) {
+            item.column = x[2].text;
         } else if (n == 0) {
             return shape;
         }

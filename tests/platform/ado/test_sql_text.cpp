@@ -63,12 +63,31 @@ TEST(ConnectionStringTest, ScrubRemovesAnEchoedPassword)
     EXPECT_FALSE(out.contains(QStringLiteral("w}}d1"))) << out.toStdString();
 }
 
+namespace {
+
+// T-SQL and what the SQLite back end runs; the server gets the text unchanged.
+struct Rewrite {
+    const char* tsql;
+    const char* sqlite;
+};
+
+template <size_t N>
+void expectRewrites(const Rewrite (&cases)[N])
+{
+    for (const Rewrite& c : cases) {
+        EXPECT_EQ(ado::toDialect(QString::fromUtf8(c.tsql), ado::Dialect::Sqlite),
+                  QString::fromUtf8(c.sqlite))
+            << c.tsql;
+        EXPECT_EQ(ado::toDialect(QString::fromUtf8(c.tsql), ado::Dialect::SqlServer),
+                  QString::fromUtf8(c.tsql));
+    }
+}
+
+}  // namespace
+
 TEST(DialectTest, SqliteRewrite)
 {
-    struct Case {
-        const char* tsql;
-        const char* sqlite;
-    } cases[] = {
+    const Rewrite cases[] = {
         {"Select TOP 1 * from Menu1 order by Nombre ASC", "Select * from Menu1 order by Nombre ASC LIMIT 1"},
         {"Select top 1 * from Menu1 p where p.MenuId = ?", "Select * from Menu1 p where p.MenuId = ? LIMIT 1"},
         {"select distinct top 5 a from t;", "select distinct a from t LIMIT 5;"},
@@ -82,13 +101,50 @@ TEST(DialectTest, SqliteRewrite)
         {"select top_x from t", "select top_x from t"},
         {"Select Id,Nombre from Sistemas order by 2", "Select Id,Nombre from Sistemas order by 2"},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(ado::toDialect(QString::fromUtf8(c.tsql), ado::Dialect::Sqlite),
-                  QString::fromUtf8(c.sqlite))
-            << c.tsql;
-        EXPECT_EQ(ado::toDialect(QString::fromUtf8(c.tsql), ado::Dialect::SqlServer),
-                  QString::fromUtf8(c.tsql));
-    }
+    expectRewrites(cases);
+}
+
+TEST(DialectTest, SqliteExpressions)
+{
+    // Select-list aliases first, "+" between texts, RIGHT(); everything else as written.
+    const Rewrite cases[] = {
+        {"Select Cod = Codigo + '-' + Nombre from PlanCuentas",
+         "Select Codigo || '-' || Nombre AS Cod from PlanCuentas"},
+        {"select a, x = 1, [Mi Col] = b from t where a = 2",
+         "select a, 1 AS x, b AS \"Mi Col\" from t where a = 2"},
+        {"select 'Total' = sum(a) from t", "select sum(a) AS 'Total' from t"},
+        {"select n = count(*) from t", "select count(*) AS n from t"},
+        {"select x = 1", "select 1 AS x"},
+        {"select x = -a from t", "select -a AS x from t"},
+        {"select TOP 1 x = a + 'b' from t order by a", "select a || 'b' AS x from t order by a LIMIT 1"},
+        {"select a from t where id in (select top 2 k = id from u) and b = 1",
+         "select a from t where id in (select id AS k from u LIMIT 2) and b = 1"},
+        {"select Tipo = Case when x = 1 then 'A' ELSE '' END,y from t",
+         "select Case when x = 1 then 'A' ELSE '' END AS Tipo,y from t"},
+        {"select x = a -- note\n, b from t", "select a AS x -- note\n, b from t"},
+        {"select a = 1 union select b = 2", "select 1 AS a union select 2 AS b"},
+        {"update t set a = b + 'x' where c = 1", "update t set a = b || 'x' where c = 1"},
+        {"select a from t where n LIKE ('%' + ? + '%')", "select a from t where n LIKE ('%' || ? || '%')"},
+        {"select (a + '-') + b from t", "select (a || '-') || b from t"},
+        {"select 'n: ' + a * 2, 'x' + -a from t", "select 'n: ' || (a * 2), 'x' || (-a) from t"},
+        {"select a.b + 'x' + ltrim(c) from t a", "select a.b || 'x' || ltrim(c) from t a"},
+        {"select CASE WHEN a = 1 THEN b + 'x' ELSE '' + c END from t",
+         "select CASE WHEN a = 1 THEN b || 'x' ELSE '' || c END from t"},
+        {"select right(codigo, 6) from t", "select substr(codigo, -(6)) from t"},
+        {"select RIGHT (a + 'x', n + 1) from t", "select substr(a || 'x', -(n + 1)) from t"},
+        {"select right(a /* c */ , 2 -- two\n) from t", "select substr(a /* c */, -(2 -- two\n)) from t"},
+        // left as written
+        {"select a + b, f(a, 'x') + 1, a + -1 from t", "select a + b, f(a, 'x') + 1, a + -1 from t"},
+        {"select a from t where b = 'x' and c = d", "select a from t where b = 'x' and c = d"},
+        {"select @v = a from t", "select @v = a from t"},
+        {"select right(a) from t", "select right(a) from t"},
+        {"select * from a right join b on a.i = b.i", "select * from a right join b on a.i = b.i"},
+        {"select * from a RIGHT OUTER JOIN b on a.i = b.i", "select * from a RIGHT OUTER JOIN b on a.i = b.i"},
+        {"select 'a = b + ''c''' from t where x = 'RIGHT(y, 2)'",
+         "select 'a = b + ''c''' from t where x = 'RIGHT(y, 2)'"},
+        {"select a -- x = 'y' + z\nfrom t", "select a -- x = 'y' + z\nfrom t"},
+    };
+    expectRewrites(cases);
 }
 
 TEST(DialectTest, Identifiers)
@@ -127,5 +183,19 @@ TEST(DialectTest, SelectShapeFindsTheSingleBaseTable)
         EXPECT_EQ(shape.table, QString::fromUtf8(c.table)) << c.sql;
         if (shape.valid)
             EXPECT_EQ(int(shape.items.size()), c.items) << c.sql;
+    }
+}
+
+TEST(DialectTest, SelectShapeReadsTheAliasOnEitherSide)
+{
+    const auto shape = ado::detail::parseSelect(
+        QStringLiteral("select Nombre2 = Nombre, Cod = a + 'x', b AS c, d from T"));
+    ASSERT_TRUE(shape.valid);
+    ASSERT_EQ(shape.items.size(), 4u);
+    const char* columns[] = {"Nombre", "", "b", "d"};
+    const char* aliases[] = {"Nombre2", "Cod", "c", ""};
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(shape.items[i].column, QString::fromUtf8(columns[i])) << i;
+        EXPECT_EQ(shape.items[i].alias, QString::fromUtf8(aliases[i])) << i;
     }
 }
