@@ -2,11 +2,11 @@
 
 // The security database of the sign-in tests, filled with what profiles work on: three
 // systems (the third with no items and no profiles), three menu levels with live and deleted
-// items, a deleted user, functions, and three profiles. Also the editor's in-memory copies of
-// the query results, built the way the editor builds them.
+// items, a deleted user, functions, and three profiles.
 
 #include "platform/ado/Recordset.h"
 #include "security/ClsSistemas.h"
+#include "tests/security/Selecciones.h"
 #include "tests/shell/SecurityDbFixture.h"
 
 #include <QMap>
@@ -90,10 +90,10 @@ protected:
         return id;
     }
 
-    QStringList Rows(const char* sql)
+    static QStringList Rows(QSqlDatabase db, const char* sql)
     {
         QStringList out;
-        QSqlQuery q(Db());
+        QSqlQuery q(db);
         EXPECT_TRUE(q.exec(QString::fromUtf8(sql))) << q.lastError().text().toStdString();
         while (q.next()) {
             QStringList cells;
@@ -105,13 +105,14 @@ protected:
         return out;
     }
 
-    Snapshot Snap()
+    static Snapshot Snap(QSqlDatabase db)
     {
-        return {Rows("SELECT PerfilId, Nombre, SistemaId FROM Perfiles"),
-                Rows("SELECT SistemaId, PerfilId, MenuId, NombreMenu FROM PerfilesMenu"),
-                Rows("SELECT SistemaId, PerfilId, FuncionId, categorias FROM PerfilesFunciones"),
-                Rows("SELECT SistemaId, PerfilId, UsuarioId FROM PerfilesUsuarios")};
+        return {Rows(db, "SELECT PerfilId, Nombre, SistemaId FROM Perfiles"),
+                Rows(db, "SELECT SistemaId, PerfilId, MenuId, NombreMenu FROM PerfilesMenu"),
+                Rows(db, "SELECT SistemaId, PerfilId, FuncionId, categorias FROM PerfilesFunciones"),
+                Rows(db, "SELECT SistemaId, PerfilId, UsuarioId FROM PerfilesUsuarios")};
     }
+    Snapshot Snap() { return Snap(Db()); }
 
     // "menu name" -> NombreMenu of the profile's grants.
     QMap<QString, QString> Grants(int perfilId)
@@ -146,53 +147,5 @@ protected:
     int admin = 0, consulta = 0, otro = 0;
     ClsSistemas sis;
 };
-
-// The editor's copy of GetMenu: appended fields, one row per source row in its order.
-inline ado::Recordset CopiaMenu(ado::Recordset& src)
-{
-    ado::Recordset rs = ado::Recordset::New();
-    rs.Fields().Append(QStringLiteral("menuid"), ado::adCurrency);
-    rs.Fields().Append(QStringLiteral("nombre"), ado::adVarChar, 100);
-    rs.Fields().Append(QStringLiteral("nombrereal"), ado::adVarChar, 100);
-    rs.Fields().Append(QStringLiteral("padre"), ado::adVarChar, 100);
-    rs.Fields().Append(QStringLiteral("nro"), ado::adCurrency);
-    rs.Fields().Append(QStringLiteral("Seleccion"), ado::adBoolean);
-    rs.Open();
-    for (src.MoveFirst(); !src.EOF(); src.MoveNext()) {
-        rs.AddNew();
-        for (const char* f : {"menuid", "nombre", "nombrereal", "padre", "nro", "Seleccion"})
-            rs(f).setValue(src(f).Value());
-        rs.Update();
-    }
-    return rs;
-}
-
-// The editor's copy of GetUsuarios.
-inline ado::Recordset CopiaUsuarios(ado::Recordset& src)
-{
-    ado::Recordset rs = ado::Recordset::New();
-    rs.Fields().Append(QStringLiteral("Usuarioid"), ado::adCurrency);
-    rs.Fields().Append(QStringLiteral("nombre"), ado::adVarChar, 100);
-    rs.Fields().Append(QStringLiteral("Seleccion"), ado::adBoolean);
-    rs.Open();
-    for (src.MoveFirst(); !src.EOF(); src.MoveNext()) {
-        rs.AddNew();
-        rs("Usuarioid").setValue(src("UsuarioId").Value());
-        rs("nombre").setValue(src("nombre").Value());
-        rs("Seleccion").setValue(src("Seleccion").Value());
-        rs.Update();
-    }
-    return rs;
-}
-
-// Sets the flag of the row whose id column holds id, as a double-click in the editor does.
-inline void Marcar(ado::Recordset& rs, const char* idField, int id, bool on)
-{
-    rs.MoveFirst();
-    rs.Find(QString::fromUtf8(idField) + QStringLiteral("=") + QString::number(id));
-    ASSERT_FALSE(rs.EOF()) << idField << "=" << id;
-    rs("Seleccion").setValue(on ? 1 : 0);
-    rs.Update();
-}
 
 }  // namespace testsecurity

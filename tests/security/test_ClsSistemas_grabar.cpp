@@ -76,7 +76,7 @@ TEST_F(GrabarTest, StoredProfileGrantsFollowTheSelection)
     for (const Case& c : cases) {
         ASSERT_EQ(Grants(admin).contains(QString::fromUtf8(c.item)), c.stored) << c.item;
         if (QString::fromUtf8(c.item) != QLatin1String("mnuBaja"))
-            Marcar(s.menu, "menuid", menu[QString::fromUtf8(c.item)], c.ticked);
+            ASSERT_TRUE(Marcar(s.menu, "menuid", menu[QString::fromUtf8(c.item)], c.ticked));
     }
     const Snapshot before = Snap();
     std::int32_t perfil = admin;
@@ -117,7 +117,7 @@ TEST_F(GrabarTest, StoredProfileMembersFollowTheSelection)
                  {admin, user[QString::fromUtf8(u)]});
         Seleccion s = Cargar(admin, kSis);
         for (auto it = c.ticks.cbegin(); it != c.ticks.cend(); ++it)
-            Marcar(s.usuarios, "Usuarioid", user[it.key()], it.value());
+            ASSERT_TRUE(Marcar(s.usuarios, "Usuarioid", user[it.key()], it.value()));
         std::int32_t perfil = admin;
         ASSERT_TRUE(Grabar(s, perfil, QString(), kSis)) << c.what;
         EXPECT_EQ(Members(admin), c.members) << c.what;
@@ -201,9 +201,9 @@ TEST_F(GrabarTest, NewProfileIsStoredAsTypedAndItsIdHandedBack)
     for (const Case& c : cases) {
         Seleccion s = Cargar(0, kSis);
         for (const QString& it : c.items)
-            Marcar(s.menu, "menuid", menu[it], true);
+            ASSERT_TRUE(Marcar(s.menu, "menuid", menu[it], true));
         for (const QString& u : c.users)
-            Marcar(s.usuarios, "Usuarioid", user[u], true);
+            ASSERT_TRUE(Marcar(s.usuarios, "Usuarioid", user[u], true));
         const int maxAntes = Scalar("SELECT max(PerfilId) FROM Perfiles").toInt();
         std::int32_t perfil = 0;
         ASSERT_TRUE(Grabar(s, perfil, QString::fromUtf8(c.nombre), kSis)) << c.what;
@@ -238,8 +238,8 @@ TEST_F(GrabarTest, NewIdIsTheInsertsOwnDespiteATriggerOnPerfiles)
     Exec("CREATE TRIGGER PerfilesAlta AFTER INSERT ON Perfiles BEGIN"
          " INSERT INTO Auditoria (Valor1) VALUES (new.Nombre); END");
     Seleccion s = Cargar(0, kSis);
-    Marcar(s.menu, "menuid", menu["mnuSalir"], true);
-    Marcar(s.usuarios, "Usuarioid", user["CARLA"], true);
+    ASSERT_TRUE(Marcar(s.menu, "menuid", menu["mnuSalir"], true));
+    ASSERT_TRUE(Marcar(s.usuarios, "Usuarioid", user["CARLA"], true));
     std::int32_t perfil = 0;
     ASSERT_TRUE(Grabar(s, perfil, QStringLiteral("CON TRIGGER"), kSis));
     EXPECT_EQ(perfil, Scalar("SELECT PerfilId FROM Perfiles WHERE Nombre = 'CON TRIGGER'").toInt());
@@ -252,7 +252,7 @@ TEST_F(GrabarTest, NewIdIsTheInsertsOwnDespiteATriggerOnPerfiles)
 TEST_F(GrabarTest, OverLongNameFailsAndStoresNothing)
 {
     Seleccion s = Cargar(0, kSis);
-    Marcar(s.menu, "menuid", menu["mnuArchivo"], true);
+    ASSERT_TRUE(Marcar(s.menu, "menuid", menu["mnuArchivo"], true));
     const Snapshot before = Snap();
     std::int32_t perfil = 0;
     const vb::ErrObject e = ErrorDe(s, perfil, QString(51, QLatin1Char('N')), kSis);
@@ -270,8 +270,8 @@ TEST_F(GrabarTest, IdsAbove32767AreCarriedWhole)
 {
     Exec("INSERT INTO Perfiles (PerfilId, Nombre, SistemaId) VALUES (40000, 'GRANDE', 1)");
     Seleccion s = Cargar(40000, kSis);
-    Marcar(s.menu, "menuid", menu["mnuSalir"], true);
-    Marcar(s.usuarios, "Usuarioid", user["ANA"], true);
+    ASSERT_TRUE(Marcar(s.menu, "menuid", menu["mnuSalir"], true));
+    ASSERT_TRUE(Marcar(s.usuarios, "Usuarioid", user["ANA"], true));
     std::int32_t perfil = 40000;
     ASSERT_TRUE(Grabar(s, perfil, QString(), kSis));
     EXPECT_EQ(Grants(40000), (QMap<QString, QString>{{"mnuSalir", "mnuSalir"}}));
@@ -320,9 +320,9 @@ TEST_F(GrabarTest, FailureOnTheNthInsertStoresNothing)
                      .constData());
         Seleccion s = Cargar(0, kSis);
         for (const QString& it : items)
-            Marcar(s.menu, "menuid", menu[it], true);
+            ASSERT_TRUE(Marcar(s.menu, "menuid", menu[it], true));
         for (const QString& u : users)
-            Marcar(s.usuarios, "Usuarioid", user[u], true);
+            ASSERT_TRUE(Marcar(s.usuarios, "Usuarioid", user[u], true));
         std::int32_t perfil = 0;
         const vb::ErrObject e = ErrorDe(s, perfil, QStringLiteral("NUEVO"), kSis, QStringLiteral("1"));
         EXPECT_TRUE(e.Description.contains(QLatin1String("falla inyectada"))) << n;
@@ -355,8 +355,8 @@ TEST_F(GrabarTest, BatchConflictRollsTheWholeSaveBack)
              .toUtf8()
              .constData());
     Seleccion s = Cargar(admin, kSis);
-    Marcar(s.menu, "menuid", menu["mnuSalir"], true);
-    Marcar(s.usuarios, "Usuarioid", user["ANA"], false);
+    ASSERT_TRUE(Marcar(s.menu, "menuid", menu["mnuSalir"], true));
+    ASSERT_TRUE(Marcar(s.usuarios, "Usuarioid", user["ANA"], false));
     const Snapshot before = Snap();
     std::int32_t perfil = admin;
     const vb::ErrObject e = ErrorDe(s, perfil, QString(), kSis);

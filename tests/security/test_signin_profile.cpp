@@ -39,9 +39,9 @@ TEST_F(SignInProfileTest, NewProfileGrantsExactlyItsItemsAtTheNextSignIn)
     ado::Recordset rsMenu = CopiaMenu(m);
     ado::Recordset rsUsuario = CopiaUsuarios(u);
     ado::Recordset rsFuncion = sis.GetFunciones(0, kSis);
-    Marcar(rsMenu, "menuid", menu["mnuUsuarios"], true);
-    Marcar(rsMenu, "menuid", menu["mnuSalir"], true);
-    Marcar(rsUsuario, "Usuarioid", juan, true);
+    ASSERT_TRUE(Marcar(rsMenu, "menuid", menu["mnuUsuarios"], true));
+    ASSERT_TRUE(Marcar(rsMenu, "menuid", menu["mnuSalir"], true));
+    ASSERT_TRUE(Marcar(rsUsuario, "Usuarioid", juan, true));
     std::int32_t perfil = 0;
     ASSERT_TRUE(sis.Grabar(rsMenu, rsFuncion, rsUsuario, perfil, QStringLiteral("OPERADOR"), kSis, QString()));
 
