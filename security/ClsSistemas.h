@@ -38,7 +38,8 @@ public:
     // ---- the profile save ----
     // Brings one profile in line with the editor's selections, in one transaction on the
     // main database. rsMenu: rows with menuid, nombre, Seleccion; rsUsuario: rows with
-    // UsuarioId, Seleccion (non-zero = granted / member); rsFuncion is not read. A profile id
+    // UsuarioId, Seleccion (non-zero = granted / member); both open, read from their first
+    // row to their end and otherwise untouched; rsFuncion is not read. A profile id
     // of 0 creates the profile named strNombrePerfil (as typed) and, once committed, hands
     // its new id back in intPerfilId. strcat, when not empty, is stored as the profile's
     // function ids. Rows the selections do not list are left alone.
