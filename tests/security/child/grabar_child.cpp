@@ -65,11 +65,11 @@ int onOpen(sqlite3* db, char**, const sqlite3_api_routines*)
     return SQLITE_OK;
 }
 
-bool tick(ado::Recordset& rs, const char* field, const QString& spec)
+bool tick(ado::Recordset& rs, const char* field, const QString& marks)
 {
-    if (spec == QLatin1String("."))
+    if (marks == QLatin1String("."))
         return true;
-    for (const QString& t : spec.split(QLatin1Char(','))) {
+    for (const QString& t : marks.split(QLatin1Char(','))) {
         if (!testsecurity::Marcar(rs, field, t.mid(1).toInt(), t.startsWith(QLatin1Char('+'))))
             return false;
     }
