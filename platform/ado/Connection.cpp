@@ -1,6 +1,7 @@
 #include "platform/ado/Connection.h"
 
 #include "platform/ado/ConnectionString.h"
+#include "platform/ado/Identity.h"
 #include "platform/ado/Internal.h"
 
 #include <QDir>
@@ -255,21 +256,7 @@ const TableInfo* ConnectionData::tableInfo(const QString& table)
 
 vb::Variant ConnectionData::readIdentity(QSqlQuery& insertQuery)
 {
-    vb::Variant id = vb::Variant::Null();
-    if (dialect == Dialect::Sqlite && !odbc) {
-        const QVariant v = insertQuery.lastInsertId();
-        if (v.isValid())
-            id = fromDb(v, adInteger);
-    } else {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        const QString sql = dialect == Dialect::Sqlite ? QStringLiteral("SELECT last_insert_rowid()")
-                                                       : QStringLiteral("SELECT @@IDENTITY");
-        if (!q.exec(sql))
-            raiseSqlError(q.lastError(), sql);
-        if (q.next())
-            id = fromDb(q.value(0), adInteger);
-    }
+    const vb::Variant id = identityOfInsert(*this, insertQuery);
     if (!id.isNull())
         lastIdentity = id;
     return id;
@@ -578,7 +565,7 @@ Recordset Connection::Execute(const QString& sql, const QList<vb::Variant>& para
     d.requireOpen();
     QSqlQuery q(d.db);
     q.setForwardOnly(true);
-    d.exec(q, toDialect(sql, d.dialect), params);
+    d.exec(q, withIdentityRead(toDialect(sql, d.dialect), d.dialect), params);
     if (recordsAffected)
         *recordsAffected = q.isSelect() ? -1 : q.numRowsAffected();
     Recordset rs = Recordset::New();

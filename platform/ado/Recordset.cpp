@@ -1,6 +1,7 @@
 #include "platform/ado/Recordset.h"
 
 #include "platform/ado/Criteria.h"
+#include "platform/ado/Identity.h"
 #include "platform/ado/Internal.h"
 
 #include <QSqlField>
@@ -1295,14 +1296,17 @@ void Recordset::UpdateBatch(AffectEnum affect)
                 }
                 QSqlQuery& q = run(shape, [&] {
                     if (dirty.empty())
-                        return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
+                        return withIdentityRead(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table),
+                                                dialect, identityColumn >= 0);
                     QStringList cols, marks;
                     for (int c : dirty) {
                         cols << col(c);
                         marks << QStringLiteral("?");
                     }
-                    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                        .arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+                    return withIdentityRead(
+                        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                            .arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
+                        dialect, identityColumn >= 0);
                 });
                 const vb::Variant id = cn->readIdentity(q);
                 if (identityColumn >= 0 && !id.isNull()) {

@@ -1,0 +1,261 @@
+#include "platform/forms/TreeView.h"
+
+#include "platform/forms/ImageList.h"
+#include "platform/vb/ErrObject.h"
+
+#include <QKeyEvent>
+#include <QTreeWidgetItemIterator>
+
+namespace forms {
+
+namespace {
+
+constexpr int kNodeType = QTreeWidgetItem::UserType + 15;
+
+TreeNode* asNode(QTreeWidgetItem* item)
+{
+    return item && item->type() == kNodeType ? static_cast<TreeNode*>(item) : nullptr;
+}
+
+void checkPicture(const TreeView* tree, const QString& key)
+{
+    if (!key.isEmpty() && tree->GetImageList() && !tree->GetImageList()->Exists(key))
+        RaiseCollectionError(CollectionErr::ElementNotFound);
+}
+
+}  // namespace
+
+// ---- nodes --------------------------------------------------------------------------------
+
+TreeNode::TreeNode(TreeView* tree, const QString& key)
+    : QTreeWidgetItem(kNodeType), tree_(tree), key_(key)
+{
+    setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+}
+
+TreeNode::~TreeNode()
+{
+    // A tree that is clearing itself forgets all its keys at once.
+    if (!tree_ || tree_->closing_)
+        return;
+    TreeNodes& nodes = tree_->nodes_;
+    --nodes.count_;
+    if (!key_.isEmpty()) {
+        auto it = nodes.byKey_.find(key_);
+        if (it != nodes.byKey_.end() && it.value() == this)
+            nodes.byKey_.erase(it);
+    }
+}
+
+void TreeNode::SetImage(const QString& key)
+{
+    checkPicture(tree_, key);
+    image_ = key;
+    showPicture();
+}
+
+void TreeNode::showPicture()
+{
+    const ImageList* list = tree_ ? tree_->GetImageList() : nullptr;
+    setIcon(0, list && list->Exists(image_) ? list->Picture(image_) : QIcon());
+}
+
+TreeNode* TreeNode::Child() const
+{
+    return childCount() > 0 ? asNode(child(0)) : nullptr;
+}
+
+TreeNode* TreeNode::Next() const
+{
+    QTreeWidgetItem* p = parent();
+    if (p) {
+        const int i = p->indexOfChild(const_cast<TreeNode*>(this));
+        return i + 1 < p->childCount() ? asNode(p->child(i + 1)) : nullptr;
+    }
+    QTreeWidget* t = treeWidget();
+    if (!t)
+        return nullptr;
+    const int i = t->indexOfTopLevelItem(const_cast<TreeNode*>(this));
+    return i + 1 < t->topLevelItemCount() ? asNode(t->topLevelItem(i + 1)) : nullptr;
+}
+
+TreeNode* TreeNode::Previous() const
+{
+    QTreeWidgetItem* p = parent();
+    if (p) {
+        const int i = p->indexOfChild(const_cast<TreeNode*>(this));
+        return i > 0 ? asNode(p->child(i - 1)) : nullptr;
+    }
+    QTreeWidget* t = treeWidget();
+    if (!t)
+        return nullptr;
+    const int i = t->indexOfTopLevelItem(const_cast<TreeNode*>(this));
+    return i > 0 ? asNode(t->topLevelItem(i - 1)) : nullptr;
+}
+
+TreeNode* TreeNode::Parent() const
+{
+    return asNode(parent());
+}
+
+TreeNode* TreeNode::Root() const
+{
+    const QTreeWidgetItem* n = this;
+    while (n->parent())
+        n = n->parent();
+    return asNode(const_cast<QTreeWidgetItem*>(n));
+}
+
+// ---- the collection -------------------------------------------------------------------------
+
+TreeNode* TreeNodes::Add(const QString& key, const QString& text, const QString& image)
+{
+    return Add(static_cast<TreeNode*>(nullptr), tvwLast, key, text, image);
+}
+
+TreeNode* TreeNodes::Add(const QString& relativeKey, TreeRelationship relationship,
+                         const QString& key, const QString& text, const QString& image)
+{
+    return Add(Item(relativeKey), relationship, key, text, image);
+}
+
+TreeNode* TreeNodes::Add(TreeNode* relative, TreeRelationship relationship, const QString& key,
+                         const QString& text, const QString& image)
+{
+    if (relative && relative->treeWidget() != tree_)
+        vb::RaiseRuntime(vb::ErrNumber::InvalidArgument);
+    if (relationship < tvwFirst || relationship > tvwChild)
+        vb::RaiseRuntime(vb::ErrNumber::InvalidArgument);
+    if (!key.isEmpty() && byKey_.contains(key))
+        RaiseCollectionError(CollectionErr::KeyNotUnique);
+    checkPicture(tree_, image);
+
+    auto* node = new TreeNode(tree_, key);
+    node->setText(0, text);
+    node->image_ = image;
+    node->showPicture();
+    QTreeWidgetItem* parent = relative ? relative->parent() : nullptr;
+    auto insertAt = [&](int index) {
+        if (parent)
+            parent->insertChild(index, node);
+        else
+            tree_->insertTopLevelItem(index, node);
+    };
+    const int siblings = parent ? parent->childCount() : tree_->topLevelItemCount();
+    const int at = !relative ? -1
+                   : parent  ? parent->indexOfChild(relative)
+                             : tree_->indexOfTopLevelItem(relative);
+    if (relative && relationship == tvwChild)
+        relative->addChild(node);
+    else if (relationship == tvwFirst)
+        insertAt(0);
+    else if (relative && relationship == tvwNext)
+        insertAt(at + 1);
+    else if (relative && relationship == tvwPrevious)
+        insertAt(at);
+    else
+        insertAt(siblings);
+    ++count_;
+    if (!key.isEmpty())
+        byKey_.insert(key, node);
+    return node;
+}
+
+TreeNode* TreeNodes::Find(const QString& key) const
+{
+    return key.isEmpty() ? nullptr : byKey_.value(key, nullptr);
+}
+
+TreeNode* TreeNodes::Item(const QString& key) const
+{
+    TreeNode* n = Find(key);
+    if (!n)
+        RaiseCollectionError(CollectionErr::ElementNotFound);
+    return n;
+}
+
+void TreeNodes::Remove(const QString& key)
+{
+    Remove(Item(key));
+}
+
+void TreeNodes::Remove(TreeNode* node)
+{
+    if (!node || node->treeWidget() != tree_)
+        vb::RaiseRuntime(vb::ErrNumber::InvalidArgument);
+    delete node;
+}
+
+void TreeNodes::Clear()
+{
+    tree_->closing_ = true;
+    tree_->clear();
+    tree_->closing_ = false;
+    byKey_.clear();
+    count_ = 0;
+}
+
+// ---- the view -----------------------------------------------------------------------------
+
+TreeView::TreeView(QWidget* parent) : QTreeWidget(parent), nodes_(this)
+{
+    setColumnCount(1);
+    setHeaderHidden(true);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setIconSize(QSize(16, 16));
+    setUniformRowHeights(true);
+    connect(this, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* item, int) {
+        if (TreeNode* n = asNode(item))
+            emit NodeClick(n);
+    });
+    connect(this, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item, int) {
+        if (TreeNode* n = asNode(item)) {
+            setCurrentItem(n);
+            emit DblClick();
+        }
+    });
+}
+
+TreeView::~TreeView()
+{
+    // The nodes go while the tree is whole, so none of them looks back into a dead one.
+    closing_ = true;
+    clear();
+}
+
+TreeNode* TreeView::SelectedItem() const
+{
+    return asNode(currentItem());
+}
+
+void TreeView::SetSelectedItem(TreeNode* node)
+{
+    if (node && node->treeWidget() != this)
+        vb::RaiseRuntime(vb::ErrNumber::InvalidArgument);
+    setCurrentItem(node);
+}
+
+void TreeView::SetImageList(const ImageList* list)
+{
+    images_ = list;
+    for (QTreeWidgetItemIterator it(this); *it; ++it)
+        if (TreeNode* n = asNode(*it))
+            n->showPicture();
+}
+
+TreeNode* TreeView::HitTest(const QPoint& viewportPos) const
+{
+    return asNode(itemAt(viewportPos));
+}
+
+void TreeView::keyPressEvent(QKeyEvent* event)
+{
+    QTreeWidgetItem* before = currentItem();
+    QTreeWidget::keyPressEvent(event);
+    if (currentItem() != before)
+        if (TreeNode* n = asNode(currentItem()))
+            emit NodeClick(n);
+}
+
+}  // namespace forms
