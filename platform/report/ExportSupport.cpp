@@ -83,7 +83,8 @@ void FileSet::Commit()
         tmp.setAutoRemove(false);
         if (!tmp.open() || tmp.write(item.bytes) != item.bytes.size() || !tmp.flush()) {
             const QString why = tmp.errorString();
-            tmp.remove();
+            if (!tmp.fileName().isEmpty())
+                tmp.remove();
             cleanUp(true);
             RaiseWrite(item.path, why);
         }

@@ -64,11 +64,17 @@ void PdfExport::Export(const PageCollection& pages)
 namespace {
 
 // One page as black and white rows, a set bit for black.
-std::vector<uchar> monochrome(const PageCollection& pages, const Page& page, int dpi, int* w, int* h)
+std::vector<uchar> monochrome(const QString& file, const PageCollection& pages, const Page& page, int dpi,
+                              int* w, int* h)
 {
-    *w = std::max(1, int(page.Width * dpi / 1440.0 + 0.5));
-    *h = std::max(1, int(page.Height * dpi / 1440.0 + 0.5));
+    const double wd = page.Width * double(dpi) / 1440.0, hd = page.Height * double(dpi) / 1440.0;
+    if (dpi <= 0 || wd * hd > 2.0e9)
+        RaiseWrite(file, QStringLiteral("la página es demasiado grande para la imagen"));
+    *w = std::max(1, int(wd + 0.5));
+    *h = std::max(1, int(hd + 0.5));
     QImage img(*w, *h, QImage::Format_Grayscale8);
+    if (img.isNull())
+        RaiseWrite(file, QStringLiteral("no hay memoria para la imagen de la página"));
     img.fill(255);
     {
         QPainter p(&img);
@@ -108,7 +114,7 @@ void TiffExport::Export(const PageCollection& pages)
         const int count = pages.Count();
         for (int i = 0; i < count && ok; ++i) {
             int w = 0, h = 0;
-            const std::vector<uchar> bits = monochrome(pages, pages.Item(i), Resolution, &w, &h);
+            const std::vector<uchar> bits = monochrome(FileName, pages, pages.Item(i), Resolution, &w, &h);
             TIFFSetField(tif, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
             TIFFSetField(tif, TIFFTAG_PAGENUMBER, uint16_t(i), uint16_t(count));
             TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(w));

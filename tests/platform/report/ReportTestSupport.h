@@ -17,8 +17,14 @@
 #include <QStringList>
 
 #include <functional>
+#include <ostream>
 #include <initializer_list>
 #include <vector>
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral("|")).toStdString() << ']'; }
+QT_END_NAMESPACE
 
 namespace reporttest {
 
