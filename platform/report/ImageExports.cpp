@@ -37,7 +37,7 @@ void PdfExport::Export(const PageCollection& pages)
     try {
         QPdfWriter pdf(&file);
         pdf.setCreator(QStringLiteral("Seguridad"));
-        pdf.setResolution(1200);
+        pdf.setResolution(72);
         pdf.setPageLayout(layoutOf(pages.Count() ? pages.Item(0) : Page{11906, 16838, {}}));
         QPainter painter;
         if (!painter.begin(&pdf))

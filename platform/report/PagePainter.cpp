@@ -1,7 +1,9 @@
 #include "platform/report/PagePainter.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QRegularExpression>
 
 #include <cmath>
@@ -15,41 +17,62 @@ QFont MeasureFont(const FontSpec& spec)
     f.setPixelSize(std::max(1, int(std::lround(spec.Size * 20))));
     f.setBold(spec.Bold);
     f.setItalic(spec.Italic);
-    // Unhinted outlines scale linearly, so every device lays the glyphs as measured.
-    f.setHintingPreference(QFont::PreferNoHinting);
     f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::PreferAntialias));
     return f;
 }
 
 namespace {
 
-struct MetricsCache {
-    struct Entry {
-        FontSpec spec;
-        QFontMetricsF metrics;
-    };
-    std::deque<Entry> entries;
-    const QFontMetricsF& get(const FontSpec& spec)
+// The glyphs of a line straight from the font's character map, without shaping: what the
+// measure adds up is what the painter places, glyph by glyph. Nothing when the font lacks a
+// character, which then goes through the text engine and its fallback fonts.
+bool rawGlyphs(const QRawFont& raw, const QString& text, QList<quint32>* glyphs, QList<QPointF>* advances)
+{
+    if (!raw.isValid())
+        return false;
+    *glyphs = raw.glyphIndexesForString(text);
+    if (glyphs->size() != text.size())
+        return false;
+    for (int i = 0; i < glyphs->size(); ++i)
+        if ((*glyphs)[i] == 0 && !text.at(i).isSpace())
+            return false;
+    *advances = raw.advancesForGlyphIndexes(*glyphs);
+    return true;
+}
+
+struct Measure {
+    FontSpec spec;
+    QFontMetricsF metrics;
+    QRawFont raw;
+    qreal advance(const QString& text) const
     {
-        for (const Entry& e : entries)
-            if (e.spec == spec)
-                return e.metrics;
-        entries.push_back({spec, QFontMetricsF(MeasureFont(spec))});
-        return entries.back().metrics;
+        QList<quint32> g;
+        QList<QPointF> a;
+        if (!rawGlyphs(raw, text, &g, &a))
+            return metrics.horizontalAdvance(text);
+        qreal x = 0;
+        for (const QPointF& p : a)
+            x += p.x();
+        return x;
     }
 };
 
-MetricsCache& metricsCache()
+const Measure& measureFor(const FontSpec& spec)
 {
-    static MetricsCache cache;
-    return cache;
+    static std::deque<Measure> cache;
+    for (const Measure& m : cache)
+        if (m.spec == spec)
+            return m;
+    const QFont f = MeasureFont(spec);
+    cache.push_back({spec, QFontMetricsF(f), QRawFont::fromFont(f)});
+    return cache.back();
 }
 
 // Greedy breaking at blanks; a word wider than the box breaks between characters.
-QStringList wrap(const QString& paragraph, const QFontMetricsF& m, qreal width)
+QStringList wrap(const QString& paragraph, const Measure& m, qreal width)
 {
     QStringList lines;
-    if (m.horizontalAdvance(paragraph) <= width) {
+    if (m.advance(paragraph) <= width) {
         lines << paragraph;
         return lines;
     }
@@ -58,7 +81,7 @@ QStringList wrap(const QString& paragraph, const QFontMetricsF& m, qreal width)
     for (int i = 0; i < words.size(); ++i) {
         const QString& word = words[i];
         const QString candidate = line.isEmpty() ? word : line + u' ' + word;
-        if (m.horizontalAdvance(candidate) <= width || (line.isEmpty() && word.isEmpty())) {
+        if (m.advance(candidate) <= width || (line.isEmpty() && word.isEmpty())) {
             line = candidate;
             continue;
         }
@@ -67,9 +90,9 @@ QStringList wrap(const QString& paragraph, const QFontMetricsF& m, qreal width)
             line.clear();
         }
         QString rest = word;
-        while (!rest.isEmpty() && m.horizontalAdvance(rest) > width) {
+        while (!rest.isEmpty() && m.advance(rest) > width) {
             int n = 1;
-            while (n < rest.size() && m.horizontalAdvance(rest.left(n + 1)) <= width)
+            while (n < rest.size() && m.advance(rest.left(n + 1)) <= width)
                 ++n;
             lines << rest.left(n);
             rest = rest.mid(n);
@@ -86,7 +109,7 @@ TextBlock LayoutText(const Control& control, int width)
 {
     TextBlock block;
     const QString text = control.Value();
-    const QFontMetricsF& m = metricsCache().get(control.Font);
+    const Measure& m = measureFor(control.Font);
     QStringList paragraphs;
     if (control.MultiLine) {
         static const QRegularExpression breaks(QStringLiteral("\r\n|\r|\n"));
@@ -103,15 +126,15 @@ TextBlock LayoutText(const Control& control, int width)
         else
             lines << p;
     }
-    const qreal spacing = m.lineSpacing();
-    const qreal ascent = m.ascent();
+    const qreal spacing = m.metrics.lineSpacing();
+    const qreal ascent = m.metrics.ascent();
     block.Lines.reserve(lines.size());
     for (int i = 0; i < lines.size(); ++i) {
         TextLine l;
         l.Text = lines[i];
         l.Baseline = float(ascent + i * spacing);
         if (!l.Text.isEmpty()) {
-            const qreal advance = m.horizontalAdvance(l.Text);
+            const qreal advance = m.advance(l.Text);
             if (advance > width + 0.5)
                 block.Overflow = true;
             if (control.Alignment == AlignRight)
@@ -127,12 +150,37 @@ TextBlock LayoutText(const Control& control, int width)
     return block;
 }
 
-const QFont& PagePainter::font(int index)
+const PagePainter::PaintFont& PagePainter::font(int index)
 {
     auto it = fonts_.find(index);
-    if (it == fonts_.end())
-        it = fonts_.insert(index, MeasureFont(pages_.Font(index)));
+    if (it == fonts_.end()) {
+        const QFont f = MeasureFont(pages_.Font(index));
+        it = fonts_.insert(index, PaintFont{f, QRawFont::fromFont(f)});
+    }
     return it.value();
+}
+
+void PagePainter::drawLine(QPainter& painter, const PaintFont& f, const QPointF& at, const QString& text)
+{
+    QList<quint32> glyphs;
+    QList<QPointF> advances;
+    if (!rawGlyphs(f.raw, text, &glyphs, &advances)) {
+        painter.setFont(f.font);
+        painter.drawText(at, text);
+        return;
+    }
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    qreal x = 0;
+    for (const QPointF& a : advances) {
+        positions.append(QPointF(x, 0));
+        x += a.x();
+    }
+    QGlyphRun run;
+    run.setRawFont(f.raw);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter.drawGlyphRun(at, run);
 }
 
 void PagePainter::Paint(QPainter& painter, const Page& page, const QRectF& target)
@@ -144,20 +192,16 @@ void PagePainter::Paint(QPainter& painter, const Page& page, const QRectF& targe
     painter.scale(target.width() / page.Width, target.height() / page.Height);
     painter.setPen(QPen(Qt::black, 15));
     painter.setBrush(Qt::NoBrush);
-    int currentFont = -1;
     for (const Primitive& p : page.Items) {
         switch (p.Kind) {
         case Primitive::TextBox: {
-            if (p.Font != currentFont) {
-                painter.setFont(font(p.Font));
-                currentFont = p.Font;
-            }
+            const PaintFont& f = font(p.Font);
             if (p.Clip) {
                 painter.save();
                 painter.setClipRect(p.Rect, Qt::IntersectClip);
             }
             for (const TextLine& l : p.Lines)
-                painter.drawText(QPointF(p.Rect.left() + l.X, p.Rect.top() + l.Baseline), l.Text);
+                drawLine(painter, f, QPointF(p.Rect.left() + l.X, p.Rect.top() + l.Baseline), l.Text);
             if (p.Clip)
                 painter.restore();
             break;

@@ -9,6 +9,7 @@
 
 #include <QFont>
 #include <QHash>
+#include <QRawFont>
 #include <QRectF>
 #include <QVector>
 
@@ -35,9 +36,14 @@ public:
     void Paint(QPainter& painter, const Page& page, const QRectF& target);
 
 private:
-    const QFont& font(int index);
+    struct PaintFont {
+        QFont font;
+        QRawFont raw;
+    };
+    const PaintFont& font(int index);
+    static void drawLine(QPainter& painter, const PaintFont& f, const QPointF& at, const QString& text);
     const PageCollection& pages_;
-    QHash<int, QFont> fonts_;
+    QHash<int, PaintFont> fonts_;
 };
 
 }  // namespace report

@@ -3,7 +3,9 @@
 #include "platform/vb/Runtime.h"
 #include "reports/frmReportesExportar.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QImage>
 #include <QPrinter>
 #include <QRegularExpression>
 
@@ -327,4 +329,41 @@ TEST_F(RptReporteTest, AToolbarErrorIsShownAndThePreviewStays)
     ASSERT_EQ(cajas.size(), 1);
     EXPECT_TRUE(cajas[0].contains(QStringLiteral("482")));
     EXPECT_TRUE(cajas[0].contains(QStringLiteral(" | RptReporte.ActiveReport_ToolbarClick")));
+}
+
+TEST_F(RptReporteTest, ThePreviewShowsTheFixtureWithItsToolbar)
+{
+    rptReporte rpt;
+    Preparar(rpt, QStringLiteral("7"));
+    QImage shot;
+    QStringList shown;
+    forms::seams().showModal = [&](QDialog* d) -> int {
+        auto* p = qobject_cast<report::Preview*>(d);
+        p->resize(1000, 760);
+        p->show();
+        QCoreApplication::processEvents();
+        p->View()->FitWidth();
+        for (int i = 0; i < 25; ++i)
+            if (QWidget* w = p->ToolWidget(i))
+                shown << QStringLiteral("%1:%2").arg(i).arg(w->toolTip());
+        shot = p->grab().toImage();
+        return 0;
+    };
+    rpt.Show();
+    // Tools switched off are not offered; the system's three close the bar.
+    EXPECT_FALSE(shown.join(u',').contains(QStringLiteral("Tabla de contenidos")));
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("24:Salir")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("23:Guardar reporte")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("3:Configurar")));
+    ASSERT_FALSE(shot.isNull());
+    // The page is drawn: dark text on the white page below the toolbar.
+    int dark = 0;
+    for (int y = shot.height() / 8; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2)
+            if (qGray(shot.pixel(x, y)) < 80)
+                ++dark;
+    EXPECT_GT(dark, 200);
+    const QString dest = qEnvironmentVariable("SEG_PREVIEW_SHOT");
+    if (!dest.isEmpty())
+        shot.save(dest);
 }
