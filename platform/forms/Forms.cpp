@@ -422,6 +422,35 @@ bool PrinterSetupBox() {
     return ShowModal(&dlg) == QDialog::Accepted;
 }
 
+QString SaveFileBox(const QString& title, const QString& filter, const QString& fileName) {
+    QString path;
+    if (seams().saveFile) {
+        path = seams().saveFile(title, filter, fileName);
+    } else {
+        QFileDialog dlg(dialogParent(), title.isEmpty() ? QStringLiteral("Guardar como") : title);
+        dlg.setAcceptMode(QFileDialog::AcceptSave);
+        dlg.setOption(QFileDialog::DontConfirmOverwrite);  // asked below, in Spanish
+        dlg.setFilter(dlg.filter() & ~QDir::CaseSensitive);
+        dlg.setNameFilter(qtFilter(filter));
+        const QString ext = filter.section(u'|', 1, 1).section(u';', 0, 0).section(u'.', 1);
+        if (!ext.isEmpty() && !ext.contains(u'*')) dlg.setDefaultSuffix(ext);
+        if (!fileName.isEmpty()) dlg.selectFile(fileName);
+        if (ShowModal(&dlg) == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
+            path = dlg.selectedFiles().first();
+    }
+    if (!path.isEmpty() && QFileInfo::exists(path) &&
+        MsgBox(QStringLiteral("El archivo %1 ya existe.\r¿Desea reemplazarlo?").arg(path),
+               MsgBoxStyle::YesNo | MsgBoxStyle::Exclamation | MsgBoxStyle::DefaultButton2,
+               title.isEmpty() ? QStringLiteral("Guardar como") : title) != MsgBoxResult::Yes)
+        return QString();
+    return path;
+}
+
+QString CommonDialog::ShowSave() {
+    FileName = SaveFileBox(DialogTitle, Filter, FileName);
+    return FileName;
+}
+
 QString CommonDialog::ShowOpen() {
     FileName = OpenFileBox(DialogTitle, Filter);
     return FileName;

@@ -171,6 +171,7 @@ struct Seams {
     std::function<QString(const QString& title, const QString& filter)> openFile;  // "" = cancel
     std::function<bool()> printerSetup;
     std::function<QString(const QString& prompt, const QString& title, const QString& def)> inputBox;
+    std::function<QString(const QString& title, const QString& filter, const QString& fileName)> saveFile;  // "" = cancel
 };
 Seams& seams();
 void ResetSeams();
@@ -201,6 +202,9 @@ int ShowModal(QDialog* dialog);              // dialog->exec() unless the seam a
 // or bare patterns ("*.skn"). The chosen path, "" when cancelled.
 QString OpenFileBox(const QString& title, const QString& filter);
 bool PrinterSetupBox();  // true when accepted
+// Save box, opening on fileName; patterns match in either case. An existing file is replaced
+// only when the user says so. The chosen path, "" when cancelled.
+QString SaveFileBox(const QString& title, const QString& filter, const QString& fileName = QString());
 
 // The common dialog control of a window: keeps its filter and last file between uses.
 class CommonDialog {
@@ -209,6 +213,7 @@ public:
     QString Filter;
     QString FileName;  // the last chosen path; "" after a cancelled ShowOpen
     QString ShowOpen();     // sets and returns FileName
+    QString ShowSave();     // the same, through the save box
     bool ShowPrinter();
 };
 
