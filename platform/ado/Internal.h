@@ -80,6 +80,8 @@ bool isDateType(int type);
 
 // A database value as the field's type gives it.
 vb::Variant fromDb(const QVariant& value, DataTypeEnum type);
+// The same for a column: wide decimal and numeric columns keep every digit (see Values.cpp).
+vb::Variant fromDb(const QVariant& value, const FieldMeta& meta);
 // A parameter value as the back end takes it (dates as text on SQLite).
 QVariant toDb(const vb::Variant& value, Dialect dialect);
 // The provider's conversion on assignment; raises MultipleStep on failure.

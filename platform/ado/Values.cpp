@@ -6,7 +6,9 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <algorithm>
 #include <climits>
+#include <optional>
 #include <cmath>
 
 namespace ado::detail {
@@ -111,6 +113,119 @@ vb::Variant integerOf(long long v, DataTypeEnum type)
     case adUnsignedBigInt: return vb::Variant::LongLong(v);
     default: return vb::Variant(v);  // Long, or LongLong beyond 32 bits
     }
+}
+
+// A text goes to money and 64-bit columns on its digits, with no double in between.
+long long exactScaled(const QString& text, int decimals)
+{
+    const auto number = vb::detail::NumberText(text);
+    if (!number)
+        multipleStep();
+    const auto scaled = vb::detail::ScaledDecimal(*number, decimals);
+    if (!scaled)
+        multipleStep();
+    return *scaled;
+}
+
+// How a decimal or numeric column travels. A double keeps every value of up to 15 digits;
+// wider columns go as a 64-bit integer (no decimals) or as money (up to four decimals and
+// 14 integer digits), which keep every digit; anything wider stays a double.
+enum class Carrier { Double, Integer, Money };
+
+Carrier carrierOf(const FieldMeta& m)
+{
+    if ((m.type != adDecimal && m.type != adNumeric) || m.precision <= 15)
+        return Carrier::Double;
+    if (m.scale <= 0)
+        return m.precision <= 18 ? Carrier::Integer : Carrier::Double;
+    if (m.scale <= 4 && m.precision - m.scale <= 14)
+        return Carrier::Money;
+    return Carrier::Double;
+}
+
+long long powerOfTen(int n)
+{
+    long long p = 1;
+    for (int i = 0; i < n; ++i)
+        p *= 10;
+    return p;
+}
+
+// Rounds a scaled value to fewer decimals, half to even.
+long long roundScaled(long long v, int dropDigits)
+{
+    if (dropDigits <= 0)
+        return v;
+    const long long unit = powerOfTen(dropDigits);
+    long long q = v / unit;
+    const long long r = v % unit;
+    const long long twice = (r < 0 ? -r : r) * 2;
+    if (twice > unit || (twice == unit && (q % 2 != 0)))
+        q += r < 0 ? -1 : 1;
+    return q * unit;
+}
+
+// A value for a wide decimal column, refused when it has more integer digits than the column.
+vb::Variant toWideDecimal(const vb::Variant& value, const FieldMeta& m, Carrier carrier)
+{
+    const int intDigits = m.precision - std::max(m.scale, 0);
+    if (carrier == Carrier::Integer) {
+        const long long v = value.isString() ? exactScaled(value.toString(), 0) : value.toLongLong();
+        if (v <= -powerOfTen(intDigits) || v >= powerOfTen(intDigits))
+            multipleStep();
+        return vb::Variant::LongLong(v);
+    }
+    long long v = value.isString() ? exactScaled(value.toString(), m.scale) * powerOfTen(4 - m.scale)
+                                   : roundScaled(value.toCurrency().scaled, 4 - m.scale);
+    const long long limit = powerOfTen(intDigits) * 10000;
+    if (v <= -limit || v >= limit)
+        multipleStep();
+    return vb::Variant(vb::Currency::fromScaled(v));
+}
+
+// A wide decimal as the driver gives it: text (exact), a whole number, or a double. A value
+// that the column's declaration does not explain (decimals in a whole-number column) stays a
+// double rather than lose its decimals.
+std::optional<vb::Variant> wideDecimalFromDb(const QVariant& value, const FieldMeta& m, Carrier carrier)
+{
+    const int qt = value.typeId();
+    const int scale = carrier == Carrier::Integer ? 0 : m.scale;
+    if (qt == QMetaType::QString || qt == QMetaType::QByteArray) {
+        const auto number = vb::detail::NumberText(value.toString());
+        if (!number)
+            return std::nullopt;
+        const auto whole = vb::detail::ScaledDecimal(*number, scale);
+        const auto finer = vb::detail::ScaledDecimal(*number, scale + 1);
+        if (!whole || !finer || *finer % 10 != 0 || *finer / 10 != *whole)
+            return std::nullopt;
+        if (carrier == Carrier::Integer)
+            return vb::Variant::LongLong(*whole);
+        const long long unit = powerOfTen(4 - scale);
+        if (*whole > INT64_MAX / unit || *whole < INT64_MIN / unit)
+            return std::nullopt;
+        return vb::Variant(vb::Currency::fromScaled(*whole * unit));
+    }
+    if (qt == QMetaType::LongLong || qt == QMetaType::Int || qt == QMetaType::ULongLong ||
+        qt == QMetaType::UInt) {
+        const long long v = value.toLongLong();
+        if (carrier == Carrier::Integer)
+            return vb::Variant::LongLong(v);
+        if (v > INT64_MAX / 10000 || v < INT64_MIN / 10000)
+            return std::nullopt;
+        return vb::Variant(vb::Currency::fromScaled(v * 10000));
+    }
+    if (qt == QMetaType::Double || qt == QMetaType::Float) {
+        const double d = value.toDouble();
+        if (carrier == Carrier::Integer) {
+            if (d != std::floor(d) || std::fabs(d) >= 9.2e18)
+                return std::nullopt;
+            return vb::Variant::LongLong(static_cast<long long>(d));
+        }
+        if (std::fabs(d) >= 9.2e14)
+            return std::nullopt;
+        return vb::Variant(vb::Currency::fromScaled(roundScaled(vb::Currency::fromDouble(d).scaled, 4 - scale)));
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -369,6 +484,12 @@ vb::Variant fromDb(const QVariant& value, DataTypeEnum type)
     case adSingle:
         if (qtInteger || qt == QMetaType::Double || qt == QMetaType::Float)
             return vb::Variant(value.toFloat());
+        {
+            bool ok = false;
+            const float f = value.toString().trimmed().toFloat(&ok);
+            if (ok)
+                return vb::Variant(f);
+        }
         break;
     case adDouble:
     case adDecimal:
@@ -387,11 +508,10 @@ vb::Variant fromDb(const QVariant& value, DataTypeEnum type)
             return vb::Variant(vb::Currency::fromScaled(value.toLongLong() * 10000));
         if (qt == QMetaType::Double || qt == QMetaType::Float)
             return vb::Variant(vb::Currency::fromDouble(value.toDouble()));
-        {
-            bool ok = false;
-            const double d = value.toString().trimmed().toDouble(&ok);
-            if (ok)
-                return vb::Variant(vb::Currency::fromDouble(d));
+        // The server's text of an amount, read on its digits.
+        if (const auto number = vb::detail::NumberText(value.toString().trimmed())) {
+            if (const auto scaled = vb::detail::ScaledDecimal(*number, 4))
+                return vb::Variant(vb::Currency::fromScaled(*scaled));
         }
         break;
     case adDate:
@@ -430,6 +550,16 @@ vb::Variant fromDb(const QVariant& value, DataTypeEnum type)
     default: break;
     }
     return vb::Variant::fromQVariant(value);
+}
+
+vb::Variant fromDb(const QVariant& value, const FieldMeta& meta)
+{
+    const Carrier carrier = carrierOf(meta);
+    if (carrier != Carrier::Double && value.isValid() && !value.isNull()) {
+        if (auto v = wideDecimalFromDb(value, meta, carrier))
+            return *v;
+    }
+    return fromDb(value, meta.type);
 }
 
 QVariant toDb(const vb::Variant& value, Dialect dialect)
@@ -484,12 +614,20 @@ vb::Variant coerce(const vb::Variant& value, const FieldMeta& meta)
             return vb::Variant(static_cast<int>(v));
         }
         case adBigInt:
-        case adUnsignedBigInt: return vb::Variant::LongLong(value.toLongLong());
+        case adUnsignedBigInt:
+            return vb::Variant::LongLong(value.isString() ? exactScaled(value.toString(), 0)
+                                                          : value.toLongLong());
         case adSingle: return vb::Variant(value.toSingle());
-        case adDouble:
         case adDecimal:
-        case adNumeric: return vb::Variant(value.toDouble());
-        case adCurrency: return vb::Variant(value.toCurrency());
+        case adNumeric:
+            if (const Carrier c = carrierOf(meta); c != Carrier::Double)
+                return toWideDecimal(value, meta, c);
+            return vb::Variant(value.toDouble());
+        case adDouble: return vb::Variant(value.toDouble());
+        case adCurrency:
+            if (value.isString())
+                return vb::Variant(vb::Currency::fromScaled(exactScaled(value.toString(), 4)));
+            return vb::Variant(value.toCurrency());
         case adBoolean: return vb::Variant(value.toBool());
         case adDate:
         case adDBDate:

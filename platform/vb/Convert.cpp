@@ -3,6 +3,7 @@
 #include "platform/vb/ErrObject.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -143,7 +144,7 @@ QString FormatCurrencyScaled(long long scaled)
     return neg ? QLatin1Char('-') + s : s;
 }
 
-std::optional<double> ParseNumber(QStringView text)
+std::optional<std::string> NumberText(QStringView text)
 {
     qsizetype b = 0, e = text.size();
     while (b < e && IsTrimBlank(text[b]))
@@ -168,7 +169,7 @@ std::optional<double> ParseNumber(QStringView text)
             if (v > 0xFFFFFFFFull)
                 RaiseRuntime(ErrNumber::Overflow);
         }
-        return HexOctValue(v);
+        return std::to_string(static_cast<long long>(HexOctValue(v)));
     }
 
     std::string s;
@@ -216,10 +217,18 @@ std::optional<double> ParseNumber(QStringView text)
             return std::nullopt;
         s += ex;
     }
-    return ToDoubleChecked(s);
+    return s;
 }
 
-double ParseLeadingNumber(QStringView text)
+std::optional<double> ParseNumber(QStringView text)
+{
+    const auto s = NumberText(text);
+    if (!s)
+        return std::nullopt;
+    return ToDoubleChecked(*s);
+}
+
+std::string LeadingNumberText(QStringView text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -232,11 +241,11 @@ double ParseLeadingNumber(QStringView text)
         ++i;
         skip();
         if (i >= n)
-            return 0.0;
+            return "0";
         QChar p = text[i].toUpper();
         int base = p == u'H' ? 16 : p == u'O' ? 8 : 0;
         if (base == 0)
-            return 0.0;
+            return "0";
         ++i;
         std::uint64_t v = 0;
         for (;;) {
@@ -251,7 +260,7 @@ double ParseLeadingNumber(QStringView text)
                 RaiseRuntime(ErrNumber::Overflow);
             ++i;
         }
-        return HexOctValue(v);
+        return std::to_string(static_cast<long long>(HexOctValue(v)));
     }
 
     std::string s;
@@ -279,7 +288,7 @@ double ParseLeadingNumber(QStringView text)
         ++i;
     }
     if (digits == 0)
-        return 0.0;
+        return "0";
     skip();
     if (i < n && (text[i].toUpper() == u'E' || text[i].toUpper() == u'D')) {
         qsizetype save = i;
@@ -301,9 +310,85 @@ double ParseLeadingNumber(QStringView text)
         else
             i = save;
     }
-    if (s == "-" || s == "." || s == "-.")
-        return 0.0;
-    return ToDoubleChecked(s);
+    return s;
+}
+
+double ParseLeadingNumber(QStringView text)
+{
+    return ToDoubleChecked(LeadingNumberText(text));
+}
+
+std::optional<long long> ScaledDecimal(const std::string& number, int decimals)
+{
+    // Split into sign, digits and a power of ten: value = digits * 10^power.
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < number.size() && (number[i] == '-' || number[i] == '+'))
+        negative = number[i++] == '-';
+    std::string digits;
+    long long power = 0;
+    bool point = false;
+    for (; i < number.size(); ++i) {
+        const char c = number[i];
+        if (c >= '0' && c <= '9') {
+            digits += c;
+            if (point)
+                --power;
+        } else if (c == '.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
+    }
+    if (i < number.size() && (number[i] == 'e' || number[i] == 'E')) {
+        long long ex = 0;
+        bool exNegative = false;
+        ++i;
+        if (i < number.size() && (number[i] == '-' || number[i] == '+'))
+            exNegative = number[i++] == '-';
+        for (; i < number.size() && number[i] >= '0' && number[i] <= '9'; ++i)
+            ex = std::min(ex * 10 + (number[i] - '0'), 1000000LL);
+        power += exNegative ? -ex : ex;
+    }
+    const std::size_t lead = digits.find_first_not_of('0');
+    if (lead == std::string::npos)
+        return 0;
+    digits.erase(0, lead);
+    power += decimals;
+
+    // Whole part and the first dropped digit with whether anything follows it.
+    std::string whole;
+    int dropped = 0;
+    bool rest = false;
+    if (power >= 0) {
+        if (power > 19)
+            return std::nullopt;
+        whole = digits + std::string(static_cast<std::size_t>(power), '0');
+    } else {
+        const long long keep = static_cast<long long>(digits.size()) + power;
+        if (keep >= 0) {
+            whole = digits.substr(0, static_cast<std::size_t>(keep));
+            dropped = digits[static_cast<std::size_t>(keep)] - '0';
+            rest = digits.find_first_not_of('0', static_cast<std::size_t>(keep) + 1) != std::string::npos;
+        } else {
+            rest = true;  // every digit lies below the first dropped place, which is 0
+        }
+    }
+    if (whole.size() > 19)
+        return std::nullopt;
+    unsigned long long v = 0;
+    for (char c : whole) {
+        const unsigned long long next = v * 10u + static_cast<unsigned>(c - '0');
+        if (next / 10u != v)
+            return std::nullopt;
+        v = next;
+    }
+    if (dropped > 5 || (dropped == 5 && (rest || (v & 1u))))
+        ++v;
+    const unsigned long long limit = negative ? 0x8000000000000000ull : 0x7FFFFFFFFFFFFFFFull;
+    if (v > limit)
+        return std::nullopt;
+    return negative ? static_cast<long long>(0ull - v) : static_cast<long long>(v);
 }
 
 double SerialFromDateTime(const QDate& d, const QTime& t)
