@@ -3,6 +3,8 @@
 #include "platform/vb/ErrObject.h"
 #include "platform/vb/Runtime.h"
 
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QStringView>
 #include <algorithm>
 #include <cstdlib>
@@ -380,6 +382,31 @@ BoxState commitIntoBox(const BoxState& box, const QString& text, NumberLimits li
     if (changed)
         *changed = b.text != box.text;
     return b;
+}
+
+KeyEventInputs keyInputsOf(const QKeyEvent& event, const QString& clipboard)
+{
+    KeyEventInputs k;
+    if (event.matches(QKeySequence::Paste)) {
+        k.press = KeyInput{kCtrlV, 0, clipboard};
+    } else if (event.matches(QKeySequence::Copy)) {
+        k.press.keyAscii = kCtrlC;
+    } else if (event.matches(QKeySequence::Cut)) {
+        k.press.keyAscii = kCtrlX;
+    } else if (event.key() == Qt::Key_Delete) {
+        k.down.keyCode = kDelete;
+    } else if (event.key() == Qt::Key_Backspace) {
+        k.press.keyAscii = kBackspace;
+    } else if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
+        k.press.keyAscii = 13;
+    } else if (!(event.modifiers() & (Qt::ControlModifier | Qt::MetaModifier))) {
+        const QList<uint> chars = event.text().toUcs4();
+        if (chars.size() == 1 && chars.front() >= 32 && chars.front() != 127)
+            k.press.keyAscii = int(chars.front());
+        else if (chars.size() > 1)
+            k.text = event.text();
+    }
+    return k;
 }
 
 bool isAnsiColumn(int adoType)

@@ -13,6 +13,8 @@
 #include <QString>
 #include <cstdint>
 
+class QKeyEvent;
+
 namespace basFunciones {
 
 // The mask of a column from its ADO type, written as decimal text, and its defined size.
@@ -73,6 +75,18 @@ KeyResult pasteIntoBox(const BoxState& box, const QString& text, NumberLimits li
 // refuses are left out. *changed (when given) tells whether the text changed.
 BoxState commitIntoBox(const BoxState& box, const QString& text, NumberLimits limites = {},
                        bool ansiOnly = false, bool* changed = nullptr);
+
+// The calls a Qt key event stands for: the key-down code (Delete, 46) and the key-press
+// character (a typed character; Backspace 8, Enter 13, copy 3, paste 22 with the clipboard,
+// cut 24). Keys without a character (Tab, arrows, Home, End, Shift, Ctrl+A, undo) give two
+// empty inputs and reach the box untouched. A text of several characters (a dead key's
+// result) comes whole in `text`, for commitIntoBox.
+struct KeyEventInputs {
+    KeyInput down;
+    KeyInput press;
+    QString text;
+};
+KeyEventInputs keyInputsOf(const QKeyEvent& event, const QString& clipboard);
 
 // Columns whose text the driver stores in Windows-1252: char (129), varchar (200), text (201).
 bool isAnsiColumn(int adoType);

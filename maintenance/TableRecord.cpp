@@ -274,4 +274,15 @@ bool TableNavigator::isEmpty() const
     return rs.EOF();
 }
 
+QString TableNavigator::requireColumn(const QString& strCampo) const
+{
+    ado::Recordset rs =
+        basConexiones::GetRs(QStringLiteral("SELECT TOP 1 * FROM ") + sqlName(tabla_), false, base_);
+    const int i = rs.Fields().indexOf(strCampo);
+    if (i < 0)
+        throw vb::ErrObject(vb::ErrNumber::InvalidArgument, tabla_,
+                            QStringLiteral("La columna \"%1\" no existe en la tabla %2").arg(strCampo, tabla_));
+    return rs.Fields(i).Name();
+}
+
 }  // namespace maintenance

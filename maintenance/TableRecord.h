@@ -82,6 +82,9 @@ public:
     QString columnName(int index, bool editable) const;
     // True when the table has no rows.
     bool isEmpty() const;
+    // The column's name as the table spells it; a name the table lacks raises error 5 naming
+    // both, for objects that check a caller's column before it reaches a statement.
+    QString requireColumn(const QString& strCampo) const;
 
 private:
     ado::Recordset step(const QString& strOrden, ado::Recordset& actual, bool forward) const;

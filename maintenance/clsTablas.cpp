@@ -70,8 +70,10 @@ ado::Recordset clsTablas::AGREGAR()
 bool clsTablas::Grabar()
 {
     ado::Recordset& rs = datos();
+    bool blnIniciada = false;
     try {
         basConexiones::BeginT();
+        blnIniciada = true;
         const vb::Variant nombre = rs.Fields(QStringLiteral("nombre")).Value();
         if (nombre.isNull() || vb::Trim(vb::CStr(nombre)).isEmpty())
             throw vb::ErrObject(vb::ErrNumber::Validation, QStringLiteral("Nombre"),
@@ -82,8 +84,10 @@ bool clsTablas::Grabar()
         rs.setActiveConnection(nullptr);
         return true;
     } catch (const vb::ErrObject& e) {
-        // A refused save leaves its changes pending in the working record.
-        basConexiones::RoolbackT();
+        // A refused save leaves its changes pending in the working record. A transaction this
+        // save did not begin is not this save's to end.
+        if (blnIniciada)
+            basConexiones::RoolbackT();
         if (rs.State() == ado::adStateOpen)
             rs.setActiveConnection(nullptr);
         throw e.withOrigin(kGrabar);
@@ -93,11 +97,13 @@ bool clsTablas::Grabar()
 void clsTablas::BORRAR(const vb::Variant&)
 {
     ado::Recordset& rs = datos();
+    bool blnIniciada = false;
     bool blnMarcado = false;
     bool blnSinCambios = false;
     vb::Variant vntAnterior;
     try {
         basConexiones::BeginT();
+        blnIniciada = true;
         rs.setActiveConnection(basConexiones::Conexion);
         ado::Field& f = rs.Fields(QStringLiteral("borrado"));
         blnSinCambios = rs.Status() == ado::adRecUnmodified;
@@ -108,7 +114,8 @@ void clsTablas::BORRAR(const vb::Variant&)
         basConexiones::CommitT();
         rs.setActiveConnection(nullptr);
     } catch (const vb::ErrObject&) {
-        basConexiones::RoolbackT();
+        if (blnIniciada)
+            basConexiones::RoolbackT();
         // A delete that did not happen must not ride along with a later save.
         if (blnMarcado) {
             if (blnSinCambios)

@@ -4,7 +4,9 @@
 #include "maintenance/EditMask.h"
 
 #include "platform/vb/ErrObject.h"
+#include "tests/support/QtTestApp.h"
 
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 using basFunciones::BoxState;
@@ -262,6 +264,48 @@ TEST(EdicionTxt, PasteDropAndInputMethodFollowTheSameRules)
                                     QStringLiteral("abc"), {}, false, &changed);
     EXPECT_FALSE(changed);
     EXPECT_EQ(b.text, QStringLiteral("12"));
+}
+
+TEST(EdicionTxt, WhatAQtKeyEventStandsFor)
+{
+    testsupport::EnsureQtApp();
+    struct Row {
+        int key;
+        Qt::KeyboardModifiers mods;
+        const char* text;
+        int down;
+        int press;
+        const char* multi;
+    } rows[] = {
+        {Qt::Key_V, Qt::ControlModifier, "\x16", 0, kCtrlV, ""},
+        {Qt::Key_Insert, Qt::ShiftModifier, "", 0, kCtrlV, ""},
+        {Qt::Key_C, Qt::ControlModifier, "\x03", 0, kCtrlC, ""},
+        {Qt::Key_X, Qt::ControlModifier, "\x18", 0, 24, ""},
+        {Qt::Key_Delete, Qt::NoModifier, "\x7f", kDelete, 0, ""},
+        {Qt::Key_Backspace, Qt::NoModifier, "\b", 0, kBackspace, ""},
+        {Qt::Key_Return, Qt::NoModifier, "\r", 0, kEnter, ""},
+        {Qt::Key_Enter, Qt::KeypadModifier, "\r", 0, kEnter, ""},
+        {Qt::Key_A, Qt::NoModifier, "a", 0, 'a', ""},
+        {Qt::Key_A, Qt::ShiftModifier, "A", 0, 'A', ""},
+        {Qt::Key_unknown, Qt::NoModifier, "\u20AC", 0, 0x20AC, ""},
+        {Qt::Key_unknown, Qt::NoModifier, "\U0001F600", 0, 0x1F600, ""},
+        {Qt::Key_unknown, Qt::NoModifier, "\u00B4e", 0, 0, "\u00B4e"},
+        {Qt::Key_Tab, Qt::NoModifier, "\t", 0, 0, ""},
+        {Qt::Key_Left, Qt::ShiftModifier, "", 0, 0, ""},
+        {Qt::Key_Home, Qt::NoModifier, "", 0, 0, ""},
+        {Qt::Key_A, Qt::ControlModifier, "\x01", 0, 0, ""},
+        {Qt::Key_Z, Qt::ControlModifier, "\x1a", 0, 0, ""},
+    };
+    for (const auto& r : rows) {
+        const QKeyEvent e(QEvent::KeyPress, r.key, r.mods, QString::fromUtf8(r.text));
+        const basFunciones::KeyEventInputs k = basFunciones::keyInputsOf(e, QStringLiteral("portapapeles"));
+        EXPECT_EQ(k.down.keyCode, r.down) << r.key;
+        EXPECT_EQ(k.down.keyAscii, 0) << r.key;
+        EXPECT_EQ(k.press.keyAscii, r.press) << r.key << " " << r.text;
+        EXPECT_EQ(k.press.keyCode, 0) << r.key;
+        EXPECT_EQ(k.press.clipboard, r.press == kCtrlV ? QStringLiteral("portapapeles") : QString()) << r.key;
+        EXPECT_EQ(k.text, QString::fromUtf8(r.multi)) << r.key;
+    }
 }
 
 TEST(EdicionTxt, SingleByteColumns)

@@ -176,6 +176,25 @@ TEST_P(ClsTablasTest, GrabarReadsTheNewKeyBackAndAFailingSaveLeavesItsTrail)
     EXPECT_EQ(count(QStringLiteral("Sistemas WHERE SistemaId = 4 AND Nombre = 'OTRO'")), 1);
 }
 
+TEST_P(ClsTablasTest, ASaveWhileAnotherTransactionIsOpenLeavesThatOneAlone)
+{
+    exec(QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre) VALUES (1, 'A')"));
+    clsTablas obj = on("Sistemas", "SistemaId");
+    ASSERT_TRUE(obj.GetByKey(1));
+    obj.setCampos(QStringLiteral("Nombre"), vb::Variant("b"));
+    basConexiones::BeginT();
+    const vb::ErrObject e = errorOf([&] { obj.Grabar(); });
+    EXPECT_EQ(e.Number, ado::ErrNumber::TransactionExists);
+    EXPECT_TRUE(e.Source.endsWith(QStringLiteral(" | clsTablas | .Grabar"))) << e.Source.toStdString();
+    EXPECT_TRUE(basConexiones::TransaccionAbierta());
+    EXPECT_EQ(errorOf([&] { obj.BORRAR(); }).Number, ado::ErrNumber::TransactionExists);
+    EXPECT_TRUE(basConexiones::TransaccionAbierta());
+    basConexiones::RoolbackT();
+    EXPECT_EQ(obj.Campos(QStringLiteral("Borrado")), vb::Variant(false));
+    EXPECT_TRUE(obj.Grabar());
+    EXPECT_EQ(count(QStringLiteral("Sistemas WHERE Nombre = 'B' AND Borrado = 0")), 1);
+}
+
 TEST_P(ClsTablasTest, TablesOfTheSuiteNumberTheirOwnKeys)
 {
     struct Case {
@@ -269,6 +288,18 @@ TEST_P(ClsTablasTest, FindersAndTableFacts)
     EXPECT_EQ(fun.PosicionarTxt(QStringLiteral("Sistemas"), QStringLiteral("SistemaId")), QStringLiteral("Ventas"));
     ASSERT_TRUE(fun.GetByKey(11));
     EXPECT_EQ(fun.PosicionarTxt(QStringLiteral("Sistemas"), QStringLiteral("SistemaId")), QString());
+}
+
+TEST_P(ClsTablasTest, ColumnsCheckedAgainstTheTable)
+{
+    const maintenance::TableNavigator nav(QStringLiteral("Sistemas"), QStringLiteral("SistemaId"));
+    EXPECT_EQ(nav.requireColumn(QStringLiteral("basedatos")), QStringLiteral("BaseDatos"));
+    for (const QString& name : {QStringLiteral("Cod_Client"), QStringLiteral("Nombre; DELETE FROM Sistemas"), QString()}) {
+        const vb::ErrObject e = errorOf([&] { nav.requireColumn(name); });
+        EXPECT_EQ(e.Number, vb::ErrNumber::InvalidArgument);
+        EXPECT_EQ(e.Source, QStringLiteral("Sistemas"));
+        EXPECT_TRUE(e.Description.contains(name)) << e.Description.toStdString();
+    }
 }
 
 TEST_P(ClsTablasTest, MembersThatNeedARecordFailWithoutOne)
