@@ -242,8 +242,9 @@ ColumnInfo columnFromDeclaredType(const QString& declared)
     } else if (base.isEmpty()) {
         c.type = adVariant;
     } else {
+        // SQLite's numeric affinity: what it holds travels as a double, as it always has.
         c.type = adNumeric;
-        c.precision = 18;
+        c.precision = 15;
     }
     FieldMeta tmp;
     tmp.type = c.type;

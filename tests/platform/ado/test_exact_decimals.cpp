@@ -18,9 +18,10 @@ protected:
                    {QStringLiteral("CREATE TABLE Montos (MontoId INTEGER PRIMARY KEY AUTOINCREMENT, "
                                    "Grande bigint NULL, Importe money NULL, Ancho decimal(18,4) NULL, "
                                    "Entero decimal(18,0) NULL, Angosto decimal(10,2) NULL, "
-                                   "Enorme decimal(30,6) NULL)"),
+                                   "Enorme decimal(30,6) NULL, Otro number NULL)"),
                     QStringLiteral("INSERT INTO Montos (Grande, Importe, Ancho, Entero, Angosto, Enorme) "
                                    "VALUES (9007199254740993, 12.5, 1234.5678, 123456789012345678, 3.25, 1.5)"),
+                    QStringLiteral("UPDATE Montos SET Otro = 2.5"),
                     QStringLiteral("INSERT INTO Montos (Entero) VALUES (1.5)")});
         Connection::clearCatalogueCache();
         cn_.setCursorLocation(adUseClient);
@@ -45,6 +46,10 @@ TEST_P(ExactTest, WideColumnsReadWithoutADouble)
     // up to 15 digits a double holds every value, and stays the carrier
     EXPECT_EQ(rs_("Angosto").Value(), vb::Variant(3.25));
     EXPECT_EQ(rs_("Enorme").Value(), vb::Variant(1.5));
+    // a type SQLite only knows by its numeric affinity stays a double
+    EXPECT_EQ(rs_("Otro").Value(), vb::Variant(2.5));
+    rs_("Otro").setValue(vb::Variant("1.25"));
+    EXPECT_EQ(rs_("Otro").Value(), vb::Variant(1.25));
     // a whole-number column holding decimals keeps them
     rs_.MoveNext();
     EXPECT_EQ(rs_("Entero").Value(), vb::Variant(1.5));
