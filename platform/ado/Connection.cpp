@@ -398,6 +398,8 @@ void openOdbc(ConnectionData& d, const QString& cs, const QString& user, const Q
 
     d.qtName = QStringLiteral("ado-%1").arg(++g_connectionCounter);
     d.db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), d.qtName);
+    // Decimals and money as the server's text, so that no digit is lost on the way.
+    d.db.setNumericalPrecisionPolicy(QSql::HighPrecision);
     d.db.setDatabaseName(cs);
     if (!user.isEmpty())
         d.db.setUserName(user);

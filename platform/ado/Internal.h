@@ -80,10 +80,25 @@ bool isDateType(int type);
 
 // A database value as the field's type gives it.
 vb::Variant fromDb(const QVariant& value, DataTypeEnum type);
+// The same for a column: wide decimal and numeric columns keep every digit (see Values.cpp).
+vb::Variant fromDb(const QVariant& value, const FieldMeta& meta);
 // A parameter value as the back end takes it (dates as text on SQLite).
 QVariant toDb(const vb::Variant& value, Dialect dialect);
 // The provider's conversion on assignment; raises MultipleStep on failure.
 vb::Variant coerce(const vb::Variant& value, const FieldMeta& meta);
+[[noreturn]] void multipleStep();
+
+// Exact values (Decimals.cpp). A decimal or numeric column travels as a double up to 15 digits,
+// wider as a 64-bit integer (no decimals, up to 18 digits) or as money (up to four decimals and
+// 14 integer digits); anything wider stays a double.
+enum class Carrier { Double, Integer, Money };
+Carrier carrierOf(const FieldMeta& meta);
+// value * 10^decimals of a number text, exactly; MultipleStep when it is no number or too large.
+long long exactScaled(const QString& text, int decimals);
+// A value for a wide decimal column; MultipleStep beyond the column's integer digits.
+vb::Variant toWideDecimal(const vb::Variant& value, const FieldMeta& meta, Carrier carrier);
+// A wide decimal as the driver gives it; empty when the value does not fit the carrier.
+std::optional<vb::Variant> wideDecimalFromDb(const QVariant& value, const FieldMeta& meta, Carrier carrier);
 
 // ---- SQL text ------------------------------------------------------------------------------
 

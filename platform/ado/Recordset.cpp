@@ -500,15 +500,12 @@ void fetchInto(RecordsetData& rs, QSqlQuery& q, ConnectionData& cn, const QStrin
     }
 
     store.rows.clear();
-    std::vector<DataTypeEnum> types(n);
-    for (int i = 0; i < n; ++i)
-        types[i] = store.meta[i].type;
     int id = 0;
     while (q.next()) {
         auto r = std::make_unique<Row>();
         r->values.reserve(n);
         for (int i = 0; i < n; ++i)
-            r->values.push_back(fromDb(q.value(i), types[i]));
+            r->values.push_back(fromDb(q.value(i), store.meta[i]));
         r->id = ++id;
         store.rows.push_back(std::move(r));
         if (maxRecords > 0 && id >= maxRecords)

@@ -16,10 +16,6 @@ namespace {
 const QString kMultipleStep =
     QStringLiteral("Multiple-step operation generated errors. Check each status value.");
 
-[[noreturn]] void multipleStep()
-{
-    raise(ErrNumber::MultipleStep, kRecordsetSource, kMultipleStep);
-}
 
 int digits(const QChar* p, int n)
 {
@@ -114,6 +110,11 @@ vb::Variant integerOf(long long v, DataTypeEnum type)
 }
 
 }  // namespace
+
+void multipleStep()
+{
+    raise(ErrNumber::MultipleStep, kRecordsetSource, kMultipleStep);
+}
 
 bool isTextType(int type)
 {
@@ -241,8 +242,9 @@ ColumnInfo columnFromDeclaredType(const QString& declared)
     } else if (base.isEmpty()) {
         c.type = adVariant;
     } else {
+        // SQLite's numeric affinity: what it holds travels as a double, as it always has.
         c.type = adNumeric;
-        c.precision = 18;
+        c.precision = 15;
     }
     FieldMeta tmp;
     tmp.type = c.type;
@@ -369,6 +371,12 @@ vb::Variant fromDb(const QVariant& value, DataTypeEnum type)
     case adSingle:
         if (qtInteger || qt == QMetaType::Double || qt == QMetaType::Float)
             return vb::Variant(value.toFloat());
+        {
+            bool ok = false;
+            const float f = value.toString().trimmed().toFloat(&ok);
+            if (ok)
+                return vb::Variant(f);
+        }
         break;
     case adDouble:
     case adDecimal:
@@ -387,11 +395,10 @@ vb::Variant fromDb(const QVariant& value, DataTypeEnum type)
             return vb::Variant(vb::Currency::fromScaled(value.toLongLong() * 10000));
         if (qt == QMetaType::Double || qt == QMetaType::Float)
             return vb::Variant(vb::Currency::fromDouble(value.toDouble()));
-        {
-            bool ok = false;
-            const double d = value.toString().trimmed().toDouble(&ok);
-            if (ok)
-                return vb::Variant(vb::Currency::fromDouble(d));
+        // The server's text of an amount, read on its digits.
+        if (const auto number = vb::detail::NumberText(value.toString().trimmed())) {
+            if (const auto scaled = vb::detail::ScaledDecimal(*number, 4))
+                return vb::Variant(vb::Currency::fromScaled(*scaled));
         }
         break;
     case adDate:
@@ -430,6 +437,16 @@ vb::Variant fromDb(const QVariant& value, DataTypeEnum type)
     default: break;
     }
     return vb::Variant::fromQVariant(value);
+}
+
+vb::Variant fromDb(const QVariant& value, const FieldMeta& meta)
+{
+    const Carrier carrier = carrierOf(meta);
+    if (carrier != Carrier::Double && value.isValid() && !value.isNull()) {
+        if (auto v = wideDecimalFromDb(value, meta, carrier))
+            return *v;
+    }
+    return fromDb(value, meta.type);
 }
 
 QVariant toDb(const vb::Variant& value, Dialect dialect)
@@ -484,12 +501,20 @@ vb::Variant coerce(const vb::Variant& value, const FieldMeta& meta)
             return vb::Variant(static_cast<int>(v));
         }
         case adBigInt:
-        case adUnsignedBigInt: return vb::Variant::LongLong(value.toLongLong());
+        case adUnsignedBigInt:
+            return vb::Variant::LongLong(value.isString() ? exactScaled(value.toString(), 0)
+                                                          : value.toLongLong());
         case adSingle: return vb::Variant(value.toSingle());
-        case adDouble:
         case adDecimal:
-        case adNumeric: return vb::Variant(value.toDouble());
-        case adCurrency: return vb::Variant(value.toCurrency());
+        case adNumeric:
+            if (const Carrier c = carrierOf(meta); c != Carrier::Double)
+                return toWideDecimal(value, meta, c);
+            return vb::Variant(value.toDouble());
+        case adDouble: return vb::Variant(value.toDouble());
+        case adCurrency:
+            if (value.isString())
+                return vb::Variant(vb::Currency::fromScaled(exactScaled(value.toString(), 4)));
+            return vb::Variant(value.toCurrency());
         case adBoolean: return vb::Variant(value.toBool());
         case adDate:
         case adDBDate:

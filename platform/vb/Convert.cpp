@@ -143,7 +143,7 @@ QString FormatCurrencyScaled(long long scaled)
     return neg ? QLatin1Char('-') + s : s;
 }
 
-std::optional<double> ParseNumber(QStringView text)
+std::optional<std::string> NumberText(QStringView text)
 {
     qsizetype b = 0, e = text.size();
     while (b < e && IsTrimBlank(text[b]))
@@ -168,7 +168,7 @@ std::optional<double> ParseNumber(QStringView text)
             if (v > 0xFFFFFFFFull)
                 RaiseRuntime(ErrNumber::Overflow);
         }
-        return HexOctValue(v);
+        return std::to_string(static_cast<long long>(HexOctValue(v)));
     }
 
     std::string s;
@@ -216,10 +216,18 @@ std::optional<double> ParseNumber(QStringView text)
             return std::nullopt;
         s += ex;
     }
-    return ToDoubleChecked(s);
+    return s;
 }
 
-double ParseLeadingNumber(QStringView text)
+std::optional<double> ParseNumber(QStringView text)
+{
+    const auto s = NumberText(text);
+    if (!s)
+        return std::nullopt;
+    return ToDoubleChecked(*s);
+}
+
+std::string LeadingNumberText(QStringView text)
 {
     qsizetype i = 0;
     const qsizetype n = text.size();
@@ -232,11 +240,11 @@ double ParseLeadingNumber(QStringView text)
         ++i;
         skip();
         if (i >= n)
-            return 0.0;
+            return "0";
         QChar p = text[i].toUpper();
         int base = p == u'H' ? 16 : p == u'O' ? 8 : 0;
         if (base == 0)
-            return 0.0;
+            return "0";
         ++i;
         std::uint64_t v = 0;
         for (;;) {
@@ -251,7 +259,7 @@ double ParseLeadingNumber(QStringView text)
                 RaiseRuntime(ErrNumber::Overflow);
             ++i;
         }
-        return HexOctValue(v);
+        return std::to_string(static_cast<long long>(HexOctValue(v)));
     }
 
     std::string s;
@@ -279,7 +287,7 @@ double ParseLeadingNumber(QStringView text)
         ++i;
     }
     if (digits == 0)
-        return 0.0;
+        return "0";
     skip();
     if (i < n && (text[i].toUpper() == u'E' || text[i].toUpper() == u'D')) {
         qsizetype save = i;
@@ -301,9 +309,12 @@ double ParseLeadingNumber(QStringView text)
         else
             i = save;
     }
-    if (s == "-" || s == "." || s == "-.")
-        return 0.0;
-    return ToDoubleChecked(s);
+    return s;
+}
+
+double ParseLeadingNumber(QStringView text)
+{
+    return ToDoubleChecked(LeadingNumberText(text));
 }
 
 double SerialFromDateTime(const QDate& d, const QTime& t)

@@ -9,6 +9,7 @@
 #include <QStringView>
 #include <QTime>
 #include <optional>
+#include <string>
 
 namespace vb::detail {
 
@@ -32,6 +33,16 @@ std::optional<double> ParseNumber(QStringView text);
 // The leading-number parse (Val). Raises overflow (6) only when the number read is
 // out of range of a double or a hexadecimal/octal value exceeds 32 bits.
 double ParseLeadingNumber(QStringView text);
+
+// The same two reads stopped before the double: the number as plain text ("-12.5e3",
+// hexadecimal and octal values in decimal), so that money and 64-bit values can be taken
+// from it exactly. LeadingNumberText gives "0" when the text begins with no number.
+std::optional<std::string> NumberText(QStringView text);
+std::string LeadingNumberText(QStringView text);
+
+// value * 10^decimals of such a text, rounded half to even, computed on the digits; empty
+// when the result does not fit in 64 bits.
+std::optional<long long> ScaledDecimal(const std::string& number, int decimals);
 
 // Dates as serial numbers (days since 30/12/1899, the time as the fraction; a negative
 // serial keeps its time as a positive fraction, as the runtime does).

@@ -1,0 +1,212 @@
+#include "maintenance/clsTablas.h"
+
+#include "foundation/basConexiones.h"
+#include "foundation/basError.h"
+#include "platform/vb/ErrObject.h"
+#include "platform/vb/Runtime.h"
+
+namespace {
+
+const QString kGrabar = QStringLiteral("clsTablas | .Grabar");
+
+// Tables of other programs of the suite whose keys this object numbers itself.
+bool numeraSuClave(const QString& strTabla)
+{
+    return strTabla == QLatin1String("AccionesFarmacologicas") ||
+           strTabla == QLatin1String("ComprobantesTipos");
+}
+
+}  // namespace
+
+ado::Recordset& clsTablas::datos()
+{
+    if (mrsDatos.isNothing())
+        mrsDatos = ado::Recordset::New();
+    return mrsDatos;
+}
+
+void clsTablas::Parametro(const QString& strNombreTabla, const QString& strNombreId,
+                          const vb::Variant&)
+{
+    mstrTabla = strNombreTabla;
+    mstrId = strNombreId;
+    mNavegador = maintenance::TableNavigator(mstrTabla, mstrId);
+}
+
+vb::Variant clsTablas::Campos(const QString& strCampoNombre)
+{
+    return maintenance::readField(datos(), strCampoNombre, mReglas);
+}
+
+void clsTablas::setCampos(const QString& strCampoNombre, vb::Variant vntcampovalor)
+{
+    maintenance::writeField(datos(), strCampoNombre, vntcampovalor, mReglas);
+}
+
+ado::Recordset clsTablas::AGREGAR()
+{
+    const QString tabla = maintenance::sqlName(mstrTabla);
+    ado::Recordset rs;
+    if (numeraSuClave(mstrTabla)) {
+        rs = basConexiones::GetRs(QStringLiteral("SELECT TOP 1 * FROM ") + tabla +
+                                      QStringLiteral(" ORDER BY 1 DESC"),
+                                  true);
+        // The next key as a 16-bit integer: past 32767 the overflow reaches the caller.
+        std::int16_t intNuevo = 1;
+        if (!rs.EOF())
+            intNuevo = vb::Variant(rs.Fields(0).Value().toLongLong() + 1).toInteger();
+        rs.AddNew();
+        rs.Fields(0).setValue(vb::Variant(intNuevo));
+    } else {
+        rs = basConexiones::GetRs(QStringLiteral("SELECT * FROM ") + tabla +
+                                      QStringLiteral(" WHERE 1 = 0"),
+                                  true);
+        rs.AddNew();
+    }
+    mrsDatos = rs;
+    return mrsDatos;
+}
+
+bool clsTablas::Grabar()
+{
+    ado::Recordset& rs = datos();
+    bool blnIniciada = false;
+    try {
+        basConexiones::BeginT();
+        blnIniciada = true;
+        const vb::Variant nombre = rs.Fields(QStringLiteral("nombre")).Value();
+        if (nombre.isNull() || vb::Trim(vb::CStr(nombre)).isEmpty())
+            throw vb::ErrObject(vb::ErrNumber::Validation, QStringLiteral("Nombre"),
+                                basError::Mensajes(7) + QStringLiteral(" Nombre"));
+        rs.setActiveConnection(basConexiones::Conexion);
+        rs.UpdateBatch(ado::adAffectAll);
+        basConexiones::CommitT();
+        rs.setActiveConnection(nullptr);
+        return true;
+    } catch (const vb::ErrObject& e) {
+        // A refused save leaves its changes pending in the working record. A transaction this
+        // save did not begin is not this save's to end.
+        if (blnIniciada)
+            basConexiones::RoolbackT();
+        if (rs.State() == ado::adStateOpen)
+            rs.setActiveConnection(nullptr);
+        throw e.withOrigin(kGrabar);
+    }
+}
+
+void clsTablas::BORRAR(const vb::Variant&)
+{
+    ado::Recordset& rs = datos();
+    bool blnIniciada = false;
+    bool blnMarcado = false;
+    bool blnSinCambios = false;
+    vb::Variant vntAnterior;
+    try {
+        basConexiones::BeginT();
+        blnIniciada = true;
+        rs.setActiveConnection(basConexiones::Conexion);
+        ado::Field& f = rs.Fields(QStringLiteral("borrado"));
+        blnSinCambios = rs.Status() == ado::adRecUnmodified;
+        vntAnterior = f.Value();
+        f.setValue(vb::Variant(1));
+        blnMarcado = true;
+        rs.UpdateBatch(ado::adAffectAll);
+        basConexiones::CommitT();
+        rs.setActiveConnection(nullptr);
+    } catch (const vb::ErrObject&) {
+        if (blnIniciada)
+            basConexiones::RoolbackT();
+        // A delete that did not happen must not ride along with a later save.
+        if (blnMarcado) {
+            if (blnSinCambios)
+                rs.CancelBatch(ado::adAffectCurrent);
+            else
+                rs.Fields(QStringLiteral("borrado")).setValue(vntAnterior);
+        }
+        if (rs.State() == ado::adStateOpen)
+            rs.setActiveConnection(nullptr);
+        throw;
+    }
+}
+
+ado::Recordset clsTablas::Buscar(const vb::Variant& vntcampovalor, const QString& vntCampoId)
+{
+    mrsDatos = mNavegador.rowsWhere(vntCampoId, vntcampovalor);
+    return mrsDatos;
+}
+
+void clsTablas::MoveFirst(const QString& strorden)
+{
+    mrsDatos = mNavegador.first(strorden);
+}
+
+void clsTablas::MoveLast(const QString& strorden)
+{
+    mrsDatos = mNavegador.last(strorden);
+}
+
+void clsTablas::MoveNext(const QString& strorden)
+{
+    mrsDatos = mNavegador.next(strorden, datos());
+}
+
+void clsTablas::MovePrevious(const QString& strorden)
+{
+    mrsDatos = mNavegador.previous(strorden, datos());
+}
+
+void clsTablas::Move(const vb::Variant& strorden, const vb::Variant& vntcampovalor)
+{
+    mrsDatos = mNavegador.move(vb::CStr(strorden), vntcampovalor, datos(),
+                               maintenance::TableNavigator::WhenMissing::Empty);
+}
+
+bool clsTablas::GetByKey(std::int32_t lngId, const QString& strIdString, const QString& strCampo)
+{
+    ado::Recordset rs;
+    if (!strCampo.isEmpty())
+        rs = mNavegador.rowsWhere(strCampo, vb::Variant(strIdString.isEmpty()
+                                                            ? QString::number(lngId)
+                                                            : strIdString));
+    else if (!strIdString.isEmpty())
+        rs = mNavegador.rowsWhere(mstrId, vb::Variant(strIdString));
+    else
+        rs = mNavegador.rowsWhere(mstrId, vb::Variant(lngId));
+    mrsDatos = rs;
+    return !mrsDatos.EOF();
+}
+
+ado::Recordset clsTablas::GetAllDatos()
+{
+    return basConexiones::GetRs(QStringLiteral("SELECT * FROM ") + maintenance::sqlName(mstrTabla) +
+                                    QStringLiteral(" ORDER BY ") + maintenance::sqlName(mstrId),
+                                true);
+}
+
+QString clsTablas::CampoNombre()
+{
+    return mNavegador.columnName(1, true);
+}
+
+QString clsTablas::campoid()
+{
+    return mNavegador.columnName(0, false);
+}
+
+bool clsTablas::rsEOF()
+{
+    return mNavegador.isEmpty();
+}
+
+QString clsTablas::PosicionarTxt(const QString& strTabla, const QString& strID)
+{
+    const vb::Variant valor = datos().Fields(strID).Value();
+    ado::Recordset rs = basConexiones::GetRs(
+        QStringLiteral("SELECT Nombre FROM ") + maintenance::sqlName(strTabla) +
+            QStringLiteral(" WHERE ") + maintenance::sqlName(strID) + QStringLiteral(" = ?"),
+        false, QString(), {valor});
+    if (rs.EOF())
+        return QString();
+    const vb::Variant nombre = rs.Fields(0).Value();
+    return nombre.isNull() ? QString() : vb::CStr(nombre);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "foundation/DataClass.h"
+#include "maintenance/TableRecord.h"
+
+#include <QString>
+
+// The generic table data object: any table with its key as the first column and its name
+// column Nombre as the second, on the main database. The working recordset holds the record
+// the window shows; Campos writes stay in it until Grabar sends them in one transaction.
+// Logically deleted rows are never left out.
+class clsTablas : public DataClass {
+public:
+    QString ModuloName() const override { return QStringLiteral("clsTablas"); }
+
+    void Parametro(const QString& strNombreTabla, const QString& strNombreId,
+                   const vb::Variant& vntPosicion = vb::Variant()) override;
+    QString TablaName() const override { return mstrTabla; }
+
+    vb::Variant Campos(const QString& strCampoNombre) override;
+    void setCampos(const QString& strCampoNombre, vb::Variant vntcampovalor) override;
+
+    ado::Recordset AGREGAR() override;
+    bool Grabar() override;
+    void BORRAR(const vb::Variant& Id = vb::Variant()) override;
+    ado::Recordset Buscar(const vb::Variant& vntcampovalor,
+                          const QString& vntCampoId = QStringLiteral("Cod_Client")) override;
+
+    void MoveFirst(const QString& strorden) override;
+    void MoveLast(const QString& strorden) override;
+    void MoveNext(const QString& strorden) override;
+    void MovePrevious(const QString& strorden) override;
+    void Move(const vb::Variant& strorden, const vb::Variant& vntcampovalor) override;
+    bool GetByKey(std::int32_t lngId, const QString& strIdString = QString(),
+                  const QString& strCampo = QString()) override;
+
+    ado::Recordset GetStructure() override { return datos(); }
+    ado::Recordset GetAllDatos() override;
+
+    QString CampoNombre() override;
+    QString campoid() override;
+    bool rsEOF() override;
+
+    QString PosicionarTxt(const QString& strTabla, const QString& strID) override;
+
+private:
+    // The working recordset, made (new and closed) the first time a member needs it.
+    ado::Recordset& datos();
+
+    QString mstrTabla;
+    QString mstrId;
+    maintenance::TableNavigator mNavegador;
+    maintenance::FieldRules mReglas;
+    ado::Recordset mrsDatos;  // the working recordset
+};

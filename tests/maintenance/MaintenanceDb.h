@@ -1,0 +1,92 @@
+#pragma once
+
+// A main database built from db/ in a temporary folder, reached by basConexiones through the
+// embedded back end or through unixODBC, with a few tables of other programs of the suite
+// added for the cases the console's own tables do not have.
+
+#include "db/Schema.h"
+#include "foundation/basConexiones.h"
+#include "foundation/clsSistema.h"
+#include "tests/platform/ado/AdoTestSupport.h"
+
+#include <QVariant>
+
+namespace maintest {
+
+using adotest::Backend;
+using adotest::DatabaseFolder;
+using adotest::errorOf;
+
+inline const QString kBase = QStringLiteral("Principal");
+
+// One column of every kind the data objects tell apart.
+inline const QStringList kExtraTables = {
+    QStringLiteral("CREATE TABLE Tipos ("
+                   " TipoId INTEGER PRIMARY KEY AUTOINCREMENT,"
+                   " Nombre varchar(50) COLLATE NOCASE NULL,"
+                   " Texto varchar(10) COLLATE NOCASE NULL,"
+                   " TextoN nvarchar(10) COLLATE NOCASE NULL,"
+                   " Fijo char(5) COLLATE NOCASE NULL,"
+                   " Largo text NULL,"
+                   " Entero int NULL,"
+                   " Corto smallint NULL,"
+                   " Grande bigint NULL,"
+                   " Importe money NULL,"
+                   " Real float NULL,"
+                   " Exacto decimal(18,4) NULL,"
+                   " Fecha datetime NULL,"
+                   " Activo bit NULL,"
+                   " Borrado bit NOT NULL DEFAULT 0)"),
+    QStringLiteral("CREATE TABLE ComprobantesTipos ("
+                   " ComprobanteTipoId smallint NOT NULL PRIMARY KEY,"
+                   " Nombre varchar(50) COLLATE NOCASE NULL,"
+                   " Borrado bit NOT NULL DEFAULT 0)"),
+    QStringLiteral("CREATE TABLE AccionesFarmacologicas ("
+                   " AccionId smallint NOT NULL PRIMARY KEY,"
+                   " Nombre varchar(50) COLLATE NOCASE NULL,"
+                   " Borrado bit NOT NULL DEFAULT 0)"),
+};
+
+class MaintenanceDb : public ::testing::TestWithParam<Backend> {
+protected:
+    MaintenanceDb() : db_(GetParam())
+    {
+        db_.withRaw(kBase, [&](QSqlDatabase& raw) {
+            QString error;
+            EXPECT_TRUE(db::applySqliteSchema(raw, db::Database::Main, &error)) << error.toStdString();
+        });
+        db_.create(kBase, kExtraTables);
+        ado::Connection::clearCatalogueCache();
+        previous_ = objSistema;
+        objSistema = new clsSistema;
+        objSistema->StrServer = db_.server();
+        objSistema->StrUser = QStringLiteral("sa");
+        objSistema->strBase = kBase;
+        basConexiones::SetServerPassword(QStringLiteral("clave"));
+        basConexiones::CadenaConexion =
+            basConexiones::ArmarCadena(db_.server(), QStringLiteral("sa"), QStringLiteral("clave"), kBase);
+    }
+    ~MaintenanceDb() override
+    {
+        basConexiones::RoolbackT();
+        basConexiones::Conexion.reset();
+        basConexiones::CadenaConexion.clear();
+        basConexiones::SetServerPassword(QString());
+        delete objSistema;
+        objSistema = previous_;
+    }
+
+    void exec(const QString& sql) { db_.exec(kBase, sql); }
+    QVariant scalar(const QString& sql) { return db_.scalar(kBase, sql); }
+    int count(const QString& from) { return scalar(QStringLiteral("SELECT count(*) FROM ") + from).toInt(); }
+
+    DatabaseFolder db_;
+    clsSistema* previous_ = nullptr;
+};
+
+inline std::string text(const vb::Variant& v)
+{
+    return v.debugText().toStdString();
+}
+
+}  // namespace maintest
