@@ -1,6 +1,5 @@
 #include "foundation/FrmMsg.h"
 
-#include "foundation/SkinActual.h"
 #include "foundation/basError.h"
 #include "foundation/basGeneral.h"
 #include "foundation/clsSistema.h"
@@ -159,10 +158,7 @@ void FrmMsg::Distribuir(const QString& strMensaje, long strBotones, const QStrin
 {
     setWindowTitle(objSistema ? objSistema->Empresa : QString());
 
-    if (forms::MainWindow()) {
-        if (skin::Skn* s = MainSkin())
-            s->AplicarSkin(this);
-    }
+    skin::ApplyMainSkin(this);
 
     // Lines of 32 characters, one more for the margin; the count is a 16-bit integer and
     // so is the label's height.

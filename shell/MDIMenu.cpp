@@ -1,15 +1,15 @@
 #include "shell/MDIMenu.h"
 
-#include "foundation/SkinActual.h"
 #include "foundation/basError.h"
 #include "foundation/basGeneral.h"
 #include "foundation/basUsuarios.h"
+#include "foundation/clsSistema.h"
+#include "platform/forms/WindowRegistry.h"
 #include "platform/os/Paths.h"
 #include "platform/skin/Skn.h"
 #include "platform/vb/ErrObject.h"
 #include "platform/vb/Runtime.h"
 #include "shell/FrmCambioClave.h"
-#include "shell/FrmUsuarios.h"
 #include "shell/basUsuarios.h"
 #include "shell/frmSplash.h"
 
@@ -31,19 +31,6 @@
 #include <memory>
 
 bool MDIMenu::ModoCosecha = false;
-
-namespace {
-QHash<QString, MDIMenu::Fabrica>& ventanasRegistradas()
-{
-    static QHash<QString, MDIMenu::Fabrica> fabricas;
-    return fabricas;
-}
-}  // namespace
-
-void MDIMenu::RegistrarVentana(const QString& formName, Fabrica crear)
-{
-    ventanasRegistradas().insert(formName, std::move(crear));
-}
 
 namespace {
 
@@ -140,7 +127,6 @@ MDIMenu::MDIMenu(bool modoCosecha, QWidget* parent)
 
     g_principal = this;
     forms::RegisterMainWindow(this);
-    SetMainSkin(skn_);
     basUsuarios::SetMenuPrincipal(&menu_);
 
     try {
@@ -164,8 +150,6 @@ void MDIMenu::desregistrar()
         g_principal = nullptr;
     if (basUsuarios::MenuPrincipal() == &menu_)
         basUsuarios::SetMenuPrincipal(nullptr);
-    if (::MainSkin() == skn_)
-        SetMainSkin(nullptr);
     if (forms::MainWindow() == this)
         forms::RegisterMainWindow(nullptr);
 }
@@ -308,6 +292,10 @@ void MDIMenu::ingresar(const QString& manejador)
         auto dialogo = std::make_unique<frmSplash>(this);
         forms::ShowModal(dialogo.get());
         ok = dialogo->IngresoCorrecto();
+        if (ok) {
+            SetPanel(2, QStringLiteral("Usuario:") + objSistema->Usuario);
+            SetPanel(1, objSistema->Empresa);
+        }
     });
     // The dialog ends the program on "Salir"; whatever else closed it, nobody uses the
     // console without a sign-in.
@@ -342,7 +330,7 @@ QWidget* MDIMenu::Hijo(const QString& formName) const
     return hijos_.value(formName).data();
 }
 
-void MDIMenu::mostrarHijo(const QString& formName, const std::function<QWidget*()>& crear)
+void MDIMenu::mostrarHijo(const QString& formName)
 {
     QPointer<QWidget>& abierto = hijos_[formName];
     if (abierto) {
@@ -355,20 +343,14 @@ void MDIMenu::mostrarHijo(const QString& formName, const std::function<QWidget*(
         abierto->show();
         return;
     }
-    QWidget* hijo = crear();
+    QWidget* hijo = forms::CreateWindow(formName);
+    if (!hijo)
+        throw vb::ErrObject(vb::ErrNumber::Validation, formName, basError::Mensajes(6));
     QMdiSubWindow* sub = mdi_->addSubWindow(hijo);
     abierto = hijo;
     hijo->show();
     sub->show();
     mdi_->setActiveSubWindow(sub);
-}
-
-void MDIMenu::mostrarRegistrado(const QString& formName)
-{
-    const Fabrica crear = ventanasRegistradas().value(formName);
-    if (!crear)
-        throw vb::ErrObject(vb::ErrNumber::Validation, formName, basError::Mensajes(6));
-    mostrarHijo(formName, crear);
 }
 
 void MDIMenu::actualizarListaVentanas()
@@ -409,35 +391,35 @@ void MDIMenu::actualizarListaVentanas()
 void MDIMenu::mnuPermisos_Click()
 {
     Guard(QStringLiteral("mnuPermisos_Click"), [this] {
-        mostrarRegistrado(QStringLiteral("FrmPermisos"));
+        mostrarHijo(QStringLiteral("FrmPermisos"));
     });
 }
 
 void MDIMenu::mnuUsuarios_Click()
 {
     Guard(QStringLiteral("mnuUsuarios_Click"), [this] {
-        mostrarHijo(QStringLiteral("FrmUsuarios"), [] { return new FrmUsuarios; });
+        mostrarHijo(QStringLiteral("FrmUsuarios"));
     });
 }
 
 void MDIMenu::mnuSistemas_Click()
 {
     Guard(QStringLiteral("mnuSistemas_Click"), [this] {
-        mostrarRegistrado(QStringLiteral("FrmSistemas"));
+        mostrarHijo(QStringLiteral("FrmSistemas"));
     });
 }
 
 void MDIMenu::mnuFunciones_Click()
 {
     Guard(QStringLiteral("mnuFunciones_Click"), [this] {
-        mostrarRegistrado(QStringLiteral("FrmFunciones"));
+        mostrarHijo(QStringLiteral("FrmFunciones"));
     });
 }
 
 void MDIMenu::mnuArbol_Click()
 {
     Guard(QStringLiteral("mnuArbol_Click"), [this] {
-        mostrarRegistrado(QStringLiteral("FrmPlanCuentas"));
+        mostrarHijo(QStringLiteral("FrmPlanCuentas"));
     });
 }
 

@@ -46,12 +46,6 @@ public:
     // Start-up's show: Principal(), then maximised.
     static void Mostrar();
 
-    // The child windows of the other subsystems, registered by name ("FrmPermisos",
-    // "FrmSistemas", "FrmFunciones", "FrmPlanCuentas") before the menus are used, so this
-    // window opens them without depending on their code.
-    using Fabrica = std::function<QWidget*()>;
-    static void RegistrarVentana(const QString& formName, Fabrica crear);
-
     bool EnModoCosecha() const { return modoCosecha_; }
     MenuModel& Menu() { return menu_; }
     const MenuModel& Menu() const { return menu_; }
@@ -100,10 +94,9 @@ private:
     void crearBarraEstado();
     void conectarMenu();
     void actualizarListaVentanas();
-    // Shows the child window, creating it the first time; an open one comes forward.
-    void mostrarHijo(const QString& formName, const std::function<QWidget*()>& crear);
-    // The same for a registered window; an unregistered one is "Opcion No Disponible".
-    void mostrarRegistrado(const QString& formName);
+    // Shows the registered child window, creating it the first time; an open one comes
+    // forward; an unregistered one is "Opcion No Disponible".
+    void mostrarHijo(const QString& formName);
     // Starts the outside program of the setting (default: the Windows path), raising a
     // clear error when it cannot be started.
     void iniciarPrograma(const QString& clave, const QString& predeterminado,

@@ -1,14 +1,11 @@
 #include "shell/frmSplash.h"
 
-#include "foundation/SkinActual.h"
 #include "foundation/basError.h"
 #include "foundation/basGeneral.h"
-#include "foundation/clsSistema.h"
 #include "platform/forms/Forms.h"
 #include "platform/skin/Skn.h"
 #include "platform/vb/ErrObject.h"
 #include "platform/vb/Runtime.h"
-#include "shell/MDIMenu.h"
 #include "shell/basUsuarios.h"
 
 #include <QCloseEvent>
@@ -162,8 +159,7 @@ frmSplash::frmSplash(QWidget* parent)
 void frmSplash::Form_Load()
 {
     Guard(QStringLiteral("Form_Load"), [this] {
-        if (skin::Skn* skn = MainSkin())
-            skn->AplicarSkin(this);
+        skin::ApplyMainSkin(this);
         forms::SetDefaultMousePointer();
         adjustSize();
         basGeneral::CentrarFormulario(this, 0, 0);
@@ -175,10 +171,6 @@ void frmSplash::ingresar()
     const int resultado =
         basUsuarios::VrificaUsuario(vb::Trim(txtUserName->text()), vb::Trim(txtPassword->text()));
     if (resultado == basUsuarios::IngresoOk) {
-        if (MDIMenu* principal = MDIMenu::Instance()) {
-            principal->SetPanel(2, QStringLiteral("Usuario:") + objSistema->Usuario);
-            principal->SetPanel(1, objSistema->Empresa);
-        }
         ingresoCorrecto_ = true;
         accept();
         return;

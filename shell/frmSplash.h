@@ -3,6 +3,8 @@
 // The sign-in dialog. Nothing of the console can be used before a sign-in succeeds: the
 // only ways out are a successful "Aceptar" and "Salir", which ends the program; Escape and
 // the window's close button (when the window manager shows one anyway) act as "Salir".
+// The dialog only signs in: whoever showed it reads IngresoCorrecto and applies the rest
+// (the main window its status bar).
 
 #include "platform/forms/FormBase.h"
 

@@ -1,5 +1,7 @@
 #include "platform/forms/Forms.h"
 
+#include "platform/skin/Skn.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QApplication>
@@ -446,7 +448,10 @@ bool& testActiveSet() {
 }
 }  // namespace
 
-void RegisterMainWindow(QMainWindow* w) { mainWindowRef() = w; }
+void RegisterMainWindow(QMainWindow* w) {
+    mainWindowRef() = w;
+    skin::SetMainSkinOwner(w);  // the program's skin is the main window's Skn
+}
 QMainWindow* MainWindow() { return mainWindowRef().data(); }
 
 QMdiArea* MainMdiArea() {

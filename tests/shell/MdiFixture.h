@@ -7,6 +7,7 @@
 // program starts are recorded, and the program's end throws forms::ProgramEnded.
 
 #include "tests/support/QtTestApp.h"
+#include "app/ChildWindows.h"
 #include "foundation/FrmMsg.h"
 #include "foundation/basError.h"
 #include "platform/forms/Forms.h"
@@ -15,7 +16,6 @@
 #include "platform/skin/Skn.h"
 #include "shell/FrmCambioClave.h"
 #include "shell/MDIMenu.h"
-#include "security/Ventanas.h"
 #include "shell/frmSplash.h"
 #include "tests/shell/SecurityDbFixture.h"
 
@@ -56,7 +56,7 @@ protected:
     void SetUp() override
     {
         EnsureApp();
-        security::RegistrarVentanas();
+        app::RegisterChildWindows();
         SecurityDbFixture::SetUp();
         if (HasFatalFailure())
             return;

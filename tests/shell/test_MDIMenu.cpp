@@ -1,8 +1,8 @@
 #include "shell/MDIMenu.h"
 
-#include "foundation/SkinActual.h"
 #include "foundation/basGeneral.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/WindowRegistry.h"
 #include "platform/os/Paths.h"
 #include "platform/skin/Skn.h"
 #include "shell/basUsuarios.h"
@@ -54,7 +54,7 @@ TEST_F(MainWindowTest, LoadRegistersTheWindowAndSignsInBeforeItIsShown)
     EXPECT_EQ(forms::MainWindow(), &w);
     EXPECT_EQ(forms::MainMdiArea(), w.Escritorio());
     EXPECT_EQ(basUsuarios::MenuPrincipal(), &w.Menu());
-    EXPECT_EQ(MainSkin(), w.Skn());
+    EXPECT_EQ(skin::MainSkin(), w.Skn());
     EXPECT_EQ(w.Panel(3), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_FALSE(w.Panel(4).isEmpty());
 
@@ -87,7 +87,7 @@ TEST_F(MainWindowTest, LoadRegistersTheWindowAndSignsInBeforeItIsShown)
     EXPECT_EQ(MDIMenu::Instance(), nullptr);
     EXPECT_EQ(forms::MainWindow(), nullptr);
     EXPECT_EQ(basUsuarios::MenuPrincipal(), nullptr);
-    EXPECT_EQ(MainSkin(), nullptr);
+    EXPECT_EQ(skin::MainSkin(), nullptr);
 }
 
 TEST_F(MainWindowTest, HarvestModeOpensNoDialogAndIsNeverShown)
@@ -178,6 +178,19 @@ TEST_F(MainWindowTest, ChildWindowsOpenOnceAndAreListed)
     w.mnuPermisos_Click();
     EXPECT_TRUE(w.Hijo(QStringLiteral("FrmPermisos")));
     EXPECT_EQ(w.Escritorio()->subWindowList().size(), 5);
+}
+
+// A window the registry does not know is an option not available, and opens nothing.
+TEST_F(MainWindowTest, AnUnregisteredWindowIsNotAvailable)
+{
+    MDIMenu& w = Abrir();
+    forms::UnregisterWindow(QStringLiteral("FrmSistemas"));
+    w.mnuSistemas_Click();
+    ASSERT_EQ(cajas.size(), 1);
+    EXPECT_FALSE(cajas[0].propia);
+    EXPECT_TRUE(cajas[0].texto.contains(QStringLiteral("Opcion No Disponible"))) << cajas[0].texto.toStdString();
+    EXPECT_EQ(w.Hijo(QStringLiteral("FrmSistemas")), nullptr);
+    EXPECT_TRUE(w.Escritorio()->subWindowList().isEmpty());
 }
 
 TEST_F(MainWindowTest, MenuItemStartsTheChosenProgramWithTheArgumentMenu)
