@@ -9,6 +9,7 @@
 #include "platform/skin/Skn.h"
 #include "platform/vb/ErrObject.h"
 #include "platform/vb/Runtime.h"
+#include "shell/MainMenuItems.h"
 #include "shell/FrmCambioClave.h"
 #include "shell/basUsuarios.h"
 #include "shell/frmSplash.h"
@@ -41,49 +42,6 @@ constexpr long kArchivoNoEncontrado = 53;
 
 const QString kSeccion = QStringLiteral("Rutas");
 
-// The menu items in window order: name, caption, level mark, parent.
-struct ItemMenu {
-    const char* nombre;
-    const char* titulo;
-    int nivel;
-    const char* padre;
-};
-constexpr ItemMenu kItems[] = {
-    {"mnuAccesos", "Accesos", basUsuarios::NivelMenu, ""},
-    {"mnuPermisos", "&Configuración de Permisos", 0, "mnuAccesos"},
-    {"mnuTablas", "&Tablas", basUsuarios::NivelMenu, ""},
-    {"mnuUsuarios", "&Usuarios", 0, "mnuTablas"},
-    {"mnuSistemas", "&Sistemas", 0, "mnuTablas"},
-    {"mnuMenu", "&Menu", 0, "mnuTablas"},
-    {"mnuFunciones", "&Funciones", 0, "mnuTablas"},
-    {"mnuArbol", "Menu Arbol", 0, "mnuTablas"},
-    {"mnuSistema", "&Sistema", basUsuarios::NivelMenu, ""},
-    {"mnuSegLogin", "Login", 0, "mnuSistema"},
-    {"mnuSegCambiarClave", "Cambiar Clave", 0, "mnuSistema"},
-    {"mnuSegAuditorias", "&Auditorias", 0, "mnuSistema"},
-    {"mnuLinea8", "-", 0, "mnuSistema"},
-    {"mnuSegParametrosGenerales", "&Parametros Generales", 0, "mnuSistema"},
-    {"mnuLinea9", "-", 0, "mnuSistema"},
-    {"mnuAdImpresoras", "&Impresoras", 0, "mnuSistema"},
-    {"mnuLinea10", "-", 0, "mnuSistema"},
-    {"mnuSalir", "Salir", 0, "mnuSistema"},
-    {"mnuEscritorio", "&Escritorio", basUsuarios::NivelMenu, ""},
-    {"mnuEscCalculadora", "&Calculadora", 0, "mnuEscritorio"},
-    {"mnuEscCorreo", "&Correo", 0, "mnuEscritorio"},
-    {"mnuEscOficina", "&Oficina", basUsuarios::NivelSubmenu, "mnuEscritorio"},
-    {"mnuEscWord", "&Microsoft Word", basUsuarios::NivelItemSubmenu, "mnuEscOficina"},
-    {"mnuEscExcel", "&Microsoft Excel", basUsuarios::NivelItemSubmenu, "mnuEscOficina"},
-    {"mnuAgenda", "&Agenda", 0, "mnuEscritorio"},
-    {"mnuAyuda", "A&yuda", basUsuarios::NivelMenu, ""},
-    {"mnuContenido", "Contenido", 0, "mnuAyuda"},
-    {"mnuIndice", "Indice", 0, "mnuAyuda"},
-    {"mnuBusqueda", "Busqueda", 0, "mnuAyuda"},
-    {"mnuCambioSkin", "Cambiar Skin", 0, "mnuAyuda"},
-    {"mnuLinea12", "-", 0, "mnuAyuda"},
-    {"mnuAcercaDe", "Acerca de Zeruvav Uzazovori", 0, "mnuAyuda"},
-    {"mnuopcion", "", basUsuarios::NivelMenu, ""},
-};
-
 // Why a program did not start, as one sentence: the launcher's own reason already names
 // the program and ends in a point.
 QString FalloInicio(const QString& programa, const QString& error)
@@ -110,10 +68,6 @@ MDIMenu::MDIMenu(bool modoCosecha, QWidget* parent)
     setWindowTitle(QStringLiteral("Revizod er Uvozadoza"));
     setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
 
-    // Window order: the common dialog, the status bar, the skin component, then the menus.
-    menu_.AddControl(QStringLiteral("dlg"));
-    menu_.AddControl(QStringLiteral("StatusBar"));
-    menu_.AddControl(QStringLiteral("Skn"));
     crearMenu();
 
     mdi_ = new QMdiArea(this);
@@ -183,10 +137,7 @@ void MDIMenu::setVisible(bool visible)
 
 void MDIMenu::crearMenu()
 {
-    for (const ItemMenu& it : kItems)
-        menu_.AddMenuItem(QString::fromUtf8(it.nombre), QString::fromUtf8(it.titulo), it.nivel,
-                          QString::fromUtf8(it.padre));
-    menu_.AddMenuItem(QStringLiteral("mnuopciones"), QString(), 0, QStringLiteral("mnuopcion"), 0);
+    AddMainWindowControls(menu_);
     menu_.BuildMenuBar(menuBar(), this);
     conectarMenu();
 }

@@ -16,7 +16,6 @@
 
 namespace {
 
-using testshell::kConsoleMenu;
 using testshell::kSistemaId;
 
 struct Fila {
@@ -44,10 +43,12 @@ struct Item {
 std::vector<Item> ConsoleItems()
 {
     std::vector<Item> out;
-    for (const auto& it : kConsoleMenu)
-        if (QString::fromUtf8(it.name) != QLatin1String("mnuopcion"))
-            out.push_back({QString::fromUtf8(it.name), QString::fromUtf8(it.caption), it.level,
-                           QString::fromUtf8(it.parent)});
+    for (const MainMenuItem& it : MainMenuItems) {
+        if (QString::fromUtf8(it.name) == QLatin1String(basUsuarios::MenuCierre))
+            break;
+        out.push_back({QString::fromUtf8(it.name), QString::fromUtf8(it.caption), it.level,
+                       QString::fromUtf8(it.parent)});
+    }
     return out;
 }
 

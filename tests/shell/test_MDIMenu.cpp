@@ -20,8 +20,6 @@
 
 namespace {
 
-using testshell::kConsoleMenu;
-
 class MainWindowTest : public testshell::MdiFixture {
 protected:
     QString Skin(const char* nombre, const QByteArray& contenido)
@@ -58,22 +56,51 @@ TEST_F(MainWindowTest, LoadRegistersTheWindowAndSignsInBeforeItIsShown)
     EXPECT_EQ(w.Panel(3), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_FALSE(w.Panel(4).isEmpty());
 
-    // The controls in window order: three non-menu controls, then the menus.
+    // The controls in window order: three non-menu controls, then the 34 menu items.
     const QList<WindowControl*> c = w.Menu().Controls();
-    ASSERT_EQ(c.size(), 3 + int(std::size(kConsoleMenu)) + 1);
+    ASSERT_EQ(c.size(), 37);
     EXPECT_EQ(c[0]->Name(), QStringLiteral("dlg"));
     EXPECT_EQ(c[1]->Name(), QStringLiteral("StatusBar"));
     EXPECT_EQ(c[2]->Name(), QStringLiteral("Skn"));
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(c[i]->IsMenuItem());
-    for (size_t i = 0; i < std::size(kConsoleMenu); ++i) {
+    ASSERT_EQ(std::size(MainMenuItems), 34u);
+    for (size_t i = 0; i < std::size(MainMenuItems); ++i) {
         const WindowControl* m = c[3 + int(i)];
-        SCOPED_TRACE(kConsoleMenu[i].name);
+        SCOPED_TRACE(MainMenuItems[i].name);
         EXPECT_TRUE(m->IsMenuItem());
-        EXPECT_EQ(m->Name(), QString::fromUtf8(kConsoleMenu[i].name));
-        EXPECT_EQ(m->Caption(), QString::fromUtf8(kConsoleMenu[i].caption));
-        EXPECT_EQ(m->HelpContextID(), kConsoleMenu[i].level);
-        EXPECT_EQ(m->Parent(), QString::fromUtf8(kConsoleMenu[i].parent));
+        EXPECT_EQ(m->Name(), QString::fromUtf8(MainMenuItems[i].name));
+        EXPECT_EQ(m->Caption(), QString::fromUtf8(MainMenuItems[i].caption));
+        EXPECT_EQ(m->HelpContextID(), MainMenuItems[i].level);
+        EXPECT_EQ(m->Parent(), QString::fromUtf8(MainMenuItems[i].parent));
+        EXPECT_EQ(m->Index(), MainMenuItems[i].index);
+        // Every item has its action in the menu bar, named after it.
+        ASSERT_TRUE(w.Menu().Action(m->Name(), m->Index()));
+    }
+    // What the window shows the user, spelled out.
+    const struct {
+        const char* nombre;
+        const char* titulo;
+        int nivel;
+        const char* padre;
+    } vistos[] = {
+        {"mnuAccesos", "Accesos", 1, ""},
+        {"mnuPermisos", "&Configuración de Permisos", 0, "mnuAccesos"},
+        {"mnuArbol", "Menu Arbol", 0, "mnuTablas"},
+        {"mnuLinea8", "-", 0, "mnuSistema"},
+        {"mnuEscOficina", "&Oficina", 2, "mnuEscritorio"},
+        {"mnuEscExcel", "&Microsoft Excel", 11, "mnuEscOficina"},
+        {"mnuAgenda", "&Agenda", 0, "mnuEscritorio"},
+        {"mnuAcercaDe", "Acerca de Zeruvav Uzazovori", 0, "mnuAyuda"},
+        {"mnuopcion", "", 1, ""},
+    };
+    for (const auto& v : vistos) {
+        SCOPED_TRACE(v.nombre);
+        const WindowControl* m = w.Menu().Find(QString::fromUtf8(v.nombre));
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->Caption(), QString::fromUtf8(v.titulo));
+        EXPECT_EQ(m->HelpContextID(), v.nivel);
+        EXPECT_EQ(m->Parent(), QString::fromUtf8(v.padre));
     }
     EXPECT_EQ(c.last()->Name(), QStringLiteral("mnuopciones"));
     EXPECT_EQ(c.last()->Index(), 0);
