@@ -7,11 +7,13 @@
 #include "platform/skin/Skn.h"
 #include "shell/basUsuarios.h"
 #include "tests/shell/ConsoleMenuFixture.h"
-#include "tests/shell/MdiFixture.h"
+#include "tests/support/SeamsFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QDate>
 #include <QFile>
 #include <QMdiArea>
@@ -20,7 +22,7 @@
 
 namespace {
 
-class MainWindowTest : public testshell::MdiFixture {
+class MainWindowTest : public testsupport::SeamsFixture {
 protected:
     QString Skin(const char* nombre, const QByteArray& contenido)
     {

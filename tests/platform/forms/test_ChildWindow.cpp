@@ -1,8 +1,7 @@
-#include "QtApp.h"
-
 #include "platform/forms/ChildWindow.h"
 #include "platform/forms/Forms.h"
 #include "platform/skin/Skn.h"
+#include "tests/support/QtTestApp.h"
 
 #include <QFile>
 #include <QMainWindow>
@@ -33,6 +32,7 @@ private:
 
 class ChildWindowTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { testsupport::EnsureQtApp(); }
     void SetUp() override {
         forms::ResetSeams();
         forms::SetErrorHandler([this](const vb::ErrObject& e, const QString& origin, long) {

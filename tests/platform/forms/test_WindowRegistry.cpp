@@ -1,7 +1,6 @@
-#include "QtApp.h"
-
 #include "platform/forms/ChildWindow.h"
 #include "platform/forms/WindowRegistry.h"
+#include "tests/support/QtTestApp.h"
 
 #include <QLabel>
 
@@ -22,6 +21,7 @@ protected:
 
 class WindowRegistryTest : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { testsupport::EnsureQtApp(); }
     void TearDown() override {
         for (const QString& name : forms::RegisteredWindows()) forms::UnregisterWindow(name);
     }
