@@ -24,12 +24,12 @@
 namespace {
 
 // Source and catalogue code of the error each refusal raises.
-struct Rechazo {
-    int resultado;
-    const char* fuente;
-    int mensaje;
+struct Refusal {
+    int result;
+    const char* source;
+    int message;
 };
-constexpr Rechazo kRechazos[] = {
+constexpr Refusal kRefusals[] = {
     {basUsuarios::IngresoSinPermiso, "Sin Permiso", 20},
     {basUsuarios::IngresoClaveErronea, "Contraseña erronea", 21},
     {basUsuarios::IngresoUsuarioInexistente, "Usuario Incorrecto", 22},
@@ -38,7 +38,7 @@ constexpr Rechazo kRechazos[] = {
 };
 
 // A small padlock, drawn so the dialog carries no image file.
-QPixmap Candado()
+QPixmap padlock()
 {
     const int lado = 56;
     QPixmap pm(lado, lado);
@@ -81,7 +81,7 @@ frmSplash::frmSplash(QWidget* parent)
 
     imgLogo = new QLabel(this);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
-    imgLogo->setPixmap(Candado());
+    imgLogo->setPixmap(padlock());
     imgLogo->setAlignment(Qt::AlignCenter);
 
     lblUsuario = new skin::SkinLabel(QStringLiteral("Usuario"), this);
@@ -166,26 +166,26 @@ void frmSplash::Form_Load()
     });
 }
 
-void frmSplash::ingresar()
+void frmSplash::signIn()
 {
     const int resultado =
         basUsuarios::VrificaUsuario(vb::Trim(txtUserName->text()), vb::Trim(txtPassword->text()));
     if (resultado == basUsuarios::IngresoOk) {
-        ingresoCorrecto_ = true;
+        signedIn_ = true;
         accept();
         return;
     }
-    for (const Rechazo& r : kRechazos)
-        if (r.resultado == resultado)
-            throw vb::ErrObject(vb::ErrNumber::Validation, QString::fromUtf8(r.fuente),
-                                basError::Mensajes(r.mensaje));
+    for (const Refusal& r : kRefusals)
+        if (r.result == resultado)
+            throw vb::ErrObject(vb::ErrNumber::Validation, QString::fromUtf8(r.source),
+                                basError::Mensajes(r.message));
     throw vb::ErrObject(vb::ErrNumber::Validation, QStringLiteral("Usuario Incorrecto"),
                         basError::Mensajes(22));
 }
 
 void frmSplash::cmdOK_Click()
 {
-    Guard(QStringLiteral("cmdOK_Click"), [this] { ingresar(); });
+    Guard(QStringLiteral("cmdOK_Click"), [this] { signIn(); });
 }
 
 void frmSplash::txtPassword_KeyPress(int& KeyAscii)
@@ -194,7 +194,7 @@ void frmSplash::txtPassword_KeyPress(int& KeyAscii)
         if (KeyAscii != 13)
             return;
         KeyAscii = 0;
-        ingresar();
+        signIn();
     });
 }
 
@@ -207,7 +207,7 @@ void frmSplash::cmdCancel_Click()
 
 void frmSplash::reject()
 {
-    if (ingresoCorrecto_) {
+    if (signedIn_) {
         QDialog::reject();
         return;
     }
@@ -216,7 +216,7 @@ void frmSplash::reject()
 
 void frmSplash::closeEvent(QCloseEvent* event)
 {
-    if (ingresoCorrecto_) {
+    if (signedIn_) {
         event->accept();
         return;
     }

@@ -24,7 +24,7 @@ public:
     explicit frmSplash(QWidget* parent = nullptr);
 
     // True once a sign-in succeeded in this dialog.
-    bool IngresoCorrecto() const { return ingresoCorrecto_; }
+    bool IngresoCorrecto() const { return signedIn_; }
 
     // ---- handlers (the controls reach them; tests call them directly) ----
     void Form_Load();
@@ -51,7 +51,7 @@ protected:
 
 private:
     // Checks the typed user and password; raises error 1 with the refusal's text.
-    void ingresar();
+    void signIn();
 
-    bool ingresoCorrecto_ = false;
+    bool signedIn_ = false;
 };
