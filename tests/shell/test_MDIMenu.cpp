@@ -5,6 +5,7 @@
 #include "platform/forms/WindowRegistry.h"
 #include "platform/os/Paths.h"
 #include "platform/skin/Skn.h"
+#include "shell/MainMenuItems.h"
 #include "shell/basUsuarios.h"
 #include "tests/shell/ConsoleMenuFixture.h"
 #include "tests/support/SeamsFixture.h"
@@ -16,6 +17,8 @@
 #include <QEvent>
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -207,6 +210,84 @@ TEST_F(MainWindowTest, ChildWindowsOpenOnceAndAreListed)
     w.mnuPermisos_Click();
     EXPECT_TRUE(w.Hijo(QStringLiteral("FrmPermisos")));
     EXPECT_EQ(w.Escritorio()->subWindowList().size(), 5);
+}
+
+// Every menu item, chosen through its own QAction as a click reaches it: what it opens,
+// starts or asks. A connect to the wrong handler, or an item without a case, fails here.
+TEST_F(MainWindowTest, EveryMenuItemDoesItsOwnThingThroughItsAction)
+{
+    MDIMenu& w = Abrir();
+    w.show();
+    const QHash<QString, QString> efectos = {
+        {"mnuPermisos", "ventana FrmPermisos"},
+        {"mnuUsuarios", "ventana FrmUsuarios"},
+        {"mnuSistemas", "ventana FrmSistemas"},
+        {"mnuMenu", "abrir Programas|*; inicia ventas Menu; mensaje Los Datos del Memu han sido actualizados"},
+        {"mnuFunciones", "ventana FrmFunciones"},
+        {"mnuArbol", "ventana FrmPlanCuentas"},
+        {"mnuSegLogin", "ingreso"},
+        {"mnuSegCambiarClave", "cambio de clave"},
+        {"mnuSegAuditorias", ""},
+        {"mnuSegParametrosGenerales", ""},
+        {"mnuAdImpresoras", "impresoras"},
+        {"mnuSalir", "mensaje Desea Salir del Sistema?"},
+        {"mnuEscCalculadora", "inicia Calc.exe"},
+        {"mnuEscCorreo", "inicia Msimn.exe"},
+        {"mnuEscWord", "inicia winword.exe"},
+        {"mnuEscExcel", "inicia excel.exe"},
+        {"mnuAgenda", ""},
+        {"mnuContenido", ""},
+        {"mnuIndice", ""},
+        {"mnuBusqueda", ""},
+        {"mnuCambioSkin", "abrir *.skn"},
+        {"mnuAcercaDe", ""},
+        {"mnuopciones", ""},
+    };
+    // What the window did, in one line.
+    auto efecto = [&](int hijosAntes) {
+        QStringList out;
+        if (w.Escritorio()->subWindowList().size() > hijosAntes)
+            out << QStringLiteral("ventana ") +
+                       QString::fromUtf8(w.Escritorio()->activeSubWindow()->widget()->metaObject()->className());
+        for (const QString& f : filtrosAbiertos)
+            out << QStringLiteral("abrir ") + f;
+        for (const auto& i : inicios)
+            out << (QStringList{QStringLiteral("inicia"), QFileInfo(i.programa).fileName()} + i.argumentos).join(u' ');
+        for (const auto& c : cajas)
+            out << QStringLiteral("mensaje ") + c.texto;
+        if (ingresosMostrados)
+            out << QStringLiteral("ingreso");
+        if (cambiosClaveMostrados)
+            out << QStringLiteral("cambio de clave");
+        if (impresorasMostradas)
+            out << QStringLiteral("impresoras");
+        return out.join(QStringLiteral("; "));
+    };
+    int casos = 0;
+    for (const MainMenuItem& item : MainMenuItems) {
+        const QString nombre = QString::fromUtf8(item.name);
+        const WindowControl* c = w.Menu().Find(nombre, item.index);
+        ASSERT_TRUE(c);
+        if (c->IsSeparator() || !w.Menu().Children(nombre).isEmpty())
+            continue;  // separators and the menus themselves
+        SCOPED_TRACE(item.name);
+        ASSERT_TRUE(efectos.contains(nombre)) << "no case for this item";
+        ++casos;
+        QAction* accion = w.Menu().Action(nombre, item.index);
+        ASSERT_TRUE(accion);
+        ASSERT_TRUE(accion->isEnabled());
+        filtrosAbiertos.clear();
+        inicios.clear();
+        cajas.clear();
+        ingresosMostrados = cambiosClaveMostrados = impresorasMostradas = 0;
+        archivoElegido = nombre == QLatin1String("mnuMenu") ? QStringLiteral("/opt/otro/ventas") : QString();
+        respuestas = {forms::MsgBoxResult::No};  // "Salir" is answered No
+        const int hijos = int(w.Escritorio()->subWindowList().size());
+        accion->trigger();
+        EXPECT_EQ(efecto(hijos), efectos.value(nombre));
+    }
+    EXPECT_EQ(casos, efectos.size());
+    EXPECT_TRUE(w.isVisible());
 }
 
 // A window the registry does not know is an option not available, and opens nothing.
