@@ -31,7 +31,7 @@ std::unique_ptr<os::SingleInstance> instancia;
 
 void Mensaje(const QString& texto)
 {
-    basUsuarios::MostrarMensaje(texto, 16L, QString());
+    basUsuarios::MostrarMensaje(texto, forms::MsgBoxStyle::Critical, QString());
 }
 
 }  // namespace
