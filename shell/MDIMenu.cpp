@@ -135,12 +135,7 @@ void MDIMenu::buildMenus()
 void MDIMenu::connectMenus()
 {
     const QList<QPair<const char*, void (MDIMenu::*)()>> handlers = {
-        {"mnuPermisos", &MDIMenu::mnuPermisos_Click},
-        {"mnuUsuarios", &MDIMenu::mnuUsuarios_Click},
-        {"mnuSistemas", &MDIMenu::mnuSistemas_Click},
         {"mnuMenu", &MDIMenu::mnuMenu_Click},
-        {"mnuFunciones", &MDIMenu::mnuFunciones_Click},
-        {"mnuArbol", &MDIMenu::mnuArbol_Click},
         {"mnuSegLogin", &MDIMenu::mnuSegLogin_Click},
         {"mnuSegCambiarClave", &MDIMenu::mnuSegCambiarClave_Click},
         {"mnuAdImpresoras", &MDIMenu::mnuAdImpresoras_Click},
@@ -156,6 +151,15 @@ void MDIMenu::connectMenus()
         if (!a)
             continue;
         connect(a, &QAction::triggered, this, [this, m = handler] { (this->*m)(); });
+    }
+    // An item that shows a child window needs no handler of its own: the table names it.
+    for (const MainMenuItem& item : MainMenuItems) {
+        if (!item.window)
+            continue;
+        if (QAction* a = menu_.Action(QString::fromUtf8(item.name), item.index)) {
+            const QString name = QString::fromUtf8(item.name);
+            connect(a, &QAction::triggered, this, [this, name] { showItemWindow(name); });
+        }
     }
 }
 
@@ -292,39 +296,41 @@ void MDIMenu::showChild(const QString& formName)
     workspace_->setActiveSubWindow(sub);
 }
 
+void MDIMenu::showItemWindow(const QString& itemName)
+{
+    Guard(itemName + QStringLiteral("_Click"), [&] {
+        for (const MainMenuItem& item : MainMenuItems)
+            if (item.window && itemName == QLatin1String(item.name)) {
+                showChild(QString::fromUtf8(item.window));
+                return;
+            }
+        throw vb::ErrObject(vb::ErrNumber::Validation, itemName, basError::Mensajes(6));
+    });
+}
+
 void MDIMenu::mnuPermisos_Click()
 {
-    Guard(QStringLiteral("mnuPermisos_Click"), [this] {
-        showChild(QStringLiteral("FrmPermisos"));
-    });
+    showItemWindow(QStringLiteral("mnuPermisos"));
 }
 
 void MDIMenu::mnuUsuarios_Click()
 {
-    Guard(QStringLiteral("mnuUsuarios_Click"), [this] {
-        showChild(QStringLiteral("FrmUsuarios"));
-    });
+    showItemWindow(QStringLiteral("mnuUsuarios"));
 }
 
 void MDIMenu::mnuSistemas_Click()
 {
-    Guard(QStringLiteral("mnuSistemas_Click"), [this] {
-        showChild(QStringLiteral("FrmSistemas"));
-    });
+    showItemWindow(QStringLiteral("mnuSistemas"));
 }
 
 void MDIMenu::mnuFunciones_Click()
 {
-    Guard(QStringLiteral("mnuFunciones_Click"), [this] {
-        showChild(QStringLiteral("FrmFunciones"));
-    });
+    showItemWindow(QStringLiteral("mnuFunciones"));
 }
 
 void MDIMenu::mnuArbol_Click()
 {
-    Guard(QStringLiteral("mnuArbol_Click"), [this] {
-        showChild(QStringLiteral("FrmPlanCuentas"));
-    });
+    showItemWindow(QStringLiteral("mnuArbol"));
 }
 
 // ---- dialogs ----------------------------------------------------------------------------

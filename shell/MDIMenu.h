@@ -94,6 +94,9 @@ private:
     // Shows the registered child window, creating it the first time; an open one comes
     // forward; an unregistered one is "Opcion No Disponible".
     void showChild(const QString& formName);
+    // The handler of a menu item that shows a child window: the window the menu table
+    // names, with the origin "MdiMenu.<item>_Click".
+    void showItemWindow(const QString& itemName);
     // Shows the sign-in dialog modally and, on success, who signed in on the status bar;
     // the program ends unless a sign-in succeeds.
     void signIn(const QString& handler);

@@ -2,7 +2,8 @@
 
 // The main window's controls as data, in the window's order: the three controls that are
 // not menus, then every menu item depth first, closed by mnuopcion and its array element.
-// MDIMenu builds its menus from this table; the tests read the same table.
+// MDIMenu builds its menus from this table and opens an item's child window from it; the
+// tests read the same table.
 
 #include "shell/MenuModel.h"
 #include "shell/basUsuarios.h"
@@ -15,19 +16,21 @@ struct MainMenuItem {
     int level;           // HelpContextID: NivelMenu, NivelSubmenu, NivelItemSubmenu or 0
     const char* parent;  // "" for a top-level menu
     int index = -1;      // element of a control array, else -1
+    // The child window the item shows (its form name in the window registry), else null.
+    const char* window = nullptr;
 };
 
 inline constexpr const char* MainWindowControls[] = {"dlg", "StatusBar", "Skn"};
 
 inline constexpr MainMenuItem MainMenuItems[] = {
     {"mnuAccesos", "Accesos", basUsuarios::NivelMenu, ""},
-    {"mnuPermisos", "&Configuración de Permisos", 0, "mnuAccesos"},
+    {"mnuPermisos", "&Configuración de Permisos", 0, "mnuAccesos", -1, "FrmPermisos"},
     {"mnuTablas", "&Tablas", basUsuarios::NivelMenu, ""},
-    {"mnuUsuarios", "&Usuarios", 0, "mnuTablas"},
-    {"mnuSistemas", "&Sistemas", 0, "mnuTablas"},
+    {"mnuUsuarios", "&Usuarios", 0, "mnuTablas", -1, "FrmUsuarios"},
+    {"mnuSistemas", "&Sistemas", 0, "mnuTablas", -1, "FrmSistemas"},
     {"mnuMenu", "&Menu", 0, "mnuTablas"},
-    {"mnuFunciones", "&Funciones", 0, "mnuTablas"},
-    {"mnuArbol", "Menu Arbol", 0, "mnuTablas"},
+    {"mnuFunciones", "&Funciones", 0, "mnuTablas", -1, "FrmFunciones"},
+    {"mnuArbol", "Menu Arbol", 0, "mnuTablas", -1, "FrmPlanCuentas"},
     {"mnuSistema", "&Sistema", basUsuarios::NivelMenu, ""},
     {"mnuSegLogin", "Login", 0, "mnuSistema"},
     {"mnuSegCambiarClave", "Cambiar Clave", 0, "mnuSistema"},
