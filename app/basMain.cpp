@@ -1,5 +1,6 @@
 #include "app/basMain.h"
 
+#include "app/ChildWindows.h"
 #include "foundation/basConexiones.h"
 #include "foundation/basError.h"
 #include "foundation/basGeneral.h"
@@ -9,7 +10,6 @@
 #include "platform/os/SingleInstance.h"
 #include "platform/vb/ErrObject.h"
 #include "platform/vb/Runtime.h"
-#include "security/Ventanas.h"
 #include "shell/GetDatosMenu.h"
 #include "shell/MDIMenu.h"
 #include "shell/basGeneral.h"
@@ -31,7 +31,7 @@ std::unique_ptr<os::SingleInstance> instancia;
 
 void Mensaje(const QString& texto)
 {
-    basUsuarios::MostrarMensaje(texto, 16L, QString());
+    basUsuarios::MostrarMensaje(texto, forms::MsgBoxStyle::Critical, QString());
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ void PrepararEntorno()
     InstalarTraduccionQt();
     forms::AppTitle() = QString::fromLatin1(TituloPrograma);
     basError::InstalarManejoErrores();
-    security::RegistrarVentanas();
+    app::RegisterChildWindows();
 }
 
 bool Main()

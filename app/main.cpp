@@ -1,3 +1,4 @@
+#include "app/ProgramNames.h"
 #include "app/basMain.h"
 
 #include <QApplication>
@@ -5,7 +6,7 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("seguridad"));
+    app::SetProgramNames();
     basMain::PrepararEntorno();
     const int code = basMain::Main() ? app.exec() : 0;
     basMain::Finalizar();

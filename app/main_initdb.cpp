@@ -1,5 +1,6 @@
 // seguridad-initdb: creates the embedded starter databases and the settings that point
 // the console at them, when they are missing. Prints the administrator's password once.
+#include "app/ProgramNames.h"
 #include "app/StarterDatabases.h"
 #include "app/basMain.h"
 #include "foundation/basGeneral.h"
@@ -12,6 +13,7 @@ int main(int argc, char* argv[])
     // The harvest builds the main window to walk its menus; it is never shown.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    app::SetProgramNames();  // the console's data folder and settings, not its own
     QTextStream out(stdout);
     QTextStream err(stderr);
 

@@ -1,6 +1,8 @@
 // ado::Recordset against a bare QSqlQuery loop on the same 100,000-row SQLite table:
-// loading, filtering, sorting and saving a batch of changes.
+// loading, filtering, sorting, saving a batch of changes and walking the rows. The output
+// ends with a line "ratio <name> <recordset/QSqlQuery>" per operation.
 
+#include "bench/Ratios.h"
 #include "platform/ado/Ado.h"
 
 #include <QDir>
@@ -12,7 +14,6 @@
 #include <QVariant>
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <vector>
 
 namespace {
@@ -209,6 +210,18 @@ void BM_Walk_Recordset(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
+void BM_Walk_QSqlQuery(benchmark::State& state)
+{
+    const auto rows = rawLoad(QStringLiteral("Select * from Clientes"));
+    for (auto _ : state) {
+        double total = 0;
+        for (const RawRow& r : rows)
+            total += r[2].toDouble() + r[0].toDouble();
+        benchmark::DoNotOptimize(total);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
 }  // namespace
 
 BENCHMARK(BM_Load_Recordset)->Unit(benchmark::kMillisecond);
@@ -220,5 +233,14 @@ BENCHMARK(BM_Sort_QSqlQuery)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BatchSave_Recordset)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BatchSave_QSqlQuery)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Walk_Recordset)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Walk_QSqlQuery)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    return bench::RunWithRatios(argc, argv,
+                                {{"load", "BM_Load_Recordset", "BM_Load_QSqlQuery"},
+                                 {"filter", "BM_Filter_Recordset", "BM_Filter_QSqlQuery"},
+                                 {"sort", "BM_Sort_Recordset", "BM_Sort_QSqlQuery"},
+                                 {"batch_save", "BM_BatchSave_Recordset", "BM_BatchSave_QSqlQuery"},
+                                 {"walk", "BM_Walk_Recordset", "BM_Walk_QSqlQuery"}});
+}

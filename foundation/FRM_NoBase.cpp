@@ -11,7 +11,7 @@
 namespace {
 
 template <class T>
-T* Crear(QWidget* padre, const char* nombre, int left, int top, int width, int height)
+T* createAt(QWidget* padre, const char* nombre, int left, int top, int width, int height)
 {
     auto* w = new T(padre);
     w->setObjectName(QString::fromLatin1(nombre));
@@ -32,19 +32,19 @@ FRM_NoBase::FRM_NoBase(QWidget* parent)
     setWindowTitle(QString::fromUtf8("Ubicación de Base de Datos"));
     setFixedSize(forms::TwipsToPixels(4950), forms::TwipsToPixels(2505));
 
-    LBL_Msg = Crear<QPlainTextEdit>(this, "LBL_Msg", 150, 180, 4320, 1050);
+    LBL_Msg = createAt<QPlainTextEdit>(this, "LBL_Msg", 150, 180, 4320, 1050);
     LBL_Msg->setReadOnly(true);
     LBL_Msg->setFocusPolicy(Qt::NoFocus);
-    TXT_Path = Crear<QLineEdit>(this, "TXT_Path", 120, 1320, 4335, 315);
+    TXT_Path = createAt<QLineEdit>(this, "TXT_Path", 120, 1320, 4335, 315);
     // The typing limit of the prompt; nothing longer is stored through it.
     TXT_Path->setMaxLength(128);
-    CMD_Aceptar = Crear<QPushButton>(this, "CMD_Aceptar", 105, 1830, 1335, 435);
+    CMD_Aceptar = createAt<QPushButton>(this, "CMD_Aceptar", 105, 1830, 1335, 435);
     CMD_Aceptar->setText(QStringLiteral("&Aceptar"));
-    CMD_Cancelar = Crear<QPushButton>(this, "CMD_Cancelar", 1845, 1845, 1335, 435);
+    CMD_Cancelar = createAt<QPushButton>(this, "CMD_Cancelar", 1845, 1845, 1335, 435);
     CMD_Cancelar->setText(QStringLiteral("&Cancelar"));
-    CMD_Ignorar = Crear<QPushButton>(this, "CMD_Ignorar", 3510, 1830, 1335, 435);
+    CMD_Ignorar = createAt<QPushButton>(this, "CMD_Ignorar", 3510, 1830, 1335, 435);
     CMD_Ignorar->setText(QStringLiteral("&Ignorar"));
-    CMD_Buscar = Crear<QPushButton>(this, "CMD_Buscar", 4545, 1350, 315, 315);
+    CMD_Buscar = createAt<QPushButton>(this, "CMD_Buscar", 4545, 1350, 315, 315);
     CMD_Buscar->setText(QStringLiteral("..."));
     CMD_Buscar->setVisible(false);
     setTabOrder(TXT_Path, CMD_Aceptar);

@@ -1,6 +1,5 @@
 #include "foundation/FrmMsg.h"
 
-#include "foundation/SkinActual.h"
 #include "foundation/basError.h"
 #include "foundation/basGeneral.h"
 #include "foundation/clsSistema.h"
@@ -18,35 +17,46 @@
 
 namespace {
 
-struct Boton {
-    int indice;
+// The answer codes are the standard box's (forms::MsgBoxResult).
+using forms::MsgBoxResult::Abort;
+using forms::MsgBoxResult::Cancel;
+using forms::MsgBoxResult::Ignore;
+using forms::MsgBoxResult::No;
+using forms::MsgBoxResult::OK;
+using forms::MsgBoxResult::Retry;
+using forms::MsgBoxResult::Yes;
+
+struct Button {
+    int index;
     const char* caption;
-    long respuesta;
+    long answer;
 };
 
 // Buttons of a button set (the code without its icon value) and whether the two of a
 // two-button set move right by half their width.
-QList<Boton> BotonesDe(int conjunto, bool* desplazar)
+QList<Button> buttonsOf(int set, bool* shiftRight)
 {
-    *desplazar = false;
-    switch (conjunto) {
-    case 0: return {{1, "&Aceptar", 1}};
-    case 1: *desplazar = true; return {{0, "&Aceptar", 1}, {1, "&Cancelar", 2}};
-    case 2: return {{0, "&Abortar", 3}, {1, "&Reintentar", 4}, {2, "&Ignorar", 5}};
-    case 3: return {{0, "&Si", 6}, {1, "&No", 7}, {2, "&Cancelar", 2}};
-    case 4: *desplazar = true; return {{0, "&Si", 6}, {1, "&No", 7}};
-    case 5: *desplazar = true; return {{0, "&Reintentar", 4}, {1, "&Cancelar", 2}};
+    namespace S = forms::MsgBoxStyle;
+    *shiftRight = false;
+    switch (set) {
+    case S::OKOnly: return {{1, "&Aceptar", OK}};
+    case S::OKCancel: *shiftRight = true; return {{0, "&Aceptar", OK}, {1, "&Cancelar", Cancel}};
+    case S::AbortRetryIgnore: return {{0, "&Abortar", Abort}, {1, "&Reintentar", Retry}, {2, "&Ignorar", Ignore}};
+    case S::YesNoCancel: return {{0, "&Si", Yes}, {1, "&No", No}, {2, "&Cancelar", Cancel}};
+    case S::YesNo: *shiftRight = true; return {{0, "&Si", Yes}, {1, "&No", No}};
+    case S::RetryCancel: *shiftRight = true; return {{0, "&Reintentar", Retry}, {1, "&Cancelar", Cancel}};
     default: return {};
     }
 }
 
 // The button set of a code made of an icon value (16, 32, 48, 64) and a set (0 to 5);
 // -1 for any other code.
-int ConjuntoDe(long codigo)
+int buttonSetOf(long code)
 {
-    for (long icono : {16L, 32L, 48L, 64L})
-        if (codigo >= icono && codigo <= icono + 5)
-            return int(codigo - icono);
+    namespace S = forms::MsgBoxStyle;
+    for (long icon : {S::Critical, S::Question, S::Exclamation, S::Information})
+        if (code >= icon && code <= icon + S::RetryCancel)
+            return int(code - icon);
     return -1;
 }
 
@@ -67,14 +77,14 @@ FrmMsg::FrmMsg(QWidget* parent)
     lbl->setTextFormat(Qt::PlainText);
     lbl->setWordWrap(true);
     lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Colocar(lbl, 975, 150, 3945, 260);
+    place(lbl, 975, 150, 3945, 260);
 
     const double botones[3][2] = {{585, 1050}, {2205, 1035}, {3840, 1035}};
     for (int i = 0; i < 3; ++i) {
         auto* b = new QPushButton(this);
         b->setObjectName(QStringLiteral("CmdDatos_%1").arg(i));
         b->setAutoDefault(true);
-        Colocar(b, botones[i][0], botones[i][1], 1395, 315);
+        place(b, botones[i][0], botones[i][1], 1395, 315);
         b->setVisible(false);
         connect(b, &QPushButton::clicked, this, [this, i] { CmdDatos_Click(i); });
     }
@@ -87,7 +97,7 @@ FrmMsg::FrmMsg(QWidget* parent)
         QPalette pal = c->palette();
         pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xFF));  // &H00FFC0C0
         c->setPalette(pal);
-        Colocar(c, casillas[i][0], casillas[i][1], 2025, 270);
+        place(c, casillas[i][0], casillas[i][1], 2025, 270);
         c->setVisible(false);
         connect(c, &QCheckBox::clicked, this, [this, i] { Chk_Click(i); });
     }
@@ -95,7 +105,7 @@ FrmMsg::FrmMsg(QWidget* parent)
     Chk = forms::ControlArray<QCheckBox>(this, QStringLiteral("Chk"));
 
     twips_.insert(this, QRectF(0, 0, 5775, 2165));
-    Aplicar(this);
+    applyGeometry(this);
 }
 
 QRectF FrmMsg::Twips(const QWidget* w) const
@@ -103,7 +113,7 @@ QRectF FrmMsg::Twips(const QWidget* w) const
     return twips_.value(w);
 }
 
-void FrmMsg::Aplicar(QWidget* w)
+void FrmMsg::applyGeometry(QWidget* w)
 {
     const QRectF r = twips_.value(w);
     if (w == this) {
@@ -116,53 +126,50 @@ void FrmMsg::Aplicar(QWidget* w)
                    forms::TwipsToPixels(r.width()), forms::TwipsToPixels(r.height()));
 }
 
-void FrmMsg::Colocar(QWidget* w, double left, double top, double width, double height)
+void FrmMsg::place(QWidget* w, double left, double top, double width, double height)
 {
     twips_.insert(w, QRectF(left, top, width, height));
-    Aplicar(w);
+    applyGeometry(w);
 }
 
 void FrmMsg::SetLeftTwips(QWidget* w, double left)
 {
     twips_[w].moveLeft(left);
-    Aplicar(w);
+    applyGeometry(w);
 }
 
 void FrmMsg::SetTopTwips(QWidget* w, double top)
 {
     twips_[w].moveTop(top);
-    Aplicar(w);
+    applyGeometry(w);
 }
 
 void FrmMsg::SetWidthTwips(QWidget* w, double width)
 {
     twips_[w].setWidth(width);
-    Aplicar(w);
+    applyGeometry(w);
 }
 
 void FrmMsg::SetHeightTwips(QWidget* w, double height)
 {
     twips_[w].setHeight(height);
-    Aplicar(w);
+    applyGeometry(w);
 }
 
 void FrmMsg::mostrar(const QString& strMensaje, long strBotones, const QString& strNombreControl)
 {
     const bool ok = Guard(QStringLiteral("mostrar"),
-                          [&] { Distribuir(strMensaje, strBotones, strNombreControl); });
+                          [&] { layOut(strMensaje, strBotones, strNombreControl); });
     if (!ok)
         return;
     forms::ShowModal(this);
 }
 
-void FrmMsg::Distribuir(const QString& strMensaje, long strBotones, const QString& strNombreControl)
+void FrmMsg::layOut(const QString& strMensaje, long strBotones, const QString& strNombreControl)
 {
     setWindowTitle(objSistema ? objSistema->Empresa : QString());
 
-    if (forms::MainWindow()) {
-        if (skin::Skn* s = MainSkin())
-            s->AplicarSkin(this);
-    }
+    skin::ApplyMainSkin(this);
 
     // Lines of 32 characters, one more for the margin; the count is a 16-bit integer and
     // so is the label's height.
@@ -205,11 +212,11 @@ void FrmMsg::Distribuir(const QString& strMensaje, long strBotones, const QStrin
         }
     } else {
         bool desplazar = false;
-        for (const Boton& b : BotonesDe(ConjuntoDe(strBotones), &desplazar)) {
-            QPushButton* boton = CmdDatos(b.indice);
+        for (const Button& b : buttonsOf(buttonSetOf(strBotones), &desplazar)) {
+            QPushButton* boton = CmdDatos(b.index);
             boton->setVisible(true);
             boton->setText(QString::fromUtf8(b.caption));
-            forms::SetTag(boton, QString::number(b.respuesta));
+            forms::SetTag(boton, QString::number(b.answer));
             if (desplazar) {
                 const QRectF r = twips_.value(boton);
                 SetLeftTwips(boton, r.left() + r.width() / 2);

@@ -52,13 +52,13 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
-    void Colocar(QWidget* w, double left, double top, double width, double height);
+    void place(QWidget* w, double left, double top, double width, double height);
     void SetLeftTwips(QWidget* w, double left);
     void SetTopTwips(QWidget* w, double top);
     void SetWidthTwips(QWidget* w, double width);
     void SetHeightTwips(QWidget* w, double height);
-    void Aplicar(QWidget* w);
-    void Distribuir(const QString& strMensaje, long strBotones, const QString& strNombreControl);
+    void applyGeometry(QWidget* w);
+    void layOut(const QString& strMensaje, long strBotones, const QString& strNombreControl);
 
     QHash<const QWidget*, QRectF> twips_;
 };

@@ -23,22 +23,22 @@ namespace basError {
 
 namespace {
 
-const QString kDatosInconsistentes = QStringLiteral(
+const QString kInconsistentData = QStringLiteral(
     "Datos inconsistentes de Base de Datos, esta aplicacion no puede continuar; avisar a Sistemas");
 
 // The one saved error of the program (used inside ManejoErrores only).
-struct ErrorGuardado {
+struct SavedError {
     long Number = 0;
     QString Description;
     QString Source;
 };
-ErrorGuardado& Guardado()
+SavedError& savedError()
 {
-    static ErrorGuardado e;
+    static SavedError e;
     return e;
 }
 
-void Nota(const QString& texto) noexcept
+void note(const QString& texto) noexcept
 {
     try {
         std::fputs(texto.toLocal8Bit().constData(), stderr);
@@ -50,7 +50,7 @@ void Nota(const QString& texto) noexcept
 
 // Starts the media player of the alert terminal through the remote-command tool. Never
 // throws: a missing tool or a bad setting must not turn the error being shown into another.
-void AvisoRemoto(const QString& strSonido) noexcept
+void remoteAlert(const QString& strSonido) noexcept
 {
     try {
         const QString host = basGeneral::FG_BuscarOpcion(QStringLiteral("Rutas"),
@@ -62,13 +62,13 @@ void AvisoRemoto(const QString& strSonido) noexcept
                                               "c:\\winnt\\media\\") + strSonido};
         QString error;
         if (!os::StartProgram(QStringLiteral("rcmd"), args, os::WindowStyle::Hide, &error))
-            Nota(QStringLiteral("No se pudo iniciar el aviso remoto: ") + error);
+            note(QStringLiteral("No se pudo iniciar el aviso remoto: ") + error);
     } catch (...) {
-        Nota(QStringLiteral("No se pudo iniciar el aviso remoto."));
+        note(QStringLiteral("No se pudo iniciar el aviso remoto."));
     }
 }
 
-QString ClaveServidor() noexcept
+QString serverPassword() noexcept
 {
     try {
         return basGeneral::FG_BuscarOpcion(QStringLiteral("Rutas"), QStringLiteral("ServerPassword"));
@@ -77,7 +77,7 @@ QString ClaveServidor() noexcept
     }
 }
 
-bool MismaCarpeta(const QString& a, const QString& b)
+bool sameFolder(const QString& a, const QString& b)
 {
     const QString ca = QFileInfo(a).canonicalFilePath();
     const QString cb = QFileInfo(b).canonicalFilePath();
@@ -89,7 +89,7 @@ bool MismaCarpeta(const QString& a, const QString& b)
 QString OcultarClave(const QString& strTexto)
 {
     QString s = strTexto;
-    const QString clave = ClaveServidor();
+    const QString clave = serverPassword();
     if (!clave.isEmpty())
         s.replace(clave, QStringLiteral("****"));
     // A driver message may echo the connection string: hide its password attribute,
@@ -102,7 +102,7 @@ QString OcultarClave(const QString& strTexto)
 
 void GuardarRestaurarError(vb::ErrObject& objErr, const QString& strAccion)
 {
-    ErrorGuardado& g = Guardado();
+    SavedError& g = savedError();
     if (strAccion.compare(QStringLiteral("G"), Qt::CaseInsensitive) == 0) {
         g.Number = objErr.Number;
         g.Description = objErr.Description;
@@ -123,13 +123,13 @@ void ManejoErrores(const vb::ErrObject& objErr, const QString& strOrigen, long l
 
     if (err.Number == vb::ErrNumber::Validation) {
         if (err.Description.contains(QStringLiteral("La Impresora no tiene hojas para imprimir")))
-            AvisoRemoto(QStringLiteral("FaltanHojas.wav"));
+            remoteAlert(QStringLiteral("FaltanHojas.wav"));
         if (err.Description.toLower().contains(QStringLiteral("ha bloqueado")))
-            AvisoRemoto(QStringLiteral("ImpresoraBloqueada.wav"));
+            remoteAlert(QStringLiteral("ImpresoraBloqueada.wav"));
 
         forms::MsgBox(OcultarClave(err.Description), forms::MsgBoxStyle::Critical);
 
-        if (err.Description == kDatosInconsistentes)
+        if (err.Description == kInconsistentData)
             forms::EndProgram(1);
         if (err.Description.contains(QStringLiteral("Error Critico"))) {
             GrabarErrores(err.Description, err.Number, err.Source + QStringLiteral(" / ") + strOrigen,
@@ -170,7 +170,7 @@ QString ArchivoLog(const QString& strOrigen)
     // The working folder is used only when it is the user's own data folder: any other
     // folder may belong to someone else or be shared.
     const QString actual = QDir::currentPath();
-    if (MismaCarpeta(actual, os::UserDataFolder())) {
+    if (sameFolder(actual, os::UserDataFolder())) {
         const QDir dir(actual);
         if (!dir.entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty())
             return dir.filePath(QStringLiteral("ErroresOnline.log"));
@@ -189,7 +189,7 @@ void GrabarErrores(const QString& strDescripcion, long lngNumero, const QString&
     try {
         archivo = ArchivoLog(strOrigen);
         if (archivo.isEmpty()) {
-            Nota(QStringLiteral("No se pudo elegir el archivo de errores."));
+            note(QStringLiteral("No se pudo elegir el archivo de errores."));
             return;
         }
         const QString crlf = QStringLiteral("\r\n");
@@ -214,17 +214,17 @@ void GrabarErrores(const QString& strDescripcion, long lngNumero, const QString&
         os::detail::CreatePrivateFile(archivo);
         QFile f(archivo);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) {
-            Nota(QStringLiteral("No se pudo abrir el archivo de errores ") + archivo + QStringLiteral(": ") +
+            note(QStringLiteral("No se pudo abrir el archivo de errores ") + archivo + QStringLiteral(": ") +
                  f.errorString());
             return;
         }
         const QByteArray datos = registro.toUtf8();
         if (f.write(datos) != datos.size() || !f.flush())
-            Nota(QStringLiteral("No se pudo grabar el archivo de errores ") + archivo + QStringLiteral(": ") +
+            note(QStringLiteral("No se pudo grabar el archivo de errores ") + archivo + QStringLiteral(": ") +
                  f.errorString());
         f.close();
     } catch (...) {
-        Nota(QStringLiteral("No se pudo grabar el archivo de errores ") + archivo);
+        note(QStringLiteral("No se pudo grabar el archivo de errores ") + archivo);
     }
 }
 
@@ -320,7 +320,7 @@ void InstalarManejoErrores()
 
 namespace {
 // Installed as soon as this module is part of the program; start-up installs it again.
-const bool g_instalado = (InstalarManejoErrores(), true);
+const bool g_installed = (InstalarManejoErrores(), true);
 }  // namespace
 
 }  // namespace basError

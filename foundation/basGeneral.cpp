@@ -25,7 +25,7 @@ QString RaizConfiguracionDe(const QString& strSistema)
 
 namespace {
 
-bool EsClaveDeDerechos(const QString& strSeccion, const QString& strClave)
+bool isRightsSetting(const QString& strSeccion, const QString& strClave)
 {
     return strSeccion.compare(QStringLiteral("Rutas"), Qt::CaseInsensitive) == 0 &&
            strClave.compare(QStringLiteral("UsuarioAdministrador"), Qt::CaseInsensitive) == 0;
@@ -37,7 +37,7 @@ QString FG_BuscarOpcion(const QString& strSeccion, const QString& strClave)
 {
     QString valor;
     try {
-        if (EsClaveDeDerechos(strSeccion, strClave)) {
+        if (isRightsSetting(strSeccion, strClave)) {
             valor = os::SettingsStore::ReadSystemWide(RaizConfiguracion, strSeccion, strClave);
         } else {
             bool ok = true;

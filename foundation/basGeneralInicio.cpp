@@ -66,7 +66,7 @@ int SetConfigReg(const QString& strFechaCorta, const QString& strDecimal, const 
                               + QStringLiteral("        Símbolo de separación de miles: ") + strMonedaMiles + CR + CR
                               + QStringLiteral("  Fecha") + CR
                               + QStringLiteral("        Formato de Fecha Corta:") + strFechaCorta,
-                          64);
+                          forms::MsgBoxStyle::Information);
             return -1;
         }
         if (!cambios.isEmpty()) {
@@ -77,7 +77,7 @@ int SetConfigReg(const QString& strFechaCorta, const QString& strDecimal, const 
             for (auto item : {os::LocaleItem::Decimal, os::LocaleItem::Thousand, os::LocaleItem::MonDecimal,
                               os::LocaleItem::MonThousand, os::LocaleItem::ShortDate})
                 texto += cambios.value(item);
-            forms::MsgBox(texto, 64);
+            forms::MsgBox(texto, forms::MsgBoxStyle::Information);
         }
         return 1;
     }

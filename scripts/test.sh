@@ -1,10 +1,15 @@
 #!/usr/bin/env bash
-# Builds everything and runs the whole test suite.
+# Checks the include directions, builds everything and runs the whole test suite.
+# SEG_BUILD_BENCH=ON builds the benchmarks too (CI does; they are not run); SEG_JOBS caps
+# the parallel jobs (default: every core).
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 "$root/scripts/install-deps.sh"
+bash "$root/scripts/check-includes.sh"
 build="${SEG_BUILD_DIR:-$root/build}"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build "$build" -j "$(nproc)"
+jobs="${SEG_JOBS:-$(nproc)}"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DSEG_BUILD_BENCH="${SEG_BUILD_BENCH:-OFF}"
+cmake --build "$build" -j "$jobs"
 cd "$build"
-QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$(nproc)" --timeout 300
+QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j "$jobs" --timeout 300

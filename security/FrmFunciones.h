@@ -2,15 +2,10 @@
 
 // The function browser: a child window of the main window. For now it shows its caption only.
 
-#include "platform/forms/FormBase.h"
+#include "platform/forms/ChildWindow.h"
 
-#include <QWidget>
-
-class FrmFunciones : public QWidget, public forms::FormBase {
+class FrmFunciones : public forms::ChildWindow {
     Q_OBJECT
 public:
     explicit FrmFunciones(QWidget* parent = nullptr);
-
-    // Runs once, from the constructor; its failures are reported by the window itself.
-    void Form_Load();
 };

@@ -1,6 +1,5 @@
 #include "shell/FrmCambioClave.h"
 
-#include "foundation/SkinActual.h"
 #include "platform/skin/Skn.h"
 
 #include <QHBoxLayout>
@@ -23,8 +22,7 @@ FrmCambioClave::FrmCambioClave(QWidget* parent)
 void FrmCambioClave::Form_Load()
 {
     Guard(QStringLiteral("Form_Load"), [this] {
-        if (skin::Skn* skn = MainSkin())
-            skn->AplicarSkin(this);
+        skin::ApplyMainSkin(this);
     });
 }
 

@@ -1,5 +1,6 @@
 #include "shell/GetDatosMenu.h"
 
+#include "foundation/TransactionScope.h"
 #include "foundation/basConexiones.h"
 #include "foundation/clsSistema.h"
 #include "platform/ado/Recordset.h"
@@ -18,22 +19,22 @@ namespace basUsuarios {
 
 namespace {
 
-const QString kOrigen = QStringLiteral("basUsuarios.GetDatosMenu");
+const QString kOrigin = QStringLiteral("basUsuarios.GetDatosMenu");
 
 // Null (and Empty) read as "": an item moved to the top level must lose its old parent,
 // and a caption stored as Null must be filled in.
-QString Texto(const vb::Variant& v)
+QString textOf(const vb::Variant& v)
 {
     return v.isNull() || v.isEmpty() ? QString() : v.toString();
 }
 
 // Control names ignore case, as the stored rows are searched.
-QString Clave(const QString& nombre)
+QString nameKey(const QString& nombre)
 {
     return nombre.toCaseFolded();
 }
 
-ado::Recordset ListaDeTrabajo(const MenuModel& modelo)
+ado::Recordset workList(const MenuModel& modelo)
 {
     ado::Recordset lista = ado::Recordset::New();
     lista.Fields().Append(QStringLiteral("Nombre"), ado::adVarChar, 100);
@@ -84,7 +85,6 @@ ado::Recordset ListaDeTrabajo(const MenuModel& modelo)
 void GetDatosMenu()
 {
     std::unique_ptr<MDIMenu> ventana;
-    bool transaccion = false;
     try {
         if (!objSistema)
             vb::RaiseRuntime(vb::ErrNumber::ObjectNotSet);
@@ -106,7 +106,7 @@ void GetDatosMenu()
             ventana = std::make_unique<MDIMenu>(true);
             modelo = &ventana->Menu();
         }
-        ado::Recordset rsLista = ListaDeTrabajo(*modelo);
+        ado::Recordset rsLista = workList(*modelo);
 
         // A fixed order, so that a re-harvest numbers the rows the same way every time.
         ado::Recordset rsMenu = basConexiones::GetRs(
@@ -118,7 +118,7 @@ void GetDatosMenu()
         if (!rsMenu.EOF()) {
             rsMenu.MoveFirst();
             for (; !rsMenu.EOF(); rsMenu.MoveNext()) {
-                const QString clave = Clave(Texto(rsMenu(QStringLiteral("Nombre")).Value()));
+                const QString clave = nameKey(textOf(rsMenu(QStringLiteral("Nombre")).Value()));
                 if (!guardados.contains(clave))
                     guardados.insert(clave, rsMenu.Bookmark());
             }
@@ -127,11 +127,11 @@ void GetDatosMenu()
         if (!rsLista.EOF())
             rsLista.MoveFirst();
         for (; !rsLista.EOF(); rsLista.MoveNext()) {
-            const QString nombre = Texto(rsLista(QStringLiteral("Nombre")).Value());
-            const QString padre = Texto(rsLista(QStringLiteral("Padre")).Value());
+            const QString nombre = textOf(rsLista(QStringLiteral("Nombre")).Value());
+            const QString padre = textOf(rsLista(QStringLiteral("Padre")).Value());
             const QString titulo =
-                Texto(rsLista(QStringLiteral("NombreReal")).Value()).remove(QLatin1Char('&'));
-            const QString clave = Clave(nombre);
+                textOf(rsLista(QStringLiteral("NombreReal")).Value()).remove(QLatin1Char('&'));
+            const QString clave = nameKey(nombre);
             if (!guardados.contains(clave)) {
                 rsMenu.AddNew();
                 rsMenu(QStringLiteral("Nombre")).setValue(nombre);
@@ -144,9 +144,9 @@ void GetDatosMenu()
                 continue;
             }
             rsMenu.setBookmark(guardados.value(clave));
-            if (Texto(rsMenu(QStringLiteral("Padre")).Value()) != padre)
+            if (textOf(rsMenu(QStringLiteral("Padre")).Value()) != padre)
                 rsMenu(QStringLiteral("Padre")).setValue(padre);
-            if (Texto(rsMenu(QStringLiteral("NombreReal")).Value()) != titulo)
+            if (textOf(rsMenu(QStringLiteral("NombreReal")).Value()) != titulo)
                 rsMenu(QStringLiteral("NombreReal")).setValue(titulo);
             rsMenu(QStringLiteral("Borrado")).setValue(true);
             rsMenu.Update();
@@ -170,32 +170,13 @@ void GetDatosMenu()
             rsMenu.MoveNext();
         }
 
-        basConexiones::BeginT(base);
-        transaccion = true;
+        TransactionScope transaccion(base);
         rsMenu.setActiveConnection(basConexiones::Conexion);
         rsMenu.UpdateBatch();
-        basConexiones::CommitT();
-        transaccion = false;
+        transaccion.Commit();
         rsMenu.reset();
-    } catch (const vb::ErrObject& e) {
-        if (transaccion) {
-            try {
-                basConexiones::RoolbackT();
-            } catch (...) {
-            }
-        }
-        throw e.withOrigin(kOrigen);
-    } catch (const std::exception& e) {
-        if (transaccion) {
-            try {
-                basConexiones::RoolbackT();
-            } catch (...) {
-            }
-        }
-        throw vb::ErrObject(vb::ErrNumber::GeneralFailure, QString(),
-                            QString::fromLocal8Bit(e.what()))
-            .withOrigin(kOrigen);
     }
+    VB_RERAISE(kOrigin)
 }
 
 }  // namespace basUsuarios

@@ -1,23 +1,26 @@
 #include "shell/MDIMenu.h"
 
-#include "foundation/SkinActual.h"
 #include "foundation/basError.h"
 #include "foundation/basGeneral.h"
 #include "foundation/basUsuarios.h"
+#include "foundation/clsSistema.h"
+#include "platform/forms/WindowRegistry.h"
 #include "platform/os/Paths.h"
 #include "platform/skin/Skn.h"
 #include "platform/vb/ErrObject.h"
 #include "platform/vb/Runtime.h"
 #include "shell/FrmCambioClave.h"
-#include "shell/FrmUsuarios.h"
+#include "shell/MainMenuItems.h"
+#include "shell/OutsidePrograms.h"
+#include "shell/WindowListMenu.h"
 #include "shell/basUsuarios.h"
 #include "shell/frmSplash.h"
 
 #include <QAction>
-#include <QHash>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QHash>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -33,114 +36,41 @@
 bool MDIMenu::ModoCosecha = false;
 
 namespace {
-QHash<QString, MDIMenu::Fabrica>& ventanasRegistradas()
-{
-    static QHash<QString, MDIMenu::Fabrica> fabricas;
-    return fabricas;
-}
-}  // namespace
 
-void MDIMenu::RegistrarVentana(const QString& formName, Fabrica crear)
-{
-    ventanasRegistradas().insert(formName, std::move(crear));
-}
+QPointer<MDIMenu> g_mainWindow;
 
-namespace {
-
-QPointer<MDIMenu> g_principal;
-
-// "File not found", the runtime's error for a program that cannot be started.
-constexpr long kArchivoNoEncontrado = 53;
-
-const QString kSeccion = QStringLiteral("Rutas");
-
-// The menu items in window order: name, caption, level mark, parent.
-struct ItemMenu {
-    const char* nombre;
-    const char* titulo;
-    int nivel;
-    const char* padre;
-};
-constexpr ItemMenu kItems[] = {
-    {"mnuAccesos", "Accesos", basUsuarios::NivelMenu, ""},
-    {"mnuPermisos", "&Configuración de Permisos", 0, "mnuAccesos"},
-    {"mnuTablas", "&Tablas", basUsuarios::NivelMenu, ""},
-    {"mnuUsuarios", "&Usuarios", 0, "mnuTablas"},
-    {"mnuSistemas", "&Sistemas", 0, "mnuTablas"},
-    {"mnuMenu", "&Menu", 0, "mnuTablas"},
-    {"mnuFunciones", "&Funciones", 0, "mnuTablas"},
-    {"mnuArbol", "Menu Arbol", 0, "mnuTablas"},
-    {"mnuSistema", "&Sistema", basUsuarios::NivelMenu, ""},
-    {"mnuSegLogin", "Login", 0, "mnuSistema"},
-    {"mnuSegCambiarClave", "Cambiar Clave", 0, "mnuSistema"},
-    {"mnuSegAuditorias", "&Auditorias", 0, "mnuSistema"},
-    {"mnuLinea8", "-", 0, "mnuSistema"},
-    {"mnuSegParametrosGenerales", "&Parametros Generales", 0, "mnuSistema"},
-    {"mnuLinea9", "-", 0, "mnuSistema"},
-    {"mnuAdImpresoras", "&Impresoras", 0, "mnuSistema"},
-    {"mnuLinea10", "-", 0, "mnuSistema"},
-    {"mnuSalir", "Salir", 0, "mnuSistema"},
-    {"mnuEscritorio", "&Escritorio", basUsuarios::NivelMenu, ""},
-    {"mnuEscCalculadora", "&Calculadora", 0, "mnuEscritorio"},
-    {"mnuEscCorreo", "&Correo", 0, "mnuEscritorio"},
-    {"mnuEscOficina", "&Oficina", basUsuarios::NivelSubmenu, "mnuEscritorio"},
-    {"mnuEscWord", "&Microsoft Word", basUsuarios::NivelItemSubmenu, "mnuEscOficina"},
-    {"mnuEscExcel", "&Microsoft Excel", basUsuarios::NivelItemSubmenu, "mnuEscOficina"},
-    {"mnuAgenda", "&Agenda", 0, "mnuEscritorio"},
-    {"mnuAyuda", "A&yuda", basUsuarios::NivelMenu, ""},
-    {"mnuContenido", "Contenido", 0, "mnuAyuda"},
-    {"mnuIndice", "Indice", 0, "mnuAyuda"},
-    {"mnuBusqueda", "Busqueda", 0, "mnuAyuda"},
-    {"mnuCambioSkin", "Cambiar Skin", 0, "mnuAyuda"},
-    {"mnuLinea12", "-", 0, "mnuAyuda"},
-    {"mnuAcercaDe", "Acerca de Zeruvav Uzazovori", 0, "mnuAyuda"},
-    {"mnuopcion", "", basUsuarios::NivelMenu, ""},
-};
-
-// Why a program did not start, as one sentence: the launcher's own reason already names
-// the program and ends in a point.
-QString FalloInicio(const QString& programa, const QString& error)
-{
-    QString texto = error.trimmed();
-    if (texto.isEmpty())
-        texto = QString::fromUtf8("No se pudo iniciar el programa \"%1\".").arg(programa);
-    if (!texto.endsWith(QLatin1Char('.')))
-        texto += QLatin1Char('.');
-    return texto;
-}
+const QString kSettingsSection = QStringLiteral("Rutas");
 
 // Status bar panel 1 until a sign-in succeeds.
-const char* const kTituloBarra = "Administración de Seguridad";
+const char* const kStatusTitle = "Administración de Seguridad";
 
 }  // namespace
 
-MDIMenu::MDIMenu(bool modoCosecha, QWidget* parent)
+MDIMenu::MDIMenu(bool harvestMode, QWidget* parent)
     : QMainWindow(parent),
       forms::FormBase(QStringLiteral("MDIMenu"), QStringLiteral("MdiMenu")),
-      modoCosecha_(modoCosecha)
+      harvestMode_(harvestMode)
 {
     setObjectName(QStringLiteral("MDIMenu"));
     setWindowTitle(QStringLiteral("Revizod er Uvozadoza"));
     setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
 
-    // Window order: the common dialog, the status bar, the skin component, then the menus.
-    menu_.AddControl(QStringLiteral("dlg"));
-    menu_.AddControl(QStringLiteral("StatusBar"));
-    menu_.AddControl(QStringLiteral("Skn"));
-    crearMenu();
+    buildMenus();
 
-    mdi_ = new QMdiArea(this);
-    mdi_->setObjectName(QStringLiteral("Escritorio"));
-    setCentralWidget(mdi_);
+    workspace_ = new QMdiArea(this);
+    workspace_->setObjectName(QStringLiteral("Escritorio"));
+    setCentralWidget(workspace_);
+    // The Escritorio menu also lists the open child windows.
+    if (QAction* escritorio = menu_.Action(QStringLiteral("mnuEscritorio")))
+        new WindowListMenu(escritorio->menu(), workspace_, this);
 
-    crearBarraEstado();
+    buildStatusBar();
 
     skn_ = new skin::Skn(this);
     skn_->setObjectName(QStringLiteral("Skn"));
 
-    g_principal = this;
+    g_mainWindow = this;
     forms::RegisterMainWindow(this);
-    SetMainSkin(skn_);
     basUsuarios::SetMenuPrincipal(&menu_);
 
     try {
@@ -148,38 +78,36 @@ MDIMenu::MDIMenu(bool modoCosecha, QWidget* parent)
     } catch (...) {
         // Only the end of the program gets here (the tests' stand-in for it): leave
         // nothing registered that points into this half-built window.
-        desregistrar();
+        unregister();
         throw;
     }
 }
 
 MDIMenu::~MDIMenu()
 {
-    desregistrar();
+    unregister();
 }
 
-void MDIMenu::desregistrar()
+void MDIMenu::unregister()
 {
-    if (g_principal == this)
-        g_principal = nullptr;
+    if (g_mainWindow == this)
+        g_mainWindow = nullptr;
     if (basUsuarios::MenuPrincipal() == &menu_)
         basUsuarios::SetMenuPrincipal(nullptr);
-    if (::MainSkin() == skn_)
-        SetMainSkin(nullptr);
     if (forms::MainWindow() == this)
         forms::RegisterMainWindow(nullptr);
 }
 
 MDIMenu* MDIMenu::Instance()
 {
-    return g_principal.data();
+    return g_mainWindow.data();
 }
 
 MDIMenu* MDIMenu::Principal()
 {
-    if (!g_principal)
+    if (!g_mainWindow)
         new MDIMenu(ModoCosecha);
-    return g_principal.data();
+    return g_mainWindow.data();
 }
 
 void MDIMenu::Mostrar()
@@ -190,32 +118,24 @@ void MDIMenu::Mostrar()
 
 void MDIMenu::setVisible(bool visible)
 {
-    if (visible && modoCosecha_)
+    if (visible && harvestMode_)
         return;
     QMainWindow::setVisible(visible);
 }
 
 // ---- building ---------------------------------------------------------------------------
 
-void MDIMenu::crearMenu()
+void MDIMenu::buildMenus()
 {
-    for (const ItemMenu& it : kItems)
-        menu_.AddMenuItem(QString::fromUtf8(it.nombre), QString::fromUtf8(it.titulo), it.nivel,
-                          QString::fromUtf8(it.padre));
-    menu_.AddMenuItem(QStringLiteral("mnuopciones"), QString(), 0, QStringLiteral("mnuopcion"), 0);
+    AddMainWindowControls(menu_);
     menu_.BuildMenuBar(menuBar(), this);
-    conectarMenu();
+    connectMenus();
 }
 
-void MDIMenu::conectarMenu()
+void MDIMenu::connectMenus()
 {
-    const QList<QPair<const char*, void (MDIMenu::*)()>> acciones = {
-        {"mnuPermisos", &MDIMenu::mnuPermisos_Click},
-        {"mnuUsuarios", &MDIMenu::mnuUsuarios_Click},
-        {"mnuSistemas", &MDIMenu::mnuSistemas_Click},
+    const QList<QPair<const char*, void (MDIMenu::*)()>> handlers = {
         {"mnuMenu", &MDIMenu::mnuMenu_Click},
-        {"mnuFunciones", &MDIMenu::mnuFunciones_Click},
-        {"mnuArbol", &MDIMenu::mnuArbol_Click},
         {"mnuSegLogin", &MDIMenu::mnuSegLogin_Click},
         {"mnuSegCambiarClave", &MDIMenu::mnuSegCambiarClave_Click},
         {"mnuAdImpresoras", &MDIMenu::mnuAdImpresoras_Click},
@@ -226,40 +146,46 @@ void MDIMenu::conectarMenu()
         {"mnuEscExcel", &MDIMenu::mnuEscExcel_Click},
         {"mnuCambioSkin", &MDIMenu::mnuCambioSkin_Click},
     };
-    for (const auto& [nombre, manejador] : acciones) {
-        QAction* a = menu_.Action(QString::fromUtf8(nombre));
+    for (const auto& [name, handler] : handlers) {
+        QAction* a = menu_.Action(QString::fromUtf8(name));
         if (!a)
             continue;
-        connect(a, &QAction::triggered, this, [this, m = manejador] { (this->*m)(); });
+        connect(a, &QAction::triggered, this, [this, m = handler] { (this->*m)(); });
     }
-    if (QAction* escritorio = menu_.Action(QStringLiteral("mnuEscritorio")))
-        if (QMenu* m = escritorio->menu())
-            connect(m, &QMenu::aboutToShow, this, [this] { actualizarListaVentanas(); });
+    // An item that shows a child window needs no handler of its own: the table names it.
+    for (const MainMenuItem& item : MainMenuItems) {
+        if (!item.window)
+            continue;
+        if (QAction* a = menu_.Action(QString::fromUtf8(item.name), item.index)) {
+            const QString name = QString::fromUtf8(item.name);
+            connect(a, &QAction::triggered, this, [this, name] { showItemWindow(name); });
+        }
+    }
 }
 
-void MDIMenu::crearBarraEstado()
+void MDIMenu::buildStatusBar()
 {
     QStatusBar* barra = statusBar();
     barra->setObjectName(QStringLiteral("StatusBar"));
     for (int i = 0; i < 4; ++i) {
-        paneles_[i] = new QLabel(barra);
-        paneles_[i]->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
-        paneles_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        paneles_[i]->setContentsMargins(4, 0, 4, 0);
+        panels_[i] = new QLabel(barra);
+        panels_[i]->setObjectName(QStringLiteral("Panel%1").arg(i + 1));
+        panels_[i]->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        panels_[i]->setContentsMargins(4, 0, 4, 0);
     }
-    barra->addWidget(paneles_[0], 3);
-    barra->addWidget(paneles_[1], 2);
-    barra->addPermanentWidget(paneles_[2]);
-    barra->addPermanentWidget(paneles_[3]);
-    paneles_[0]->setText(QString::fromUtf8(kTituloBarra));
-    paneles_[1]->setText(QStringLiteral("Usuario:"));
+    barra->addWidget(panels_[0], 3);
+    barra->addWidget(panels_[1], 2);
+    barra->addPermanentWidget(panels_[2]);
+    barra->addPermanentWidget(panels_[3]);
+    panels_[0]->setText(QString::fromUtf8(kStatusTitle));
+    panels_[1]->setText(QStringLiteral("Usuario:"));
     RefrescarBarraEstado();
 
-    if (!modoCosecha_) {
-        reloj_ = new QTimer(this);
-        reloj_->setInterval(1000);
-        connect(reloj_, &QTimer::timeout, this, [this] { RefrescarBarraEstado(); });
-        reloj_->start();
+    if (!harvestMode_) {
+        clock_ = new QTimer(this);
+        clock_->setInterval(1000);
+        connect(clock_, &QTimer::timeout, this, [this] { RefrescarBarraEstado(); });
+        clock_->start();
     }
 }
 
@@ -267,20 +193,20 @@ QString MDIMenu::Panel(int index) const
 {
     if (index < 1 || index > 4)
         vb::RaiseRuntime(vb::ErrNumber::InvalidArgument, QStringLiteral("StatusBar"));
-    return paneles_[index - 1]->text();
+    return panels_[index - 1]->text();
 }
 
 void MDIMenu::SetPanel(int index, const QString& text)
 {
     if (index < 1 || index > 4)
         vb::RaiseRuntime(vb::ErrNumber::InvalidArgument, QStringLiteral("StatusBar"));
-    paneles_[index - 1]->setText(text);
+    panels_[index - 1]->setText(text);
 }
 
 void MDIMenu::RefrescarBarraEstado()
 {
-    paneles_[2]->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    paneles_[3]->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
+    panels_[2]->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    panels_[3]->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
 }
 
 void MDIMenu::SinUso(QObject*) {}
@@ -291,23 +217,27 @@ void MDIMenu::MDIForm_Load()
 {
     // A skin that cannot be loaded is reported and the load goes on to the sign-in.
     Guard(QStringLiteral("MDIForm_Load"), [this] {
-        const QString ruta = basGeneral::FG_BuscarOpcion(kSeccion, QStringLiteral("Skin"));
+        const QString ruta = basGeneral::FG_BuscarOpcion(kSettingsSection, QStringLiteral("Skin"));
         if (!ruta.isEmpty())
             skn_->CargarSkin(os::MapWindowsPath(ruta));
     });
     Guard(QStringLiteral("MDIForm_Load"), [this] { skn_->AplicarSkin(this); });
-    if (!modoCosecha_)
-        ingresar(QStringLiteral("MDIForm_Load"));
+    if (!harvestMode_)
+        signIn(QStringLiteral("MDIForm_Load"));
     RefrescarBarraEstado();
 }
 
-void MDIMenu::ingresar(const QString& manejador)
+void MDIMenu::signIn(const QString& handler)
 {
     bool ok = false;
-    Guard(manejador, [this, &ok] {
+    Guard(handler, [this, &ok] {
         auto dialogo = std::make_unique<frmSplash>(this);
         forms::ShowModal(dialogo.get());
         ok = dialogo->IngresoCorrecto();
+        if (ok) {
+            SetPanel(2, QStringLiteral("Usuario:") + objSistema->Usuario);
+            SetPanel(1, objSistema->Empresa);
+        }
     });
     // The dialog ends the program on "Salir"; whatever else closed it, nobody uses the
     // console without a sign-in.
@@ -319,13 +249,14 @@ void MDIMenu::closeEvent(QCloseEvent* event)
 {
     bool cerrar = false;
     Guard(QStringLiteral("MDIForm_Unload"), [this, &cerrar] {
-        const int respuesta = basUsuarios::MostrarMensaje(
-            QStringLiteral("Desea Salir del Sistema?"), 36, QString());
-        if (respuesta == 7)
+        const long respuesta = basUsuarios::MostrarMensaje(
+            QStringLiteral("Desea Salir del Sistema?"),
+            forms::MsgBoxStyle::YesNo | forms::MsgBoxStyle::Question, QString());  // 36
+        if (respuesta == forms::MsgBoxResult::No)
             return;
         // A child window may refuse to close (unsaved changes): then the console stays.
-        mdi_->closeAllSubWindows();
-        if (!mdi_->subWindowList().isEmpty())
+        workspace_->closeAllSubWindows();
+        if (!workspace_->subWindowList().isEmpty())
             return;
         cerrar = true;
     });
@@ -339,113 +270,74 @@ void MDIMenu::closeEvent(QCloseEvent* event)
 
 QWidget* MDIMenu::Hijo(const QString& formName) const
 {
-    return hijos_.value(formName).data();
+    return children_.value(formName).data();
 }
 
-void MDIMenu::mostrarHijo(const QString& formName, const std::function<QWidget*()>& crear)
+void MDIMenu::showChild(const QString& formName)
 {
-    QPointer<QWidget>& abierto = hijos_[formName];
+    QPointer<QWidget>& abierto = children_[formName];
     if (abierto) {
         if (auto* sub = qobject_cast<QMdiSubWindow*>(forms::FrameWidget(abierto.data()))) {
             if (sub->isMinimized())
                 sub->showNormal();
             sub->show();
-            mdi_->setActiveSubWindow(sub);
+            workspace_->setActiveSubWindow(sub);
         }
         abierto->show();
         return;
     }
-    QWidget* hijo = crear();
-    QMdiSubWindow* sub = mdi_->addSubWindow(hijo);
+    QWidget* hijo = forms::CreateWindow(formName);
+    if (!hijo)
+        throw vb::ErrObject(vb::ErrNumber::Validation, formName, basError::Mensajes(6));
+    QMdiSubWindow* sub = workspace_->addSubWindow(hijo);
     abierto = hijo;
     hijo->show();
     sub->show();
-    mdi_->setActiveSubWindow(sub);
+    workspace_->setActiveSubWindow(sub);
 }
 
-void MDIMenu::mostrarRegistrado(const QString& formName)
+void MDIMenu::showItemWindow(const QString& itemName)
 {
-    const Fabrica crear = ventanasRegistradas().value(formName);
-    if (!crear)
-        throw vb::ErrObject(vb::ErrNumber::Validation, formName, basError::Mensajes(6));
-    mostrarHijo(formName, crear);
-}
-
-void MDIMenu::actualizarListaVentanas()
-{
-    QAction* escritorio = menu_.Action(QStringLiteral("mnuEscritorio"));
-    QMenu* m = escritorio ? escritorio->menu() : nullptr;
-    if (!m)
-        return;
-    for (QAction* a : accionesVentanas_) {
-        m->removeAction(a);
-        a->deleteLater();
-    }
-    accionesVentanas_.clear();
-    const QList<QMdiSubWindow*> ventanas = mdi_->subWindowList();
-    if (ventanas.isEmpty())
-        return;
-    accionesVentanas_.append(m->addSeparator());
-    int n = 0;
-    for (QMdiSubWindow* sub : ventanas) {
-        ++n;
-        const QString titulo = sub->widget() ? sub->widget()->windowTitle() : sub->windowTitle();
-        QAction* a = m->addAction(QStringLiteral("&%1 %2").arg(n).arg(titulo));
-        a->setObjectName(QStringLiteral("ventana_%1").arg(n));
-        a->setCheckable(true);
-        a->setChecked(sub == mdi_->activeSubWindow());
-        QPointer<QMdiSubWindow> destino = sub;
-        connect(a, &QAction::triggered, this, [this, destino] {
-            if (!destino)
+    Guard(itemName + QStringLiteral("_Click"), [&] {
+        for (const MainMenuItem& item : MainMenuItems)
+            if (item.window && itemName == QLatin1String(item.name)) {
+                showChild(QString::fromUtf8(item.window));
                 return;
-            if (destino->isMinimized())
-                destino->showNormal();
-            mdi_->setActiveSubWindow(destino);
-        });
-        accionesVentanas_.append(a);
-    }
+            }
+        throw vb::ErrObject(vb::ErrNumber::Validation, itemName, basError::Mensajes(6));
+    });
 }
 
 void MDIMenu::mnuPermisos_Click()
 {
-    Guard(QStringLiteral("mnuPermisos_Click"), [this] {
-        mostrarRegistrado(QStringLiteral("FrmPermisos"));
-    });
+    showItemWindow(QStringLiteral("mnuPermisos"));
 }
 
 void MDIMenu::mnuUsuarios_Click()
 {
-    Guard(QStringLiteral("mnuUsuarios_Click"), [this] {
-        mostrarHijo(QStringLiteral("FrmUsuarios"), [] { return new FrmUsuarios; });
-    });
+    showItemWindow(QStringLiteral("mnuUsuarios"));
 }
 
 void MDIMenu::mnuSistemas_Click()
 {
-    Guard(QStringLiteral("mnuSistemas_Click"), [this] {
-        mostrarRegistrado(QStringLiteral("FrmSistemas"));
-    });
+    showItemWindow(QStringLiteral("mnuSistemas"));
 }
 
 void MDIMenu::mnuFunciones_Click()
 {
-    Guard(QStringLiteral("mnuFunciones_Click"), [this] {
-        mostrarRegistrado(QStringLiteral("FrmFunciones"));
-    });
+    showItemWindow(QStringLiteral("mnuFunciones"));
 }
 
 void MDIMenu::mnuArbol_Click()
 {
-    Guard(QStringLiteral("mnuArbol_Click"), [this] {
-        mostrarRegistrado(QStringLiteral("FrmPlanCuentas"));
-    });
+    showItemWindow(QStringLiteral("mnuArbol"));
 }
 
 // ---- dialogs ----------------------------------------------------------------------------
 
 void MDIMenu::mnuSegLogin_Click()
 {
-    ingresar(QStringLiteral("mnuSegLogin_Click"));
+    signIn(QStringLiteral("mnuSegLogin_Click"));
 }
 
 void MDIMenu::mnuSegCambiarClave_Click()
@@ -474,13 +366,9 @@ void MDIMenu::mnuMenu_Click()
         const QString programa = dlg_.ShowOpen();
         if (programa.isEmpty())
             return;
-        QString error;
-        if (!os::StartProgram(programa, {QStringLiteral("Menu")}, os::WindowStyle::MinimizedFocus,
-                              &error))
-            throw vb::ErrObject(kArchivoNoEncontrado, QStringLiteral("MdiMenu"),
-                                FalloInicio(programa, error));
-        basUsuarios::MostrarMensaje(QStringLiteral("Los Datos del Memu han sido actualizados"), 64,
-                                    QString());
+        shell::StartMenuHarvest(programa);
+        basUsuarios::MostrarMensaje(QStringLiteral("Los Datos del Memu han sido actualizados"),
+                                    forms::MsgBoxStyle::Information, QString());
     });
 }
 
@@ -494,35 +382,16 @@ void MDIMenu::mnuCambioSkin_Click()
             return;
         skn_->CargarSkin(ruta);
         skn_->AplicarSkin(this);
-        basGeneral::FG_GrabarOpcion(kSeccion, QStringLiteral("Skin"), ruta);
+        basGeneral::FG_GrabarOpcion(kSettingsSection, QStringLiteral("Skin"), ruta);
     });
 }
 
 // ---- outside programs -------------------------------------------------------------------
 
-void MDIMenu::iniciarPrograma(const QString& clave, const QString& predeterminado,
-                              os::WindowStyle estilo)
-{
-    QString ruta = vb::Trim(basGeneral::FG_BuscarOpcion(kSeccion, clave));
-    if (ruta.isEmpty())
-        ruta = predeterminado;
-    const QString programa = os::MapWindowsPath(ruta);
-    QString error;
-    if (programa.isEmpty())
-        error = QString::fromUtf8("La ruta del programa \"%1\" no es válida.").arg(ruta);
-    else if (os::StartProgram(programa, {}, estilo, &error))
-        return;
-    throw vb::ErrObject(kArchivoNoEncontrado, QStringLiteral("MdiMenu"),
-                        FalloInicio(ruta, error) +
-                            QString::fromUtf8(" Indique su ruta en la opción \"%1\" de la sección "
-                                              "\"Rutas\".")
-                                .arg(clave));
-}
-
 void MDIMenu::mnuEscCalculadora_Click()
 {
     Guard(QStringLiteral("mnuEscCalculadora_Click"), [this] {
-        iniciarPrograma(QStringLiteral("ProgramaCalculadora"), QStringLiteral("Calc.exe"),
+        shell::StartConfiguredProgram(QStringLiteral("ProgramaCalculadora"), QStringLiteral("Calc.exe"),
                         os::WindowStyle::MinimizedFocus);
     });
 }
@@ -530,7 +399,7 @@ void MDIMenu::mnuEscCalculadora_Click()
 void MDIMenu::mnuEscCorreo_Click()
 {
     Guard(QStringLiteral("mnuEscCorreo_Click"), [this] {
-        iniciarPrograma(QStringLiteral("ProgramaCorreo"),
+        shell::StartConfiguredProgram(QStringLiteral("ProgramaCorreo"),
                         QStringLiteral("C:\\Archivos de programa\\Outlook Express\\Msimn.exe"),
                         os::WindowStyle::MaximizedFocus);
     });
@@ -539,7 +408,7 @@ void MDIMenu::mnuEscCorreo_Click()
 void MDIMenu::mnuEscWord_Click()
 {
     Guard(QStringLiteral("mnuEscWord_Click"), [this] {
-        iniciarPrograma(QStringLiteral("ProgramaWord"),
+        shell::StartConfiguredProgram(QStringLiteral("ProgramaWord"),
                         QStringLiteral("C:\\Archivos de programa\\Microsoft Office\\Office\\winword.exe"),
                         os::WindowStyle::MaximizedFocus);
     });
@@ -548,7 +417,7 @@ void MDIMenu::mnuEscWord_Click()
 void MDIMenu::mnuEscExcel_Click()
 {
     Guard(QStringLiteral("mnuEscExcel_Click"), [this] {
-        iniciarPrograma(QStringLiteral("ProgramaExcel"),
+        shell::StartConfiguredProgram(QStringLiteral("ProgramaExcel"),
                         QStringLiteral("C:\\Archivos de programa\\Microsoft Office\\Office\\excel.exe"),
                         os::WindowStyle::MaximizedFocus);
     });

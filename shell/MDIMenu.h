@@ -6,7 +6,6 @@
 
 #include "platform/forms/FormBase.h"
 #include "platform/forms/Forms.h"
-#include "platform/os/Process.h"
 #include "shell/MenuModel.h"
 
 #include <QHash>
@@ -15,7 +14,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
 
 class QCloseEvent;
 class QLabel;
@@ -36,7 +34,7 @@ public:
 
     // Builds the window, registers it (main window, menu model, skin) and runs its load.
     // In harvest mode the load opens no dialog and the window is never shown.
-    explicit MDIMenu(bool modoCosecha = ModoCosecha, QWidget* parent = nullptr);
+    explicit MDIMenu(bool harvestMode = ModoCosecha, QWidget* parent = nullptr);
     ~MDIMenu() override;
 
     // The main window if it exists; never creates it.
@@ -46,17 +44,11 @@ public:
     // Start-up's show: Principal(), then maximised.
     static void Mostrar();
 
-    // The child windows of the other subsystems, registered by name ("FrmPermisos",
-    // "FrmSistemas", "FrmFunciones", "FrmPlanCuentas") before the menus are used, so this
-    // window opens them without depending on their code.
-    using Fabrica = std::function<QWidget*()>;
-    static void RegistrarVentana(const QString& formName, Fabrica crear);
-
-    bool EnModoCosecha() const { return modoCosecha_; }
+    bool EnModoCosecha() const { return harvestMode_; }
     MenuModel& Menu() { return menu_; }
     const MenuModel& Menu() const { return menu_; }
     skin::Skn* Skn() const { return skn_; }
-    QMdiArea* Escritorio() const { return mdi_; }
+    QMdiArea* Escritorio() const { return workspace_; }
     forms::CommonDialog& dlg() { return dlg_; }
 
     // Status bar panels, 1 to 4 (1 title / company, 2 user, 3 date, 4 time).
@@ -96,29 +88,26 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void crearMenu();
-    void crearBarraEstado();
-    void conectarMenu();
-    void actualizarListaVentanas();
-    // Shows the child window, creating it the first time; an open one comes forward.
-    void mostrarHijo(const QString& formName, const std::function<QWidget*()>& crear);
-    // The same for a registered window; an unregistered one is "Opcion No Disponible".
-    void mostrarRegistrado(const QString& formName);
-    // Starts the outside program of the setting (default: the Windows path), raising a
-    // clear error when it cannot be started.
-    void iniciarPrograma(const QString& clave, const QString& predeterminado,
-                         os::WindowStyle estilo);
-    // Shows the sign-in dialog modally; the program ends unless a sign-in succeeds.
-    void ingresar(const QString& manejador);
-    void desregistrar();
+    void buildMenus();
+    void buildStatusBar();
+    void connectMenus();
+    // Shows the registered child window, creating it the first time; an open one comes
+    // forward; an unregistered one is "Opcion No Disponible".
+    void showChild(const QString& formName);
+    // The handler of a menu item that shows a child window: the window the menu table
+    // names, with the origin "MdiMenu.<item>_Click".
+    void showItemWindow(const QString& itemName);
+    // Shows the sign-in dialog modally and, on success, who signed in on the status bar;
+    // the program ends unless a sign-in succeeds.
+    void signIn(const QString& handler);
+    void unregister();
 
-    bool modoCosecha_;
+    bool harvestMode_;
     MenuModel menu_;
     forms::CommonDialog dlg_;
     skin::Skn* skn_ = nullptr;
-    QMdiArea* mdi_ = nullptr;
-    QLabel* paneles_[4] = {};
-    QTimer* reloj_ = nullptr;
-    QList<QAction*> accionesVentanas_;
-    QHash<QString, QPointer<QWidget>> hijos_;
+    QMdiArea* workspace_ = nullptr;
+    QLabel* panels_[4] = {};
+    QTimer* clock_ = nullptr;
+    QHash<QString, QPointer<QWidget>> children_;
 };

@@ -1,5 +1,6 @@
 #include "shell/basUsuarios.h"
 
+#include "foundation/TransactionScope.h"
 #include "foundation/basConexiones.h"
 #include "foundation/basGeneral.h"
 #include "foundation/clsSistema.h"
@@ -15,34 +16,34 @@ namespace basUsuarios {
 
 namespace {
 
-MenuModel* g_menuPrincipal = nullptr;
+MenuModel* g_mainMenu = nullptr;
 
-const QString kOrigenVerifica = QStringLiteral("basUsuarios.VrificaUsuario");
-const QString kOrigenAuditoria = QStringLiteral("basUsuarios.GrabarAuditoria");
+const QString kVerifyOrigin = QStringLiteral("basUsuarios.VrificaUsuario");
+const QString kAuditOrigin = QStringLiteral("basUsuarios.GrabarAuditoria");
 
-const QString kSqlSistema = QStringLiteral("SELECT * FROM Sistemas WHERE Nombre = ?");
-const QString kSqlParametros = QStringLiteral("SELECT * FROM Parametros");
+const QString kSystemSql = QStringLiteral("SELECT * FROM Sistemas WHERE Nombre = ?");
+const QString kParametersSql = QStringLiteral("SELECT * FROM Parametros");
 // A logically deleted user cannot sign in: only live rows are looked at, so a name that was
 // deleted and given again to a new user finds the new one.
-const QString kSqlUsuario = QStringLiteral(
+const QString kUserSql = QStringLiteral(
     "SELECT * FROM Usuarios WHERE UPPER(Nombre) = ? AND (Borrado IS NULL OR Borrado = 0)");
-const QString kSqlPermisos = QStringLiteral(
+const QString kGrantsSql = QStringLiteral(
     "SELECT Menu.*, Usuarios.Deshabilitado FROM Menu"
     " INNER JOIN PerfilesMenu ON Menu.MenuId = PerfilesMenu.MenuId"
     " INNER JOIN PerfilesUsuarios ON PerfilesMenu.PerfilId = PerfilesUsuarios.PerfilId"
     " INNER JOIN Usuarios ON PerfilesUsuarios.UsuarioId = Usuarios.UsuarioId"
     " WHERE PerfilesUsuarios.SistemaId = ? AND PerfilesUsuarios.UsuarioId = ?");
-const QString kSqlAuditoria = QStringLiteral(
+const QString kAuditSql = QStringLiteral(
     "INSERT INTO Auditoria (Sistemaid, UsuarioId, Terminal, Fecha, AccionId, Valor1, Valor2)"
     " VALUES (?, ?, ?, ?, ?, ?, ?)");
 
 // An empty text is written as "", never as Null.
-vb::Variant texto(const QString& s)
+vb::Variant textValue(const QString& s)
 {
     return vb::Variant(s.isNull() ? QString(QLatin1String("")) : s);
 }
 
-clsSistema& contexto()
+clsSistema& currentContext()
 {
     if (!objSistema)
         vb::RaiseRuntime(vb::ErrNumber::ObjectNotSet);
@@ -50,48 +51,35 @@ clsSistema& contexto()
 }
 
 // A bit column: Null counts as false.
-bool bitVerdadero(const vb::Variant& v)
+bool isTrueBit(const vb::Variant& v)
 {
     return !v.isNull() && !v.isEmpty() && v.toBool();
 }
 
 // A stored password or key that is Null or empty matches no typed password.
-bool textoVacio(const vb::Variant& v)
+bool isBlank(const vb::Variant& v)
 {
     return v.isNull() || v.isEmpty() || v.toString().isEmpty();
 }
 
-void escribirAuditoria(std::int32_t sistemaId, std::int32_t usuarioId, const QString& terminal,
+void writeAudit(std::int32_t sistemaId, std::int32_t usuarioId, const QString& terminal,
                        int intAccionId, const QString& strValor1, const QString& strValor2)
 {
-    bool iniciada = false;
     try {
-        const QString base = contexto().strBaseSistema;
-        basConexiones::BeginT(base);
-        iniciada = true;
+        // A transaction someone else has open makes BeginT refuse, and stays alone.
+        TransactionScope transaccion(currentContext().strBaseSistema);
         basConexiones::Conexion.Execute(
-            kSqlAuditoria,
+            kAuditSql,
             {vb::Variant(static_cast<int>(sistemaId)), vb::Variant(static_cast<int>(usuarioId)),
-             texto(terminal), vb::Variant(vb::Now()), vb::Variant(intAccionId),
-             texto(strValor1), texto(strValor2)});
-        basConexiones::CommitT();
-    } catch (...) {
-        // Only our own transaction: one opened by someone else (BeginT refused) stays alone.
-        if (iniciada) {
-            try {
-                basConexiones::RoolbackT();
-            } catch (...) {
-            }
-        }
-        try {
-            throw;
-        }
-        VB_RERAISE(kOrigenAuditoria)
+             textValue(terminal), vb::Variant(vb::Now()), vb::Variant(intAccionId),
+             textValue(strValor1), textValue(strValor2)});
+        transaccion.Commit();
     }
+    VB_RERAISE(kAuditOrigin)
 }
 
 // Every menu item up to the closing mark becomes visible.
-void mostrarTodo(MenuModel& menu)
+void showAll(MenuModel& menu)
 {
     for (WindowControl* c : menu.Controls()) {
         if (c->Name() == QLatin1String(MenuCierre))
@@ -103,7 +91,7 @@ void mostrarTodo(MenuModel& menu)
 
 // Every menu item whose own name is not granted is hidden, to the last one; an item
 // the window refuses to hide takes its header (the last menu or submenu met) down instead.
-void ocultarNoPermitido(MenuModel& menu, const QSet<QString>& permitidos)
+void hideNotGranted(MenuModel& menu, const QSet<QString>& permitidos)
 {
     QString cabecera;
     for (WindowControl* c : menu.Controls()) {
@@ -130,12 +118,12 @@ void ocultarNoPermitido(MenuModel& menu, const QSet<QString>& permitidos)
 
 void SetMenuPrincipal(MenuModel* model)
 {
-    g_menuPrincipal = model;
+    g_mainMenu = model;
 }
 
 MenuModel* MenuPrincipal()
 {
-    return g_menuPrincipal;
+    return g_mainMenu;
 }
 
 int VrificaUsuario(const QString& strUsuario, const QString& strPassword)
@@ -144,19 +132,19 @@ int VrificaUsuario(const QString& strUsuario, const QString& strPassword)
         if (strUsuario.isEmpty())
             return IngresoSinUsuario;
 
-        clsSistema& sis = contexto();
+        clsSistema& sis = currentContext();
         const QString base = sis.strBaseSistema;
 
         // Everything is worked out in locals; objSistema takes it only on success, so a
         // refused attempt leaves the signed-in user and company as they were.
-        ado::Recordset rs = basConexiones::GetRs(kSqlSistema, false, base, {vb::Variant(sis.StrSistema)});
+        ado::Recordset rs = basConexiones::GetRs(kSystemSql, false, base, {vb::Variant(sis.StrSistema)});
         if (rs.EOF())
             throw vb::ErrObject(vb::ErrNumber::Validation, QStringLiteral("Sistema"),
                                 QStringLiteral("El sistema no esta dado de alta en la Base de Sistemas"));
         const std::int32_t sistemaId = rs("SistemaId").Value().toLong();
         const QString terminal = basGeneral::ComputerName();
 
-        rs = basConexiones::GetRs(kSqlParametros, false, base);
+        rs = basConexiones::GetRs(kParametersSql, false, base);
         const QString empresa = rs("Empresa").Value().toString();
         const std::int32_t empresaId = rs("EmpresaId").Value().toLong();
         const QString direccion = rs("Direccion").Value().toString();
@@ -172,13 +160,13 @@ int VrificaUsuario(const QString& strUsuario, const QString& strPassword)
         QSet<QString> permitidos;
         bool administrador = false;
 
-        rs = basConexiones::GetRs(kSqlUsuario, false, base, {vb::Variant(vb::UCase(strUsuario))});
+        rs = basConexiones::GetRs(kUserSql, false, base, {vb::Variant(vb::UCase(strUsuario))});
         if (rs.EOF()) {
             resultado = IngresoUsuarioInexistente;
         } else {
             const vb::Variant clave = rs("Password").Value();
             const vb::Variant llave = rs("Nro").Value();
-            if (textoVacio(clave) || textoVacio(llave)
+            if (isBlank(clave) || isBlank(llave)
                 || basGeneral::FG_Descencripta(clave.toString(), llave.toString()) != strPassword) {
                 resultado = IngresoClaveErronea;
             } else {
@@ -187,16 +175,16 @@ int VrificaUsuario(const QString& strUsuario, const QString& strPassword)
                 const QString admin = basGeneral::FG_BuscarOpcion(QStringLiteral("Rutas"),
                                                                   QStringLiteral("UsuarioAdministrador"));
                 if (!admin.isEmpty() && vb::UCase(strUsuario) == admin) {
-                    if (bitVerdadero(rs("Deshabilitado").Value()))
+                    if (isTrueBit(rs("Deshabilitado").Value()))
                         return IngresoUsuarioDeshabilitado;
                     administrador = true;
                 } else {
-                    rs = basConexiones::GetRs(kSqlPermisos, false, base,
+                    rs = basConexiones::GetRs(kGrantsSql, false, base,
                                               {vb::Variant(static_cast<int>(sistemaId)),
                                                vb::Variant(static_cast<int>(usuarioId))});
                     if (rs.EOF()) {
                         resultado = IngresoSinPermiso;
-                    } else if (bitVerdadero(rs("Deshabilitado").Value())) {
+                    } else if (isTrueBit(rs("Deshabilitado").Value())) {
                         return IngresoUsuarioDeshabilitado;
                     } else {
                         for (; !rs.EOF(); rs.MoveNext()) {
@@ -211,17 +199,17 @@ int VrificaUsuario(const QString& strUsuario, const QString& strPassword)
         rs.reset();
 
         if (resultado != IngresoOk) {
-            escribirAuditoria(sistemaId, usuarioId, terminal, AccionIngresoFallido, strUsuario, QString());
+            writeAudit(sistemaId, usuarioId, terminal, AccionIngresoFallido, strUsuario, QString());
             return resultado;
         }
 
         // The audit row first: a sign-in that cannot be recorded changes no menu right.
-        escribirAuditoria(sistemaId, usuarioId, terminal, AccionIngreso, QString(), QString());
+        writeAudit(sistemaId, usuarioId, terminal, AccionIngreso, QString(), QString());
 
-        if (MenuModel* menu = g_menuPrincipal) {
-            mostrarTodo(*menu);
+        if (MenuModel* menu = g_mainMenu) {
+            showAll(*menu);
             if (!administrador)
-                ocultarNoPermitido(*menu, permitidos);
+                hideNotGranted(*menu, permitidos);
         }
 
         sis.intSistemaId = sistemaId;
@@ -237,7 +225,7 @@ int VrificaUsuario(const QString& strUsuario, const QString& strPassword)
         sis.Usuario = usuario;
         return IngresoOk;
     }
-    VB_RERAISE(kOrigenVerifica)
+    VB_RERAISE(kVerifyOrigin)
 }
 
 void GrabarAuditoria(int intAccionId, const QString& strValor1, const QString& strValor2)
@@ -247,9 +235,9 @@ void GrabarAuditoria(int intAccionId, const QString& strValor1, const QString& s
         try {
             vb::RaiseRuntime(vb::ErrNumber::ObjectNotSet);
         }
-        VB_RERAISE(kOrigenAuditoria)
+        VB_RERAISE(kAuditOrigin)
     }
-    escribirAuditoria(sis->intSistemaId, sis->UsuarioId, sis->Terminal, intAccionId, strValor1,
+    writeAudit(sis->intSistemaId, sis->UsuarioId, sis->Terminal, intAccionId, strValor1,
                       strValor2);
 }
 

@@ -34,7 +34,7 @@ constexpr int NivelSubmenu = 2;
 constexpr int NivelItemSubmenu = 11;
 
 // The item that closes the menus the harvest registers and the administrator sees.
-inline const char* const MenuCierre = "mnuopcion";
+inline constexpr const char* MenuCierre = "mnuopcion";
 
 // The main window registers its menu model here (nullptr when it goes); sign-in and the
 // menu harvest walk it. With none registered, sign-in sets no menu rights.

@@ -1,14 +1,11 @@
 #include "shell/frmSplash.h"
 
-#include "foundation/SkinActual.h"
 #include "foundation/basError.h"
 #include "foundation/basGeneral.h"
-#include "foundation/clsSistema.h"
 #include "platform/forms/Forms.h"
 #include "platform/skin/Skn.h"
 #include "platform/vb/ErrObject.h"
 #include "platform/vb/Runtime.h"
-#include "shell/MDIMenu.h"
 #include "shell/basUsuarios.h"
 
 #include <QCloseEvent>
@@ -27,12 +24,12 @@
 namespace {
 
 // Source and catalogue code of the error each refusal raises.
-struct Rechazo {
-    int resultado;
-    const char* fuente;
-    int mensaje;
+struct Refusal {
+    int result;
+    const char* source;
+    int message;
 };
-constexpr Rechazo kRechazos[] = {
+constexpr Refusal kRefusals[] = {
     {basUsuarios::IngresoSinPermiso, "Sin Permiso", 20},
     {basUsuarios::IngresoClaveErronea, "Contraseña erronea", 21},
     {basUsuarios::IngresoUsuarioInexistente, "Usuario Incorrecto", 22},
@@ -41,7 +38,7 @@ constexpr Rechazo kRechazos[] = {
 };
 
 // A small padlock, drawn so the dialog carries no image file.
-QPixmap Candado()
+QPixmap padlock()
 {
     const int lado = 56;
     QPixmap pm(lado, lado);
@@ -84,7 +81,7 @@ frmSplash::frmSplash(QWidget* parent)
 
     imgLogo = new QLabel(this);
     imgLogo->setObjectName(QStringLiteral("imgLogo"));
-    imgLogo->setPixmap(Candado());
+    imgLogo->setPixmap(padlock());
     imgLogo->setAlignment(Qt::AlignCenter);
 
     lblUsuario = new skin::SkinLabel(QStringLiteral("Usuario"), this);
@@ -162,38 +159,33 @@ frmSplash::frmSplash(QWidget* parent)
 void frmSplash::Form_Load()
 {
     Guard(QStringLiteral("Form_Load"), [this] {
-        if (skin::Skn* skn = MainSkin())
-            skn->AplicarSkin(this);
+        skin::ApplyMainSkin(this);
         forms::SetDefaultMousePointer();
         adjustSize();
         basGeneral::CentrarFormulario(this, 0, 0);
     });
 }
 
-void frmSplash::ingresar()
+void frmSplash::signIn()
 {
     const int resultado =
         basUsuarios::VrificaUsuario(vb::Trim(txtUserName->text()), vb::Trim(txtPassword->text()));
     if (resultado == basUsuarios::IngresoOk) {
-        if (MDIMenu* principal = MDIMenu::Instance()) {
-            principal->SetPanel(2, QStringLiteral("Usuario:") + objSistema->Usuario);
-            principal->SetPanel(1, objSistema->Empresa);
-        }
-        ingresoCorrecto_ = true;
+        signedIn_ = true;
         accept();
         return;
     }
-    for (const Rechazo& r : kRechazos)
-        if (r.resultado == resultado)
-            throw vb::ErrObject(vb::ErrNumber::Validation, QString::fromUtf8(r.fuente),
-                                basError::Mensajes(r.mensaje));
+    for (const Refusal& r : kRefusals)
+        if (r.result == resultado)
+            throw vb::ErrObject(vb::ErrNumber::Validation, QString::fromUtf8(r.source),
+                                basError::Mensajes(r.message));
     throw vb::ErrObject(vb::ErrNumber::Validation, QStringLiteral("Usuario Incorrecto"),
                         basError::Mensajes(22));
 }
 
 void frmSplash::cmdOK_Click()
 {
-    Guard(QStringLiteral("cmdOK_Click"), [this] { ingresar(); });
+    Guard(QStringLiteral("cmdOK_Click"), [this] { signIn(); });
 }
 
 void frmSplash::txtPassword_KeyPress(int& KeyAscii)
@@ -202,7 +194,7 @@ void frmSplash::txtPassword_KeyPress(int& KeyAscii)
         if (KeyAscii != 13)
             return;
         KeyAscii = 0;
-        ingresar();
+        signIn();
     });
 }
 
@@ -215,7 +207,7 @@ void frmSplash::cmdCancel_Click()
 
 void frmSplash::reject()
 {
-    if (ingresoCorrecto_) {
+    if (signedIn_) {
         QDialog::reject();
         return;
     }
@@ -224,7 +216,7 @@ void frmSplash::reject()
 
 void frmSplash::closeEvent(QCloseEvent* event)
 {
-    if (ingresoCorrecto_) {
+    if (signedIn_) {
         event->accept();
         return;
     }

@@ -3,6 +3,8 @@
 // The sign-in dialog. Nothing of the console can be used before a sign-in succeeds: the
 // only ways out are a successful "Aceptar" and "Salir", which ends the program; Escape and
 // the window's close button (when the window manager shows one anyway) act as "Salir".
+// The dialog only signs in: whoever showed it reads IngresoCorrecto and applies the rest
+// (the main window its status bar).
 
 #include "platform/forms/FormBase.h"
 
@@ -22,7 +24,7 @@ public:
     explicit frmSplash(QWidget* parent = nullptr);
 
     // True once a sign-in succeeded in this dialog.
-    bool IngresoCorrecto() const { return ingresoCorrecto_; }
+    bool IngresoCorrecto() const { return signedIn_; }
 
     // ---- handlers (the controls reach them; tests call them directly) ----
     void Form_Load();
@@ -49,7 +51,7 @@ protected:
 
 private:
     // Checks the typed user and password; raises error 1 with the refusal's text.
-    void ingresar();
+    void signIn();
 
-    bool ingresoCorrecto_ = false;
+    bool signedIn_ = false;
 };

@@ -27,6 +27,9 @@ namespace ado::detail {
 [[noreturn]] void raiseClosed(const QString& source);
 [[noreturn]] void raiseOpen(const QString& source);
 [[noreturn]] void raiseNoCurrentRecord(const QString& source);
+[[noreturn]] void raiseNotUpdatable();
+[[noreturn]] void raiseBadArguments();
+[[noreturn]] void raiseInvalidConnection();
 
 inline const QString kRecordsetSource = QStringLiteral("ADODB.Recordset");
 inline const QString kConnectionSource = QStringLiteral("ADODB.Connection");

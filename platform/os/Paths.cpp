@@ -63,11 +63,28 @@ QString Join(const QString& root, const QString& rest)
 
 } // namespace
 
+QString ApplicationName()
+{
+    const QString name = QCoreApplication::applicationName();
+    if (!name.isEmpty())
+        return name;
+    // Before the application object exists Qt knows no name; the executable still has one.
+    const QString exe = QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+    return exe.isEmpty() ? QStringLiteral("programa") : QFileInfo(exe).fileName();
+}
+
+QString OrganizationName()
+{
+    const QString name = QCoreApplication::organizationName();
+    return name.isEmpty() ? ApplicationName() : name;
+}
+
 QString UserDataFolder()
 {
     QString folder = g_dataFolderForTests;
     if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/seguridad");
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/')
+                 + ApplicationName();
     detail::MakePrivateDir(folder);
     return folder;
 }

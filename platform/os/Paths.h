@@ -6,7 +6,12 @@
 
 namespace os {
 
-// The console's data folder of the user: XDG data home + "/seguridad", created 0700.
+// The names the program gave itself through QCoreApplication (app/ sets them): the
+// application's, else the executable's file name; the organisation's, else the application's.
+QString ApplicationName();
+QString OrganizationName();
+
+// The console's data folder of the user: XDG data home + "/" + ApplicationName(), created 0700.
 QString UserDataFolder();
 // The executable's folder (without a trailing "/").
 QString ProgramFolder();

@@ -1,15 +1,19 @@
 #include "platform/os/Regional.h"
 
+#include "platform/os/Paths.h"
 #include "platform/os/SettingsStore.h"
 
 namespace os {
 
 namespace {
 
-// The suite's own regional settings of the user: what the programs forced stays forced for
-// the next run, as the user's locale would on the desktop the suite comes from, while every
-// other program keeps the machine's locale.
-const QString kRegionalApp = QStringLiteral("Brantolesca\\Regional");
+// The suite's own regional settings of the user, under the organisation's name: what the
+// programs forced stays forced for the next run, as the user's locale would on the desktop
+// the suite comes from, while every other program keeps the machine's locale.
+QString regionalApp()
+{
+    return OrganizationName() + QStringLiteral("\\Regional");
+}
 const QString kRegionalSection = QStringLiteral("International");
 
 QString StoredKey(LocaleItem item)
@@ -96,7 +100,7 @@ bool GetLocaleInfo(LocaleItem item, QString* value)
     else if (g_userLocaleForTests)
         v = g_userValuesForTests.value(item);
     else {
-        v = SettingsStore::Read(kRegionalApp, kRegionalSection, StoredKey(item));
+        v = SettingsStore::Read(regionalApp(), kRegionalSection, StoredKey(item));
         if (v.isEmpty())
             v = LocaleItemsOf(QLocale::system()).value(item);
     }
@@ -121,7 +125,7 @@ bool SetLocaleInfo(LocaleItem item, const QString& value)
     }
     if (value.isEmpty())
         return false;
-    if (!g_userLocaleForTests && !SettingsStore::Write(kRegionalApp, kRegionalSection, StoredKey(item), value))
+    if (!g_userLocaleForTests && !SettingsStore::Write(regionalApp(), kRegionalSection, StoredKey(item), value))
         return false;
     g_inProcess.insert(item, value);
     return true;

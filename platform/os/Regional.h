@@ -1,7 +1,7 @@
 #pragma once
 
 // The five regional items the program requires. The user's values are the suite's own
-// regional settings of the user (Brantolesca/Regional.ini in the user's config folder), else
+// regional settings of the user (<organisation>/Regional.ini in the user's config folder), else
 // the environment's locale (QLocale::system()). Setting an item stores it there and in this
 // process (the vb runtime already formats with fixed formats); what other programs see never
 // changes. After a set, GetLocaleInfo reads the value set.

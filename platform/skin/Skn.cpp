@@ -1,11 +1,10 @@
 #include "platform/skin/Skn.h"
 
-#include "platform/forms/Forms.h"
 #include "platform/vb/ErrObject.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QMainWindow>
+#include <QPointer>
 #include <QStringDecoder>
 #include <QWidget>
 
@@ -179,9 +178,18 @@ void Skn::AplicarSkin(QWidget* window) const {
     window->setStyleSheet(sheet);
 }
 
+namespace {
+QPointer<QObject>& mainSkinOwner() {
+    static QPointer<QObject> owner;
+    return owner;
+}
+}  // namespace
+
+void SetMainSkinOwner(QObject* mainWindow) { mainSkinOwner() = mainWindow; }
+
 Skn* MainSkin() {
-    QMainWindow* mw = forms::MainWindow();
-    return mw ? mw->findChild<Skn*>() : nullptr;
+    QObject* owner = mainSkinOwner().data();
+    return owner ? owner->findChild<Skn*>() : nullptr;
 }
 
 void ApplyMainSkin(QWidget* window) {

@@ -53,8 +53,10 @@ private:
     QString path_;
 };
 
-// The Skn of the registered main window (forms::RegisterMainWindow), or null; never
-// creates the main window.
+// The window whose Skn child is the program's skin: the main window, which the form layer
+// registers here (forms::RegisterMainWindow); null when it goes.
+void SetMainSkinOwner(QObject* mainWindow);
+// The Skn of the main window, or null; never creates the main window.
 Skn* MainSkin();
 // AplicarSkin through the main window's Skn, when there is one.
 void ApplyMainSkin(QWidget* window);

@@ -60,4 +60,9 @@ std::optional<double> ParseDateSerial(QStringView text);
 // when the date part is 0.
 QString FormatDateGeneral(double serial);
 
+// Date patterns of Format (see Format.h): whether a letter is one of a pattern's, and the
+// text of a serial date through a pattern.
+bool IsDateLetter(QChar c);
+QString FormatDate(double serial, const QString& pattern);
+
 }  // namespace vb::detail

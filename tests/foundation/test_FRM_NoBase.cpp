@@ -63,8 +63,9 @@ TEST_F(FrmNoBaseTest, ControlesYMedidas)
         const QRect px(forms::TwipsToPixels(c.twips.x()), forms::TwipsToPixels(c.twips.y()),
                        forms::TwipsToPixels(c.twips.width()), forms::TwipsToPixels(c.twips.height()));
         EXPECT_EQ(c.w->geometry(), px);
-        if (c.caption)
+        if (c.caption) {
             EXPECT_EQ(static_cast<QPushButton*>(c.w)->text(), QString::fromUtf8(c.caption));
+        }
     }
     EXPECT_TRUE(frm.CMD_Buscar->isHidden());
     EXPECT_TRUE(frm.LBL_Msg->isReadOnly());

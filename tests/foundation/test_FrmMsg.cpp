@@ -1,6 +1,5 @@
 #include "tests/support/QtTestApp.h"
 #include "foundation/FrmMsg.h"
-#include "foundation/SkinActual.h"
 #include "foundation/basUsuarios.h"
 #include "foundation/clsSistema.h"
 #include "platform/forms/Forms.h"
@@ -315,7 +314,7 @@ TEST_F(FrmMsgTest, PielSoloConVentanaPrincipal)
     Mostrar(QStringLiteral("x"), 64, QString(), Clic(1));
     EXPECT_EQ(vista_.estilo, QString());
     EXPECT_EQ(forms::MainWindow(), nullptr);
-    EXPECT_EQ(MainSkin(), nullptr);
+    EXPECT_EQ(skin::MainSkin(), nullptr);
 
     const QString archivo = tmp_.filePath(QStringLiteral("prueba.skn"));
     QFile f(archivo);
@@ -327,12 +326,12 @@ TEST_F(FrmMsgTest, PielSoloConVentanaPrincipal)
         auto* skn = new skin::Skn(&principal);
         skn->CargarSkin(archivo);
         forms::RegisterMainWindow(&principal);
-        EXPECT_EQ(MainSkin(), skn);
+        EXPECT_EQ(skin::MainSkin(), skn);
         Mostrar(QStringLiteral("x"), 64, QString(), Clic(1));
         EXPECT_TRUE(vista_.estilo.contains(QStringLiteral("#123456")));
         forms::RegisterMainWindow(nullptr);
     }
-    EXPECT_EQ(MainSkin(), nullptr);
+    EXPECT_EQ(skin::MainSkin(), nullptr);
 }
 
 }  // namespace

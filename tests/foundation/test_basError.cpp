@@ -314,8 +314,9 @@ TEST_F(BasErrorTest, DescripcionesQueTerminanElPrograma)
         EXPECT_EQ(cajas_[0].estilo, 16);
         const QStringList l = Lineas(LogGeneral());
         EXPECT_EQ(l.size(), c.lineasLog);
-        if (c.lineasLog)
+        if (c.lineasLog) {
             EXPECT_EQ(l[3], QStringLiteral("Origen: Sistema / basMain.Main\t\tLinea: 4"));
+        }
     }
 }
 

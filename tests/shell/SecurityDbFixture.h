@@ -1,7 +1,6 @@
 #pragma once
 
-// A fresh SQLite security database built from db/ in a temporary folder, objSistema pointing
-// at it, and the system-wide setting UsuarioAdministrador in a temporary scope.
+// Moved to the shared test support; this name stays for the tests that include it.
 
 #include "db/Schema.h"
 #include "foundation/basConexiones.h"
@@ -11,8 +10,7 @@
 #include "platform/os/SettingsStore.h"
 #include "platform/vb/Variant.h"
 #include "shell/basGeneral.h"
-
-#include <gtest/gtest.h>
+#include "tests/support/SecurityDbFixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,173 +24,10 @@
 
 namespace testshell {
 
-inline constexpr const char* kSistema = "SEGURIDAD";
-inline constexpr int kSistemaId = 1;
-inline constexpr int kOtroSistemaId = 2;
-
-struct AuditRow {
-    QVariant sistemaId, usuarioId, terminal, fecha, accionId, valor1, valor2;
-    QString fechaTipo;  // SQLite's typeof(Fecha)
-};
-
-class SecurityDbFixture : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(tmp_.isValid());
-        dbPath_ = tmp_.path() + QStringLiteral("/seguridad.db");
-        conn_ = QStringLiteral("signin_fixture_%1").arg(++counter());
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn_);
-            db.setDatabaseName(dbPath_);
-            ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-            QString error;
-            ASSERT_TRUE(db::applySqliteSchema(db, db::Database::Security, &error))
-                << error.toStdString();
-        }
-        ado::Connection::clearCatalogueCache();
-
-        QDir().mkpath(tmp_.path() + QStringLiteral("/user"));
-        QDir().mkpath(tmp_.path() + QStringLiteral("/system"));
-        os::SettingsStore::SetRootsForTests(tmp_.path() + QStringLiteral("/user"),
-                                            tmp_.path() + QStringLiteral("/system"));
-        basGeneral::RaizConfiguracion =
-            QStringLiteral("HKLM\\SOFTWARE\\Brantolesca\\") + QString::fromUtf8(kSistema);
-        SetAdministrador(QStringLiteral("ADMIN"));
-
-        if (!objSistema)
-            objSistema = new clsSistema;
-        *objSistema = clsSistema();
-        objSistema->StrSistema = QString::fromUtf8(kSistema);
-        objSistema->StrServer = tmp_.path();
-        objSistema->StrUser = QStringLiteral("sa");
-        objSistema->strBase = QStringLiteral("seguridad");
-        objSistema->strBaseSistema = QStringLiteral("seguridad");
-        basConexiones::SetServerPassword(QString());
-        basConexiones::CadenaConexion = basConexiones::ArmarCadena(
-            objSistema->StrServer, objSistema->StrUser, QString(), objSistema->strBase);
-
-        Exec("INSERT INTO Sistemas (SistemaId, Nombre) VALUES (?, ?)", {kSistemaId, kSistema});
-        Exec("INSERT INTO Sistemas (SistemaId, Nombre) VALUES (?, ?)", {kOtroSistemaId, "OTRO"});
-        Exec("INSERT INTO Parametros (EmpresaId, Empresa, Direccion, Telefono, cuit, IngBrutos,"
-             " Actividad) VALUES (7, 'La Empresa SA', 'Calle 1', '4444-5555', '30-1-9',"
-             " '901-2', 'Servicios')");
-    }
-
-    void TearDown() override
-    {
-        basConexiones::RoolbackT();
-        QSqlDatabase::removeDatabase(conn_);
-        os::SettingsStore::SetRootsForTests(QString(), QString());
-        ado::Connection::clearCatalogueCache();
-    }
-
-    // Writes the system-wide scope by hand: the program never writes it.
-    void SetAdministrador(const QString& name)
-    {
-        const QString path = os::SettingsStore::SystemFilePath(basGeneral::RaizConfiguracion);
-        ASSERT_FALSE(path.isEmpty());
-        QDir().mkpath(QFileInfo(path).path());
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write("[Rutas]\nUsuarioAdministrador=" + name.toUtf8() + "\n");
-    }
-
-    QSqlDatabase Db() const { return QSqlDatabase::database(conn_); }
-
-    void Exec(const char* sql, const QVariantList& params = {})
-    {
-        QSqlQuery q(Db());
-        ASSERT_TRUE(q.prepare(QString::fromUtf8(sql))) << q.lastError().text().toStdString();
-        for (const QVariant& p : params)
-            q.addBindValue(p);
-        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString() << " in " << sql;
-    }
-
-    QVariant Scalar(const char* sql, const QVariantList& params = {})
-    {
-        QSqlQuery q(Db());
-        q.prepare(QString::fromUtf8(sql));
-        for (const QVariant& p : params)
-            q.addBindValue(p);
-        if (!q.exec() || !q.next())
-            return {};
-        return q.value(0);
-    }
-
-    // A user whose password is stored scrambled, as the user window stores it.
-    int AddUser(const QString& nombre, const QString& password, bool deshabilitado = false,
-                bool borrado = false)
-    {
-        const QString scrambled = basGeneral::FG_Encripta(password);
-        return AddUserRaw(nombre, scrambled, basGeneral::LlaveEncripta, deshabilitado, borrado);
-    }
-
-    int AddUserRaw(const QString& nombre, const QVariant& password, const QVariant& nro,
-                   const QVariant& deshabilitado = 0, bool borrado = false)
-    {
-        QSqlQuery q(Db());
-        q.prepare(QStringLiteral("INSERT INTO Usuarios (Nombre, ApellidoNombre, Password, Nro,"
-                                 " Deshabilitado, Borrado) VALUES (?, ?, ?, ?, ?, ?)"));
-        q.addBindValue(nombre);
-        q.addBindValue(nombre + QStringLiteral(" Apellido"));
-        q.addBindValue(password);
-        q.addBindValue(nro);
-        q.addBindValue(deshabilitado);
-        q.addBindValue(borrado ? 1 : 0);
-        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
-        return q.lastInsertId().toInt();
-    }
-
-    int MenuId(int sistemaId, const QString& nombre)
-    {
-        const QVariant id = Scalar("SELECT MenuId FROM Menu WHERE SistemaId = ? AND Nombre = ?",
-                                   {sistemaId, nombre});
-        if (id.isValid())
-            return id.toInt();
-        Exec("INSERT INTO Menu (Nombre, NombreReal, Padre, SistemaId, Nro, Borrado)"
-             " VALUES (?, ?, '', ?, 0, 0)",
-             {nombre, nombre, sistemaId});
-        return Scalar("SELECT MenuId FROM Menu WHERE SistemaId = ? AND Nombre = ?",
-                      {sistemaId, nombre})
-            .toInt();
-    }
-
-    // A new profile of the system granting the named items to the user.
-    void Grant(int usuarioId, const QStringList& items, int sistemaId = kSistemaId)
-    {
-        Exec("INSERT INTO Perfiles (Nombre, SistemaId) VALUES ('P', ?)", {sistemaId});
-        const int perfilId = Scalar("SELECT MAX(PerfilId) FROM Perfiles").toInt();
-        for (const QString& item : items)
-            Exec("INSERT INTO PerfilesMenu (SistemaId, PerfilId, MenuId, NombreMenu)"
-                 " VALUES (?, ?, ?, ?)",
-                 {sistemaId, perfilId, MenuId(sistemaId, item), item});
-        Exec("INSERT INTO PerfilesUsuarios (SistemaId, PerfilId, UsuarioId) VALUES (?, ?, ?)",
-             {sistemaId, perfilId, usuarioId});
-    }
-
-    QList<AuditRow> AuditRows()
-    {
-        QList<AuditRow> out;
-        QSqlQuery q(Db());
-        q.exec(QStringLiteral("SELECT Sistemaid, UsuarioId, Terminal, Fecha, AccionId, Valor1,"
-                              " Valor2, typeof(Fecha) FROM Auditoria ORDER BY AuditoriaId"));
-        while (q.next())
-            out.append({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5),
-                        q.value(6), q.value(7).toString()});
-        return out;
-    }
-
-    QTemporaryDir tmp_;
-    QString dbPath_;
-    QString conn_;
-
-private:
-    static int& counter()
-    {
-        static int n = 0;
-        return n;
-    }
-};
+using testsupport::AuditRow;
+using testsupport::kOtroSistemaId;
+using testsupport::kSistema;
+using testsupport::kSistemaId;
+using testsupport::SecurityDbFixture;
 
 }  // namespace testshell

@@ -1,12 +1,14 @@
 #include "shell/GetDatosMenu.h"
 
+#include "foundation/basConexiones.h"
+#include "foundation/clsSistema.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/ErrObject.h"
 #include "shell/MDIMenu.h"
 #include "shell/MenuModel.h"
 #include "shell/basUsuarios.h"
 #include "tests/shell/ConsoleMenuFixture.h"
-#include "tests/shell/MdiFixture.h"
+#include "tests/support/SeamsFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +18,7 @@
 
 namespace {
 
-using testshell::kConsoleMenu;
-using testshell::kSistemaId;
+using testsupport::kSistemaId;
 
 struct Fila {
     int menuId;
@@ -44,10 +45,12 @@ struct Item {
 std::vector<Item> ConsoleItems()
 {
     std::vector<Item> out;
-    for (const auto& it : kConsoleMenu)
-        if (QString::fromUtf8(it.name) != QLatin1String("mnuopcion"))
-            out.push_back({QString::fromUtf8(it.name), QString::fromUtf8(it.caption), it.level,
-                           QString::fromUtf8(it.parent)});
+    for (const MainMenuItem& it : MainMenuItems) {
+        if (QString::fromUtf8(it.name) == QLatin1String(basUsuarios::MenuCierre))
+            break;
+        out.push_back({QString::fromUtf8(it.name), QString::fromUtf8(it.caption), it.level,
+                       QString::fromUtf8(it.parent)});
+    }
     return out;
 }
 
@@ -59,13 +62,13 @@ std::vector<Item>::iterator Buscar(std::vector<Item>& items, const char* nombre)
     return it;
 }
 
-class HarvestTest : public testshell::MdiFixture {
+class HarvestTest : public testsupport::SeamsFixture {
 protected:
     void TearDown() override
     {
         basUsuarios::SetMenuPrincipal(nullptr);
         modelo.reset();
-        MdiFixture::TearDown();
+        SeamsFixture::TearDown();
     }
 
     // Registers a window of these items as the main window's menus.

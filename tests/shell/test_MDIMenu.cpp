@@ -1,28 +1,31 @@
 #include "shell/MDIMenu.h"
 
-#include "foundation/SkinActual.h"
 #include "foundation/basGeneral.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/WindowRegistry.h"
 #include "platform/os/Paths.h"
 #include "platform/skin/Skn.h"
+#include "shell/MainMenuItems.h"
 #include "shell/basUsuarios.h"
 #include "tests/shell/ConsoleMenuFixture.h"
-#include "tests/shell/MdiFixture.h"
+#include "tests/support/SeamsFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 
 namespace {
 
-using testshell::kConsoleMenu;
-
-class MainWindowTest : public testshell::MdiFixture {
+class MainWindowTest : public testsupport::SeamsFixture {
 protected:
     QString Skin(const char* nombre, const QByteArray& contenido)
     {
@@ -54,26 +57,55 @@ TEST_F(MainWindowTest, LoadRegistersTheWindowAndSignsInBeforeItIsShown)
     EXPECT_EQ(forms::MainWindow(), &w);
     EXPECT_EQ(forms::MainMdiArea(), w.Escritorio());
     EXPECT_EQ(basUsuarios::MenuPrincipal(), &w.Menu());
-    EXPECT_EQ(MainSkin(), w.Skn());
+    EXPECT_EQ(skin::MainSkin(), w.Skn());
     EXPECT_EQ(w.Panel(3), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     EXPECT_FALSE(w.Panel(4).isEmpty());
 
-    // The controls in window order: three non-menu controls, then the menus.
+    // The controls in window order: three non-menu controls, then the 34 menu items.
     const QList<WindowControl*> c = w.Menu().Controls();
-    ASSERT_EQ(c.size(), 3 + int(std::size(kConsoleMenu)) + 1);
+    ASSERT_EQ(c.size(), 37);
     EXPECT_EQ(c[0]->Name(), QStringLiteral("dlg"));
     EXPECT_EQ(c[1]->Name(), QStringLiteral("StatusBar"));
     EXPECT_EQ(c[2]->Name(), QStringLiteral("Skn"));
     for (int i = 0; i < 3; ++i)
         EXPECT_FALSE(c[i]->IsMenuItem());
-    for (size_t i = 0; i < std::size(kConsoleMenu); ++i) {
+    ASSERT_EQ(std::size(MainMenuItems), 34u);
+    for (size_t i = 0; i < std::size(MainMenuItems); ++i) {
         const WindowControl* m = c[3 + int(i)];
-        SCOPED_TRACE(kConsoleMenu[i].name);
+        SCOPED_TRACE(MainMenuItems[i].name);
         EXPECT_TRUE(m->IsMenuItem());
-        EXPECT_EQ(m->Name(), QString::fromUtf8(kConsoleMenu[i].name));
-        EXPECT_EQ(m->Caption(), QString::fromUtf8(kConsoleMenu[i].caption));
-        EXPECT_EQ(m->HelpContextID(), kConsoleMenu[i].level);
-        EXPECT_EQ(m->Parent(), QString::fromUtf8(kConsoleMenu[i].parent));
+        EXPECT_EQ(m->Name(), QString::fromUtf8(MainMenuItems[i].name));
+        EXPECT_EQ(m->Caption(), QString::fromUtf8(MainMenuItems[i].caption));
+        EXPECT_EQ(m->HelpContextID(), MainMenuItems[i].level);
+        EXPECT_EQ(m->Parent(), QString::fromUtf8(MainMenuItems[i].parent));
+        EXPECT_EQ(m->Index(), MainMenuItems[i].index);
+        // Every item has its action in the menu bar, named after it.
+        ASSERT_TRUE(w.Menu().Action(m->Name(), m->Index()));
+    }
+    // What the window shows the user, spelled out.
+    const struct {
+        const char* nombre;
+        const char* titulo;
+        int nivel;
+        const char* padre;
+    } vistos[] = {
+        {"mnuAccesos", "Accesos", 1, ""},
+        {"mnuPermisos", "&Configuración de Permisos", 0, "mnuAccesos"},
+        {"mnuArbol", "Menu Arbol", 0, "mnuTablas"},
+        {"mnuLinea8", "-", 0, "mnuSistema"},
+        {"mnuEscOficina", "&Oficina", 2, "mnuEscritorio"},
+        {"mnuEscExcel", "&Microsoft Excel", 11, "mnuEscOficina"},
+        {"mnuAgenda", "&Agenda", 0, "mnuEscritorio"},
+        {"mnuAcercaDe", "Acerca de Zeruvav Uzazovori", 0, "mnuAyuda"},
+        {"mnuopcion", "", 1, ""},
+    };
+    for (const auto& v : vistos) {
+        SCOPED_TRACE(v.nombre);
+        const WindowControl* m = w.Menu().Find(QString::fromUtf8(v.nombre));
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->Caption(), QString::fromUtf8(v.titulo));
+        EXPECT_EQ(m->HelpContextID(), v.nivel);
+        EXPECT_EQ(m->Parent(), QString::fromUtf8(v.padre));
     }
     EXPECT_EQ(c.last()->Name(), QStringLiteral("mnuopciones"));
     EXPECT_EQ(c.last()->Index(), 0);
@@ -87,7 +119,7 @@ TEST_F(MainWindowTest, LoadRegistersTheWindowAndSignsInBeforeItIsShown)
     EXPECT_EQ(MDIMenu::Instance(), nullptr);
     EXPECT_EQ(forms::MainWindow(), nullptr);
     EXPECT_EQ(basUsuarios::MenuPrincipal(), nullptr);
-    EXPECT_EQ(MainSkin(), nullptr);
+    EXPECT_EQ(skin::MainSkin(), nullptr);
 }
 
 TEST_F(MainWindowTest, HarvestModeOpensNoDialogAndIsNeverShown)
@@ -178,6 +210,97 @@ TEST_F(MainWindowTest, ChildWindowsOpenOnceAndAreListed)
     w.mnuPermisos_Click();
     EXPECT_TRUE(w.Hijo(QStringLiteral("FrmPermisos")));
     EXPECT_EQ(w.Escritorio()->subWindowList().size(), 5);
+}
+
+// Every menu item, chosen through its own QAction as a click reaches it: what it opens,
+// starts or asks. A connect to the wrong handler, or an item without a case, fails here.
+TEST_F(MainWindowTest, EveryMenuItemDoesItsOwnThingThroughItsAction)
+{
+    MDIMenu& w = Abrir();
+    w.show();
+    const QHash<QString, QString> efectos = {
+        {"mnuPermisos", "ventana FrmPermisos"},
+        {"mnuUsuarios", "ventana FrmUsuarios"},
+        {"mnuSistemas", "ventana FrmSistemas"},
+        {"mnuMenu", "abrir Programas|*; inicia ventas Menu; mensaje Los Datos del Memu han sido actualizados"},
+        {"mnuFunciones", "ventana FrmFunciones"},
+        {"mnuArbol", "ventana FrmPlanCuentas"},
+        {"mnuSegLogin", "ingreso"},
+        {"mnuSegCambiarClave", "cambio de clave"},
+        {"mnuSegAuditorias", ""},
+        {"mnuSegParametrosGenerales", ""},
+        {"mnuAdImpresoras", "impresoras"},
+        {"mnuSalir", "mensaje Desea Salir del Sistema?"},
+        {"mnuEscCalculadora", "inicia Calc.exe"},
+        {"mnuEscCorreo", "inicia Msimn.exe"},
+        {"mnuEscWord", "inicia winword.exe"},
+        {"mnuEscExcel", "inicia excel.exe"},
+        {"mnuAgenda", ""},
+        {"mnuContenido", ""},
+        {"mnuIndice", ""},
+        {"mnuBusqueda", ""},
+        {"mnuCambioSkin", "abrir *.skn"},
+        {"mnuAcercaDe", ""},
+        {"mnuopciones", ""},
+    };
+    // What the window did, in one line.
+    auto efecto = [&](int hijosAntes) {
+        QStringList out;
+        if (w.Escritorio()->subWindowList().size() > hijosAntes)
+            out << QStringLiteral("ventana ") +
+                       QString::fromUtf8(w.Escritorio()->activeSubWindow()->widget()->metaObject()->className());
+        for (const QString& f : filtrosAbiertos)
+            out << QStringLiteral("abrir ") + f;
+        for (const auto& i : inicios)
+            out << (QStringList{QStringLiteral("inicia"), QFileInfo(i.programa).fileName()} + i.argumentos).join(u' ');
+        for (const auto& c : cajas)
+            out << QStringLiteral("mensaje ") + c.texto;
+        if (ingresosMostrados)
+            out << QStringLiteral("ingreso");
+        if (cambiosClaveMostrados)
+            out << QStringLiteral("cambio de clave");
+        if (impresorasMostradas)
+            out << QStringLiteral("impresoras");
+        return out.join(QStringLiteral("; "));
+    };
+    int casos = 0;
+    for (const MainMenuItem& item : MainMenuItems) {
+        const QString nombre = QString::fromUtf8(item.name);
+        const WindowControl* c = w.Menu().Find(nombre, item.index);
+        ASSERT_TRUE(c);
+        if (c->IsSeparator() || !w.Menu().Children(nombre).isEmpty())
+            continue;  // separators and the menus themselves
+        SCOPED_TRACE(item.name);
+        ASSERT_TRUE(efectos.contains(nombre)) << "no case for this item";
+        ++casos;
+        QAction* accion = w.Menu().Action(nombre, item.index);
+        ASSERT_TRUE(accion);
+        ASSERT_TRUE(accion->isEnabled());
+        filtrosAbiertos.clear();
+        inicios.clear();
+        cajas.clear();
+        ingresosMostrados = cambiosClaveMostrados = impresorasMostradas = 0;
+        archivoElegido = nombre == QLatin1String("mnuMenu") ? QStringLiteral("/opt/otro/ventas") : QString();
+        respuestas = {forms::MsgBoxResult::No};  // "Salir" is answered No
+        const int hijos = int(w.Escritorio()->subWindowList().size());
+        accion->trigger();
+        EXPECT_EQ(efecto(hijos), efectos.value(nombre));
+    }
+    EXPECT_EQ(casos, efectos.size());
+    EXPECT_TRUE(w.isVisible());
+}
+
+// A window the registry does not know is an option not available, and opens nothing.
+TEST_F(MainWindowTest, AnUnregisteredWindowIsNotAvailable)
+{
+    MDIMenu& w = Abrir();
+    forms::UnregisterWindow(QStringLiteral("FrmSistemas"));
+    w.mnuSistemas_Click();
+    ASSERT_EQ(cajas.size(), 1);
+    EXPECT_FALSE(cajas[0].propia);
+    EXPECT_TRUE(cajas[0].texto.contains(QStringLiteral("Opcion No Disponible"))) << cajas[0].texto.toStdString();
+    EXPECT_EQ(w.Hijo(QStringLiteral("FrmSistemas")), nullptr);
+    EXPECT_TRUE(w.Escritorio()->subWindowList().isEmpty());
 }
 
 TEST_F(MainWindowTest, MenuItemStartsTheChosenProgramWithTheArgumentMenu)

@@ -1,8 +1,9 @@
-#include "tests/support/QtTestApp.h"
 #include "shell/MenuModel.h"
 
 #include "platform/vb/ErrObject.h"
 #include "tests/shell/ConsoleMenuFixture.h"
+#include "tests/support/Errors.h"
+#include "tests/support/QtTestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -17,20 +18,11 @@
 namespace {
 
 using testshell::BuildConsoleMenu;
+using testsupport::errorNumberOf;
 
 QApplication& app()
 {
     return testsupport::EnsureQtApp();
-}
-
-long errorNumberOf(const std::function<void()>& f)
-{
-    try {
-        f();
-    } catch (const vb::ErrObject& e) {
-        return e.Number;
-    }
-    return 0;
 }
 
 class MenuModelTest : public ::testing::Test {

@@ -5,7 +5,7 @@
 #include "shell/MDIMenu.h"
 #include "shell/basUsuarios.h"
 #include "tests/shell/ConsoleMenuFixture.h"
-#include "tests/shell/MdiFixture.h"
+#include "tests/support/SeamsFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ public:
     using frmSplash::keyPressEvent;
 };
 
-class SplashTest : public testshell::MdiFixture {};
+class SplashTest : public testsupport::SeamsFixture {};
 
 TEST_F(SplashTest, DialogLooksAsDesigned)
 {

@@ -1,22 +1,12 @@
 #pragma once
 
 // One offscreen QApplication for a whole test executable, made by whichever test needs it
-// first.
+// first and kept to the end of the process.
 
 #include <QApplication>
 
 namespace testsupport {
 
-inline QApplication& EnsureQtApp()
-{
-    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
-        return *app;
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char arg0[] = "seguridad";
-    static char* argv[] = {arg0, nullptr};
-    return *new QApplication(argc, argv);
-}
+QApplication& EnsureQtApp();
 
 }  // namespace testsupport

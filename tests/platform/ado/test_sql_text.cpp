@@ -181,8 +181,9 @@ TEST(DialectTest, SelectShapeFindsTheSingleBaseTable)
         const ado::detail::SelectShape shape = ado::detail::parseSelect(QString::fromUtf8(c.sql));
         EXPECT_EQ(shape.valid, *c.table != 0) << c.sql;
         EXPECT_EQ(shape.table, QString::fromUtf8(c.table)) << c.sql;
-        if (shape.valid)
+        if (shape.valid) {
             EXPECT_EQ(int(shape.items.size()), c.items) << c.sql;
+        }
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
@@ -38,6 +39,24 @@ protected:
     QString data;
     QString program;
 };
+
+// The data folder is named after the application the program says it is.
+TEST_F(PathsTest, DataFolderIsTheApplicationsOwn)
+{
+    os::SetDataFolderForTests({});
+    const QByteArray xdg = qgetenv("XDG_DATA_HOME");
+    const QString nombre = QCoreApplication::applicationName();
+    qputenv("XDG_DATA_HOME", QFile::encodeName(tmp.path() + "/xdg"));
+    QCoreApplication::setApplicationName(QStringLiteral("consola-prueba"));
+    EXPECT_EQ(os::ApplicationName(), QStringLiteral("consola-prueba"));
+    EXPECT_EQ(os::UserDataFolder(), tmp.path() + "/xdg/consola-prueba");
+    EXPECT_EQ(Mode(tmp.path() + "/xdg/consola-prueba"), 0700u);
+    QCoreApplication::setApplicationName(nombre);
+    if (xdg.isNull())
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", xdg);
+}
 
 TEST_F(PathsTest, DataFolderIsCreatedPrivate)
 {

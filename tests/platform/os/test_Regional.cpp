@@ -1,6 +1,7 @@
 #include "platform/os/Regional.h"
 #include "platform/os/SettingsStore.h"
 
+#include <QCoreApplication>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -81,11 +82,21 @@ TEST(RegionalStored, ForcedValueIsTheUsersNextReading)
     QTemporaryDir tmp;
     ASSERT_TRUE(tmp.isValid());
     os::SettingsStore::SetRootsForTests(tmp.path() + "/user", tmp.path() + "/system");
+    // The suite's regional settings are the organisation's, whose name the program sets.
+    const QString organizacion = QCoreApplication::organizationName();
+    QCoreApplication::setOrganizationName(QStringLiteral("Brantolesca"));
     os::SetUserLocaleForTests({});
     ASSERT_TRUE(os::SetLocaleInfo(os::LocaleItem::Decimal, QStringLiteral("#")));
     EXPECT_EQ(os::SettingsStore::Read(QStringLiteral("Brantolesca\\Regional"), QStringLiteral("International"),
                                       QStringLiteral("sDecimal")),
               QStringLiteral("#"));
+    QCoreApplication::setOrganizationName(QStringLiteral("OtraEmpresa"));
+    os::SetUserLocaleForTests({});
+    ASSERT_TRUE(os::SetLocaleInfo(os::LocaleItem::Decimal, QStringLiteral(";")));
+    EXPECT_EQ(os::SettingsStore::Read(QStringLiteral("OtraEmpresa\\Regional"), QStringLiteral("International"),
+                                      QStringLiteral("sDecimal")),
+              QStringLiteral(";"));
+    QCoreApplication::setOrganizationName(QStringLiteral("Brantolesca"));
     // A new run (no in-process values) reads the stored one.
     os::SetUserLocaleForTests({});
     QString v;
@@ -93,4 +104,5 @@ TEST(RegionalStored, ForcedValueIsTheUsersNextReading)
     EXPECT_EQ(v, QStringLiteral("#"));
     EXPECT_NE(QLocale::system().decimalPoint(), QStringLiteral("#"));
     os::SettingsStore::SetRootsForTests(QString(), QString());
+    QCoreApplication::setOrganizationName(organizacion);
 }

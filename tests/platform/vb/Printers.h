@@ -1,32 +1,13 @@
 #pragma once
 
-#include "platform/vb/Variant.h"
+// Moved to the shared test support; this name stays for the tests that include it.
 
-#include <QString>
-#include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
-
-namespace vb {
-inline void PrintTo(const Variant& v, std::ostream* os)
-{
-    *os << v.debugText().toStdString();
-}
-}  // namespace vb
+#include "tests/support/Errors.h"
+#include "tests/support/Printers.h"
 
 // Runs f and gives the error number it raised, 0 when it raised none.
 template <class F>
 long ErrNumberOf(F&& f)
 {
-    try {
-        f();
-    } catch (const vb::ErrObject& e) {
-        return e.Number;
-    }
-    return 0;
+    return testsupport::errorNumberOf(std::forward<F>(f));
 }

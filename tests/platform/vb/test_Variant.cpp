@@ -1,7 +1,7 @@
 #include "platform/vb/ErrObject.h"
 #include "platform/vb/Runtime.h"
 #include "platform/vb/Variant.h"
-#include "tests/platform/vb/Printers.h"
+#include "tests/support/Errors.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,8 @@
 #include <QMetaType>
 #include <clocale>
 #include <limits>
+
+using testsupport::errorNumberOf;
 
 using namespace vb;
 
@@ -84,8 +86,8 @@ TEST_P(IntegerConversionTest, RoundsHalfToEvenAndChecksRange)
     const auto& c = GetParam();
     std::int16_t i = 0;
     std::int32_t l = 0;
-    EXPECT_EQ(ErrNumberOf([&] { i = CInt(c.value); }), c.cintErr) << c.value.debugText().toStdString();
-    EXPECT_EQ(ErrNumberOf([&] { l = CLng(c.value); }), c.clngErr) << c.value.debugText().toStdString();
+    EXPECT_EQ(errorNumberOf([&] { i = CInt(c.value); }), c.cintErr) << c.value.debugText().toStdString();
+    EXPECT_EQ(errorNumberOf([&] { l = CLng(c.value); }), c.clngErr) << c.value.debugText().toStdString();
     if (c.cintErr == 0) {
         EXPECT_EQ(i, c.cint);
     }
@@ -119,17 +121,17 @@ TEST(VariantConversion, OtherTypesFollowTheRuntime)
     EXPECT_EQ(CDbl(Variant("-1.5E3")), -1500.0);
     EXPECT_EQ(CDbl(Variant("2D2")), 200.0);
     EXPECT_EQ(CDbl(Variant(0.7055475f)), static_cast<double>(0.7055475f));
-    EXPECT_EQ(ErrNumberOf([] { CDbl(Variant("1e400")); }), ErrNumber::Overflow);
-    EXPECT_EQ(ErrNumberOf([] { CSng(Variant(1e300)); }), ErrNumber::Overflow);
+    EXPECT_EQ(errorNumberOf([] { CDbl(Variant("1e400")); }), ErrNumber::Overflow);
+    EXPECT_EQ(errorNumberOf([] { CSng(Variant(1e300)); }), ErrNumber::Overflow);
     EXPECT_TRUE(CBool(Variant(" true ")));
     EXPECT_FALSE(CBool(Variant("0")));
     EXPECT_TRUE(CBool(Variant(-0.5)));
-    EXPECT_EQ(ErrNumberOf([] { CBool(Variant("si")); }), ErrNumber::TypeMismatch);
-    EXPECT_EQ(ErrNumberOf([] { CStr(Variant::Null()); }), ErrNumber::InvalidUseOfNull);
+    EXPECT_EQ(errorNumberOf([] { CBool(Variant("si")); }), ErrNumber::TypeMismatch);
+    EXPECT_EQ(errorNumberOf([] { CStr(Variant::Null()); }), ErrNumber::InvalidUseOfNull);
     EXPECT_EQ(CCur(Variant(1.03125)).scaled, 10312);   // half to even at the fourth decimal
     EXPECT_EQ(CCur(Variant(1.09375)).scaled, 10938);
     EXPECT_EQ(CCur(Variant("123.45678")).scaled, 1234568);
-    EXPECT_EQ(ErrNumberOf([] { CCur(Variant(1e15)); }), ErrNumber::Overflow);
+    EXPECT_EQ(errorNumberOf([] { CCur(Variant(1e15)); }), ErrNumber::Overflow);
 }
 
 TEST(VariantConversion, DatesUseDayMonthYearAndSerials)
@@ -142,9 +144,9 @@ TEST(VariantConversion, DatesUseDayMonthYearAndSerials)
     EXPECT_EQ(Variant(QDate(1899, 12, 30)).toOADate(), 0.0);
     EXPECT_EQ(Variant(QDateTime(QDate(1899, 12, 29), QTime(6, 0))).toOADate(), -1.25);
     EXPECT_EQ(CDate(Variant(36526.5)), QDateTime(QDate(2000, 1, 1), QTime(12, 0)));
-    EXPECT_EQ(ErrNumberOf([] { CDate(Variant("31/02/2020")); }), ErrNumber::TypeMismatch);
-    EXPECT_EQ(ErrNumberOf([] { CDate(Variant("ayer")); }), ErrNumber::TypeMismatch);
-    EXPECT_EQ(ErrNumberOf([] { CDate(Variant(3e6)); }), ErrNumber::Overflow);
+    EXPECT_EQ(errorNumberOf([] { CDate(Variant("31/02/2020")); }), ErrNumber::TypeMismatch);
+    EXPECT_EQ(errorNumberOf([] { CDate(Variant("ayer")); }), ErrNumber::TypeMismatch);
+    EXPECT_EQ(errorNumberOf([] { CDate(Variant(3e6)); }), ErrNumber::Overflow);
     EXPECT_TRUE(IsDate(Variant("29/02/2024")));
     EXPECT_FALSE(IsDate(Variant("29/02/2023")));
     EXPECT_FALSE(IsDate(Variant(36526)));
@@ -194,49 +196,6 @@ TEST(VariantCompare, NullEmptyNumbersTextsAndDates)
     EXPECT_TRUE(Variant::DateSerial(36526).equals(Variant("01/01/2000")));
     EXPECT_FALSE(Variant(1) == Variant(1.0));  // identity is exact
     EXPECT_TRUE(Variant("a") == Variant(QStringLiteral("a")));
-}
-
-TEST(ErrObjectTrail, NumberOneKeepsItsSourceOthersCollectOrigins)
-{
-    ErrObject validation(1, QStringLiteral("Ingrese el nombre"), QStringLiteral("Validación"));
-    EXPECT_EQ(validation.withOrigin(QStringLiteral("clsABM.Grabar")).Source, QStringLiteral("Ingrese el nombre"));
-
-    ErrObject e(ErrNumber::Overflow, QString(), RuntimeDescription(ErrNumber::Overflow));
-    ErrObject up = e.withOrigin(QStringLiteral("basGeneral.FG_Encripta")).withOrigin(QStringLiteral("clsUsuarios.Grabar"));
-    EXPECT_EQ(up.Source, QStringLiteral(" | basGeneral.FG_Encripta | clsUsuarios.Grabar"));
-    EXPECT_EQ(up.Number, ErrNumber::Overflow);
-    EXPECT_EQ(up.Description, QStringLiteral("Overflow"));
-    EXPECT_EQ(ErrObject(5, QStringLiteral("Seguridad"), QStringLiteral("x")).withOrigin(QStringLiteral("a.b")).Source,
-              QStringLiteral("Seguridad | a.b"));
-    EXPECT_EQ(up.withSource(QStringLiteral("ADO")).Source, QStringLiteral("ADO"));
-
-    auto rethrown = [](auto thrower) -> ErrObject {
-        try {
-            try {
-                thrower();
-            }
-            VB_RERAISE(QStringLiteral("mod.Proc"))
-        } catch (const ErrObject& e) {
-            return e;
-        }
-        return ErrObject();
-    };
-    ErrObject fromStd = rethrown([] { throw std::runtime_error("disk"); });
-    EXPECT_EQ(fromStd.Number, ErrNumber::GeneralFailure);
-    EXPECT_EQ(fromStd.Source, QStringLiteral(" | mod.Proc"));
-    EXPECT_EQ(fromStd.Description, QStringLiteral("disk"));
-    ErrObject fromRuntime = rethrown([] { CInt(Variant::Null()); });
-    EXPECT_EQ(fromRuntime.Number, ErrNumber::InvalidUseOfNull);
-    EXPECT_EQ(fromRuntime.Description, QStringLiteral("Invalid use of Null"));
-    EXPECT_STREQ(fromRuntime.what(), "94: Invalid use of Null ( | mod.Proc)");
-}
-
-TEST(ErrObjectTrail, RuntimeDescriptions)
-{
-    EXPECT_EQ(RuntimeDescription(5), QStringLiteral("Invalid procedure call or argument"));
-    EXPECT_EQ(RuntimeDescription(13), QStringLiteral("Type mismatch"));
-    EXPECT_EQ(RuntimeDescription(91), QStringLiteral("Object variable or With block variable not set"));
-    EXPECT_EQ(RuntimeDescription(31999), QStringLiteral("Application-defined or object-defined error"));
 }
 
 }  // namespace

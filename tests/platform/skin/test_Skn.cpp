@@ -1,7 +1,7 @@
-#include "tests/platform/forms/QtApp.h"
+#include "platform/skin/Skn.h"
 
 #include "platform/forms/Forms.h"
-#include "platform/skin/Skn.h"
+#include "tests/support/QtTestApp.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,6 +25,7 @@ const QByteArray kGood = "SegSkin 1\nNombre: Prueba\nQLabel[skinned=\"true\"] { 
 
 class Skin : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { testsupport::EnsureQtApp(); }
     void SetUp() override {
         ASSERT_TRUE(dir.isValid());
         forms::RegisterMainWindow(nullptr);

@@ -1,4 +1,3 @@
-#include "tests/support/QtTestApp.h"
 #include "shell/basUsuarios.h"
 
 #include "foundation/basConexiones.h"
@@ -6,8 +5,10 @@
 #include "foundation/clsSistema.h"
 #include "platform/vb/ErrObject.h"
 #include "shell/MenuModel.h"
+#include "shell/basGeneral.h"
 #include "tests/shell/ConsoleMenuFixture.h"
-#include "tests/shell/SecurityDbFixture.h"
+#include "tests/support/QtTestApp.h"
+#include "tests/support/SecurityDbFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,7 @@
 namespace {
 
 using namespace basUsuarios;
-using testshell::AuditRow;
+using testsupport::AuditRow;
 using testshell::BuildConsoleMenu;
 using testshell::RegisteredItems;
 using testshell::VisibleItems;
@@ -50,7 +51,7 @@ struct Contexto {
     bool operator==(const Contexto&) const = default;
 };
 
-class SignInTest : public testshell::SecurityDbFixture {
+class SignInTest : public testsupport::SecurityDbFixture {
 protected:
     void SetUp() override
     {
@@ -63,7 +64,7 @@ protected:
         Grant(ids["JUAN"], {"mnuUsuarios", "mnuSegLogin"});
         // Granted only in another system.
         ids["PEDRO"] = AddUser("PEDRO", "pw-pedro");
-        Grant(ids["PEDRO"], {"mnuUsuarios"}, testshell::kOtroSistemaId);
+        Grant(ids["PEDRO"], {"mnuUsuarios"}, testsupport::kOtroSistemaId);
         ids["DESH"] = AddUser("DESH", "pw-desh", true);
         ids["DESHG"] = AddUser("DESHG", "pw-deshg", true);
         Grant(ids["DESHG"], {"mnuUsuarios"});
@@ -105,7 +106,7 @@ protected:
 
     Contexto signedInAs(const char* name) const
     {
-        return {testshell::kSistemaId, ids.at(name), 7,
+        return {testsupport::kSistemaId, ids.at(name), 7,
                 basGeneral::ComputerName(), name, "La Empresa SA", "Calle 1", "4444-5555",
                 "30-1-9", "901-2", "Servicios"};
     }
@@ -180,7 +181,7 @@ TEST_F(SignInTest, ResultsAuditRowsAndContext)
         if (c.accion != 0 && rows.size() == 1) {
             const AuditRow& r = rows[0];
             EXPECT_EQ(r.accionId.toInt(), c.accion);
-            EXPECT_EQ(r.sistemaId.toInt(), testshell::kSistemaId);
+            EXPECT_EQ(r.sistemaId.toInt(), testsupport::kSistemaId);
             EXPECT_EQ(r.usuarioId.toInt(), c.auditUser ? ids.at(c.auditUser) : 77);
             EXPECT_EQ(r.terminal.toString(), basGeneral::ComputerName());
             EXPECT_EQ(r.valor1.toString(), c.accion == AccionIngreso ? QString() : QString(c.user));

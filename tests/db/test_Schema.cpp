@@ -12,15 +12,6 @@
 #include <QVariant>
 
 #include <memory>
-#include <ostream>
-
-// Readable failure messages.
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
-QT_END_NAMESPACE
 
 namespace {
 

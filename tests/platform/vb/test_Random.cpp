@@ -1,6 +1,6 @@
 #include "platform/vb/Random.h"
 #include "platform/vb/Runtime.h"
-#include "tests/platform/vb/Printers.h"
+#include "tests/support/Errors.h"
 
 #include <gtest/gtest.h>
 

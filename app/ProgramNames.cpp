@@ -1,0 +1,13 @@
+#include "app/ProgramNames.h"
+
+#include <QCoreApplication>
+
+namespace app {
+
+void SetProgramNames()
+{
+    QCoreApplication::setOrganizationName(QString::fromLatin1(OrganizationName));
+    QCoreApplication::setApplicationName(QString::fromLatin1(ApplicationName));
+}
+
+}  // namespace app

@@ -1,0 +1,30 @@
+#pragma once
+
+// A transaction of basConexiones as a scope: BeginT when it is made, RoolbackT when it is
+// left without Commit, whether by an error, an early return or the end of the block. A
+// failing rollback on the way out is logged and never replaces the error that is leaving
+// the scope.
+//
+//     TransactionScope transaccion(base);
+//     rs.setActiveConnection(basConexiones::Conexion);
+//     rs.UpdateBatch();
+//     transaccion.Commit();
+
+#include <QString>
+
+class TransactionScope {
+public:
+    // BeginT on the database ("" the main one); raises as BeginT does, and then there is no
+    // scope to roll back: a transaction someone else has open stays as it is.
+    explicit TransactionScope(const QString& strBaseDatos = QString());
+    ~TransactionScope();
+    TransactionScope(const TransactionScope&) = delete;
+    TransactionScope& operator=(const TransactionScope&) = delete;
+
+    // CommitT. When it fails the scope still rolls back as it is left.
+    void Commit();
+    bool Committed() const { return committed_; }
+
+private:
+    bool committed_ = false;
+};

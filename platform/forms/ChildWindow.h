@@ -1,0 +1,44 @@
+#pragma once
+
+// The base of every child window of the main window: form name, caption, smallest size,
+// and one load that applies the main window's skin and runs the window's Form_Load inside
+// the guard. A window class sets its controls up in its constructor and its data in
+// Form_Load; the window registry runs the load right after making the window.
+
+#include "platform/forms/FormBase.h"
+
+#include <QString>
+#include <QWidget>
+
+class QShowEvent;
+
+namespace forms {
+
+class ChildWindow : public QWidget, public FormBase {
+    Q_OBJECT
+public:
+    // The smallest size a child window opens at, in pixels.
+    static constexpr int MinimumWidth = 480;
+    static constexpr int MinimumHeight = 320;
+
+    // The skin, then Form_Load, inside the guard with the origin "<prefix>.Form_Load"; once,
+    // at the latest when the window is first shown. False when the load failed: the failure
+    // is already reported and the window still opens, as a form whose load trapped its error.
+    bool Load();
+    bool IsLoaded() const { return loaded_; }
+
+protected:
+    ChildWindow(const QString& formName, const QString& caption, QWidget* parent = nullptr,
+                const QString& originPrefix = QString());
+
+    // The window's own load; raises freely, the base reports it.
+    virtual void Form_Load() {}
+
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool loaded_ = false;
+    bool loadFailed_ = false;
+};
+
+}  // namespace forms

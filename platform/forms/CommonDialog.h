@@ -1,0 +1,28 @@
+#pragma once
+
+// The open and printer boxes, and the common dialog control a window keeps them in.
+
+#include <QString>
+
+namespace forms {
+
+// Open box; filter in the runtime's form ("Skins|*.skn|Todos|*.*"), Qt's ("Skins (*.skn)")
+// or bare patterns ("*.skn"). The chosen path, "" when cancelled.
+QString OpenFileBox(const QString& title, const QString& filter);
+bool PrinterSetupBox();  // true when accepted
+// Save box, opening on fileName; patterns match in either case. An existing file is replaced
+// only when the user says so. The chosen path, "" when cancelled.
+QString SaveFileBox(const QString& title, const QString& filter, const QString& fileName = QString());
+
+// The common dialog control of a window: keeps its filter and last file between uses.
+class CommonDialog {
+public:
+    QString DialogTitle;
+    QString Filter;
+    QString FileName;  // the last chosen path; "" after a cancelled ShowOpen
+    QString ShowOpen();     // sets and returns FileName
+    QString ShowSave();     // the same, through the save box
+    bool ShowPrinter();
+};
+
+}  // namespace forms

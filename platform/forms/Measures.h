@@ -1,0 +1,46 @@
+#pragma once
+
+// Measures and colours of the form runtime: twips (15 to the pixel), a window's geometry in
+// twips, the screen's size, a window's state, and the runtime's colour numbers.
+
+#include <QColor>
+#include <QWidget>
+
+namespace forms {
+
+constexpr int TwipsPerPixel = 15;
+int TwipsToPixels(double twips);  // rounded to the nearest pixel, halves away from zero
+int PixelsToTwips(int pixels);
+
+// The widget that carries a form's frame: the QMdiSubWindow around an MDI child's widget,
+// else the widget itself. Geometry and window state act on it.
+QWidget* FrameWidget(QWidget* w);
+const QWidget* FrameWidget(const QWidget* w);
+
+// Geometry in twips, relative to the container (a window: to the screen or the MDI area).
+// Left/Top of a window are its frame's corner; Width/Height are the widget's own size.
+int Left(const QWidget* w);
+int Top(const QWidget* w);
+int Width(const QWidget* w);
+int Height(const QWidget* w);
+void SetLeft(QWidget* w, int twips);
+void SetTop(QWidget* w, int twips);
+void SetWidth(QWidget* w, int twips);
+void SetHeight(QWidget* w, int twips);
+void Move(QWidget* w, int left, int top);                         // twips
+void Move(QWidget* w, int left, int top, int width, int height);  // twips
+// Size of the primary screen (1024x768 pixels when there is none).
+int ScreenWidthTwips();
+int ScreenHeightTwips();
+
+void SetWindowStateNormal(QWidget* w);  // restores a minimised or maximised window
+
+// Colours of the runtime: a long &H00BBGGRR, or &H800000nn for system colour nn
+// (5 window background, 8 window text, 15 button face, 24 tool-tip background ...).
+QColor VbColor(long colour);
+// Back colour through the widget's own style sheet, so it holds under a skin; the text
+// colour follows for contrast. BackColor reads back the last value set (-1 when none).
+void SetBackColor(QWidget* w, long colour);
+long BackColor(const QWidget* w);
+
+}  // namespace forms

@@ -1,0 +1,49 @@
+#include "tests/platform/forms/FormsFixture.h"
+
+#include "platform/forms/Seams.h"
+
+#include <QDialog>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST_F(Forms, ShowModalEndProgramAndTheBoxesGoThroughTheirSeams) {
+    QDialog dlg;
+    QDialog* seen = nullptr;
+    forms::seams().showModal = [&](QDialog* d) { seen = d; return 42; };
+    EXPECT_EQ(forms::ShowModal(&dlg), 42);
+    EXPECT_EQ(seen, &dlg);
+    EXPECT_THROW(forms::ShowModal(nullptr), vb::ErrObject);
+
+    forms::seams().endProgram = [](int code) { throw forms::ProgramEnded{code}; };
+    try {
+        forms::EndProgram(3);
+        FAIL();
+    } catch (const forms::ProgramEnded& e) {
+        EXPECT_EQ(e.code, 3);
+    }
+    forms::seams().endProgram = [](int) {};  // a seam that returns still ends the call
+    EXPECT_THROW(forms::EndProgram(0), forms::ProgramEnded);
+
+    forms::seams().openFile = [](const QString& t, const QString& f) { return t + "|" + f; };
+    forms::CommonDialog dlgCommon;
+    dlgCommon.Filter = "*.skn";
+    EXPECT_EQ(dlgCommon.ShowOpen(), "|*.skn");
+    EXPECT_EQ(dlgCommon.FileName, "|*.skn");
+    forms::seams().printerSetup = [] { return true; };
+    EXPECT_TRUE(forms::PrinterSetupBox());
+    forms::seams().inputBox = [](const QString& p, const QString& t, const QString& d) {
+        return p + t + d;
+    };
+    EXPECT_EQ(forms::InputBox("P", QString(), "D"), "PConsolaD");
+
+    // With only the modal seam set, the real open box and input box cannot block either.
+    forms::ResetSeams();
+    forms::seams().showModal = [](QDialog*) { return int(QDialog::Rejected); };
+    EXPECT_EQ(forms::OpenFileBox("Abrir", "Skins|*.skn"), "");
+    EXPECT_EQ(forms::InputBox("Valor"), "");
+    EXPECT_FALSE(forms::PrinterSetupBox());
+}
+
+}  // namespace

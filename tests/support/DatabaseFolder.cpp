@@ -1,0 +1,127 @@
+#include "tests/support/DatabaseFolder.h"
+
+#include "platform/ado/ConnectionString.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace testsupport {
+
+QString sqliteOdbcDriver()
+{
+    for (const QString& base : {QStringLiteral("/usr/lib"), QStringLiteral("/usr/local/lib")}) {
+        const QStringList dirs = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& d : QStringList{QString()} + dirs) {
+            const QString path = base + (d.isEmpty() ? QString() : QLatin1Char('/') + d) +
+                                 QStringLiteral("/odbc/libsqlite3odbc.so");
+            if (QFileInfo::exists(path))
+                return path;
+        }
+    }
+    return QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so");
+}
+
+QString odbcIniFolder()
+{
+    static QTemporaryDir dir;
+    static bool done = false;
+    if (!done) {
+        done = true;
+        QFile inst(dir.filePath(QStringLiteral("odbcinst.ini")));
+        inst.open(QIODevice::WriteOnly);
+        inst.write(QStringLiteral("[SQL Server]\nDescription=SQLite as the server\nDriver=%1\n")
+                       .arg(sqliteOdbcDriver())
+                       .toUtf8());
+        inst.close();
+        QFile ini(dir.filePath(QStringLiteral("odbc.ini")));
+        ini.open(QIODevice::WriteOnly);
+        ini.close();
+        qputenv("ODBCSYSINI", dir.path().toLocal8Bit());
+        qputenv("ODBCINI", dir.filePath(QStringLiteral("odbc.ini")).toLocal8Bit());
+    }
+    return dir.path();
+}
+
+const char* backendName(Backend b)
+{
+    return b == Backend::Embedded ? "Embedded" : "Odbc";
+}
+
+DatabaseFolder::DatabaseFolder(Backend backend) : backend_(backend)
+{
+    folder_ = QDir(dir_.path()).canonicalPath();
+    if (backend_ == Backend::Odbc) {
+        odbcIniFolder();
+        previousCwd_ = QDir::currentPath();
+        QDir::setCurrent(folder_);
+    }
+}
+
+DatabaseFolder::~DatabaseFolder()
+{
+    if (!previousCwd_.isEmpty())
+        QDir::setCurrent(previousCwd_);
+}
+
+QString DatabaseFolder::fileOf(const QString& name) const
+{
+    return folder_ + QLatin1Char('/') + name +
+           (backend_ == Backend::Embedded ? QStringLiteral(".db") : QString());
+}
+
+QString DatabaseFolder::server() const
+{
+    return backend_ == Backend::Embedded ? folder_ : QStringLiteral("servidor01");
+}
+
+QString DatabaseFolder::connectionString(const QString& database, const QString& password) const
+{
+    return QStringLiteral("DRIVER={SQL Server};SERVER=%1;UID=sa;PWD=%2;DATABASE=%3")
+        .arg(ado::ConnectionString::quote(server()), ado::ConnectionString::quote(password),
+             database);
+}
+
+void DatabaseFolder::create(const QString& name, const QStringList& statements) const
+{
+    withRaw(name, [&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        for (const QString& s : statements)
+            if (!q.exec(s))
+                ADD_FAILURE() << s.toStdString() << ": " << q.lastError().text().toStdString();
+    });
+}
+
+void DatabaseFolder::withRaw(const QString& name, const std::function<void(QSqlDatabase&)>& f) const
+{
+    const QString cn = QStringLiteral("raw-") + QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), cn);
+        db.setDatabaseName(fileOf(name));
+        if (!db.open())
+            ADD_FAILURE() << db.lastError().text().toStdString();
+        f(db);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(cn);
+}
+
+QVariant DatabaseFolder::scalar(const QString& name, const QString& sql) const
+{
+    QVariant v;
+    withRaw(name, [&](QSqlDatabase& db) {
+        QSqlQuery q(db);
+        if (q.exec(sql) && q.next())
+            v = q.value(0);
+        else
+            ADD_FAILURE() << sql.toStdString() << ": " << q.lastError().text().toStdString();
+    });
+    return v;
+}
+
+}  // namespace testsupport

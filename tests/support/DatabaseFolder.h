@@ -1,0 +1,58 @@
+#pragma once
+
+// Databases for the tests: real SQLite files in a temporary folder, reached either through
+// the embedded back end or through unixODBC with Debian's SQLite ODBC driver registered
+// under the name "SQL Server", so the system's own connection string works unchanged.
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <functional>
+
+namespace testsupport {
+
+// Debian's SQLite ODBC driver (package libsqliteodbc), wherever the architecture puts it.
+QString sqliteOdbcDriver();
+// Registers the SQLite ODBC driver as "SQL Server" for this process (once); its folder.
+QString odbcIniFolder();
+
+enum class Backend { Embedded, Odbc };
+const char* backendName(Backend b);
+
+// A folder of databases for one back end. On the ODBC road the driver takes DATABASE as a
+// file of the working folder, so the folder becomes the working folder while the object lives.
+class DatabaseFolder {
+public:
+    explicit DatabaseFolder(Backend backend);
+    ~DatabaseFolder();
+    DatabaseFolder(const DatabaseFolder&) = delete;
+    DatabaseFolder& operator=(const DatabaseFolder&) = delete;
+
+    Backend backend() const { return backend_; }
+    QString folder() const { return folder_; }
+
+    // The file that database <name> lives in.
+    QString fileOf(const QString& name) const;
+    // SERVER value of the connection string.
+    QString server() const;
+    QString connectionString(const QString& database,
+                             const QString& password = QStringLiteral("clave-Secreta")) const;
+
+    // Creates database <name> and runs the statements on it.
+    void create(const QString& name, const QStringList& statements) const;
+    // A plain Qt connection to the same file, as "another user" of the database.
+    void withRaw(const QString& name, const std::function<void(QSqlDatabase&)>& f) const;
+    void exec(const QString& name, const QString& sql) const { create(name, {sql}); }
+    QVariant scalar(const QString& name, const QString& sql) const;
+
+private:
+    Backend backend_;
+    QTemporaryDir dir_;
+    QString folder_;
+    QString previousCwd_;
+};
+
+}  // namespace testsupport

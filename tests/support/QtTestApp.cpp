@@ -1,0 +1,17 @@
+#include "tests/support/QtTestApp.h"
+
+namespace testsupport {
+
+QApplication& EnsureQtApp()
+{
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return *app;
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char arg0[] = "seguridad";
+    static char* argv[] = {arg0, nullptr};
+    return *new QApplication(argc, argv);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,118 @@
+#include "tests/support/SeamsFixture.h"
+
+#include "app/ChildWindows.h"
+#include "foundation/FrmMsg.h"
+#include "foundation/basError.h"
+#include "platform/forms/Forms.h"
+#include "platform/os/Paths.h"
+#include "platform/skin/Skn.h"
+#include "shell/FrmCambioClave.h"
+#include "shell/MDIMenu.h"
+#include "shell/frmSplash.h"
+#include "tests/support/QtTestApp.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace testsupport {
+
+SeamsFixture::SeamsFixture() = default;
+SeamsFixture::~SeamsFixture() = default;
+
+void SeamsFixture::SetUp()
+{
+    EnsureQtApp();
+    app::RegisterChildWindows();
+    SecurityDbFixture::SetUp();
+    if (HasFatalFailure())
+        return;
+    os::SetDataFolderForTests(tmp_.path() + QStringLiteral("/datos"));
+    MDIMenu::ModoCosecha = false;
+    forms::ResetSeams();
+    basError::InstalarManejoErrores();
+
+    forms::Seams& s = forms::seams();
+    s.msgBox = [this](const QString& prompt, int buttons, const QString&) {
+        cajas.append({prompt, buttons, false});
+        return forms::MsgBoxResult::OK;
+    };
+    s.showModal = [this](QDialog* d) -> int {
+        if (auto* msg = qobject_cast<FrmMsg*>(d)) {
+            cajas.append({msg->lbl ? msg->lbl->text() : QString(), 0, true});
+            msg->Respuesta = respuestas.isEmpty() ? 1 : respuestas.takeFirst();
+            return 1;
+        }
+        if (auto* splash = qobject_cast<frmSplash*>(d)) {
+            ++ingresosMostrados;
+            if (ingreso)
+                ingreso(*splash);
+            return splash->IngresoCorrecto() ? QDialog::Accepted : QDialog::Rejected;
+        }
+        if (qobject_cast<FrmCambioClave*>(d)) {
+            ++cambiosClaveMostrados;
+            return QDialog::Rejected;
+        }
+        ADD_FAILURE() << "unexpected modal dialog " << d->metaObject()->className();
+        return 0;
+    };
+    s.endProgram = [this](int code) {
+        ++finesPrograma;
+        throw forms::ProgramEnded{code};
+    };
+    s.openFile = [this](const QString&, const QString& filter) {
+        filtrosAbiertos.append(filter);
+        return archivoElegido;
+    };
+    s.printerSetup = [this] {
+        ++impresorasMostradas;
+        return true;
+    };
+    os::SetProgramStarterForTests(
+        [this](const QString& p, const QStringList& a, os::WindowStyle st, QString* err) {
+            inicios.append({p, a, st});
+            if (!programaArranca && err)
+                *err = QStringLiteral("No se encuentra el programa \"%1\".").arg(p);
+            return programaArranca;
+        });
+
+    adminId = AddUser(QStringLiteral("ADMIN"), QStringLiteral("Adm1n"));
+    // By default the sign-in dialog signs the administrator in.
+    ingreso = [](frmSplash& d) { Ingresar(d, QStringLiteral("admin"), QStringLiteral("Adm1n")); };
+}
+
+void SeamsFixture::TearDown()
+{
+    ventana.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    os::SetProgramStarterForTests({});
+    forms::ResetSeams();
+    os::SetDataFolderForTests(QString());
+    MDIMenu::ModoCosecha = false;
+    SecurityDbFixture::TearDown();
+}
+
+void SeamsFixture::Ingresar(frmSplash& d, const QString& usuario, const QString& clave)
+{
+    d.txtUserName->setText(usuario);
+    d.txtPassword->setText(clave);
+    d.cmdOK_Click();
+}
+
+MDIMenu& SeamsFixture::Abrir()
+{
+    ventana = std::make_unique<MDIMenu>(false);
+    return *ventana;
+}
+
+QStringList SeamsFixture::Textos(bool propia) const
+{
+    QStringList out;
+    for (const Caja& c : cajas)
+        if (c.propia == propia)
+            out << c.texto;
+    return out;
+}
+
+}  // namespace testsupport

@@ -1,0 +1,68 @@
+#pragma once
+
+// The console's window tests: a security database (SecurityDbFixture), the central error
+// handler behind the event guards, the child windows registered, and every seam answered
+// from the test: the standard and the program's own message boxes are recorded (the own box
+// answers from a queue), the sign-in dialog is driven by a function of the test, the open
+// box returns a chosen path, program starts are recorded, and the program's end throws
+// forms::ProgramEnded.
+
+#include "platform/os/Process.h"
+#include "tests/support/SecurityDbFixture.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class MDIMenu;
+class frmSplash;
+
+namespace testsupport {
+
+struct Caja {
+    QString texto;
+    long estilo;
+    bool propia;  // the program's own box (MostrarMensaje), else the standard one
+};
+
+struct Inicio {
+    QString programa;
+    QStringList argumentos;
+    os::WindowStyle estilo;
+};
+
+class SeamsFixture : public SecurityDbFixture {
+protected:
+    SeamsFixture();
+    ~SeamsFixture() override;
+
+    void SetUp() override;
+    void TearDown() override;
+
+    static void Ingresar(frmSplash& d, const QString& usuario, const QString& clave);
+
+    // The main window of a normal run, signed in through the dialog.
+    MDIMenu& Abrir();
+
+    // Texts of the boxes shown: the program's own (true) or the standard one (false).
+    QStringList Textos(bool propia) const;
+
+    std::unique_ptr<MDIMenu> ventana;
+    QList<Caja> cajas;
+    QList<long> respuestas;
+    std::function<void(frmSplash&)> ingreso;
+    int ingresosMostrados = 0;
+    int cambiosClaveMostrados = 0;
+    int finesPrograma = 0;
+    int impresorasMostradas = 0;
+    QString archivoElegido;
+    QStringList filtrosAbiertos;
+    QList<Inicio> inicios;
+    bool programaArranca = true;
+    int adminId = 0;
+};
+
+}  // namespace testsupport
