@@ -165,10 +165,10 @@ bool harvest(const QString& strSistema, const QString& folder, QString* error)
     objSistema->strBase = QString::fromLatin1(kBasePrincipal);
     objSistema->strBaseSistema = QString::fromLatin1(kBaseSeguridad);
     basConexiones::SetServerPassword(QString());
-    basConexiones::CadenaConexion = basConexiones::ArmarCadena(folder, objSistema->StrUser, QString(),
-                                                               objSistema->strBase);
     bool ok = true;
     try {
+        basConexiones::CadenaConexion = basConexiones::ArmarCadena(folder, objSistema->StrUser, QString(),
+                                                                   objSistema->strBase);
         basUsuarios::GetDatosMenu();
     } catch (const vb::ErrObject& e) {
         *error = e.Description;

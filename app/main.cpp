@@ -7,7 +7,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("seguridad"));
     basMain::PrepararEntorno();
-    const int code = basMain::Main() ? app.exec() : 0;
+    const int code = basMain::Main() ? app.exec() : basMain::CodigoSalida();
     basMain::Finalizar();
     return code;
 }

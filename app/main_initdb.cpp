@@ -25,7 +25,11 @@ int main(int argc, char* argv[])
     basMain::PrepararEntorno();
     // The administrator's password is scrambled with the installation's own seed.
     basGeneral::RaizConfiguracion = basGeneral::RaizConfiguracionDe(sistema);
-    basMain::CargarSemillaClave();
+    QString error;
+    if (!basMain::CargarSemillaClave(&error)) {
+        err << error << "\n";
+        return 1;
+    }
     const starter::Result r = starter::Create(sistema, folder);
     if (!r.ok) {
         err << r.error << "\n";
