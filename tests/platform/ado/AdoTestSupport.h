@@ -24,19 +24,26 @@
 
 namespace adotest {
 
-// Debian's SQLite ODBC driver (package libsqliteodbc), wherever the architecture puts it.
-inline QString sqliteOdbcDriver()
+// An ODBC driver library of the system, wherever the architecture puts it; "" when missing.
+inline QString odbcDriverLibrary(const QString& fileName)
 {
     for (const QString& base : {QStringLiteral("/usr/lib"), QStringLiteral("/usr/local/lib")}) {
         const QStringList dirs = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         for (const QString& d : QStringList{QString()} + dirs) {
             const QString path = base + (d.isEmpty() ? QString() : QLatin1Char('/') + d) +
-                                 QStringLiteral("/odbc/libsqlite3odbc.so");
+                                 QStringLiteral("/odbc/") + fileName;
             if (QFileInfo::exists(path))
                 return path;
         }
     }
-    return QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so");
+    return QString();
+}
+
+// Debian's SQLite ODBC driver (package libsqliteodbc).
+inline QString sqliteOdbcDriver()
+{
+    const QString found = odbcDriverLibrary(QStringLiteral("libsqlite3odbc.so"));
+    return found.isEmpty() ? QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so") : found;
 }
 
 // Registers the SQLite ODBC driver as "SQL Server" for this process (once).
