@@ -22,6 +22,8 @@ QString invalidName(const QString& name);
 
 // SERVER names a folder of SQLite files: "/", "./" or "~/" at its start.
 bool isFolderServer(const QString& server);
+// That folder, absolute.
+QString expandFolder(const QString& server);
 // The database names of a folder: <name>.db files, or (ODBC road) SQLite files by their name.
 QStringList databaseFiles(const QString& folder, bool withExtension);
 // The "Master" catalogue of a folder of databases: sysDataBases lists them.

@@ -466,6 +466,16 @@ QString Connection::qtConnectionName() const
     return d_ && d_->open ? d_->qtName : QString();
 }
 
+bool Connection::isFolderServer(const QString& server)
+{
+    return detail::isFolderServer(server);
+}
+
+QString Connection::serverFolder(const QString& server)
+{
+    return detail::expandFolder(server);
+}
+
 void Connection::clearCatalogueCache()
 {
     catalogueCache().clear();

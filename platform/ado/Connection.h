@@ -78,6 +78,11 @@ public:
     // Name of the underlying QSqlDatabase while open, for code that needs Qt SQL directly.
     QString qtConnectionName() const;
 
+    // A SERVER value that names a folder of embedded databases ("/", "./" or "~/" at its start).
+    static bool isFolderServer(const QString& server);
+    // That folder as an absolute path ("~/" is the home folder).
+    static QString serverFolder(const QString& server);
+
     // Drops the cached column metadata of all databases (after a schema change).
     static void clearCatalogueCache();
 

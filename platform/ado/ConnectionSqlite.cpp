@@ -28,8 +28,6 @@ QString invalidName(const QString& name)
         .arg(name);
 }
 
-namespace {
-
 QString expandFolder(const QString& server)
 {
     QString f = server.trimmed();
@@ -37,6 +35,8 @@ QString expandFolder(const QString& server)
         f = QDir::homePath() + f.mid(1);
     return QDir::cleanPath(QDir(f).absolutePath());
 }
+
+namespace {
 
 bool isSqliteFile(const QString& path)
 {
