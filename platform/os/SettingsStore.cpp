@@ -6,13 +6,11 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
-
-#include <optional>
 
 #include <sys/stat.h>
 #include <unistd.h>

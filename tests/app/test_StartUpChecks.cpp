@@ -10,6 +10,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <functional>
 
 #include <sys/stat.h>
@@ -59,11 +60,13 @@ TEST_F(StartUp, ExitStatusTellsWhatHappened)
         {"harvest", {"Menu"}, [] {}, false, 0},
         {"second copy", {}, [&] { other = std::make_unique<os::SingleInstance>(QStringLiteral("seguridad")); }, false, 1},
         {"missing database", {}, [] { os::SettingsStore::Write(kApp, "Rutas", "DataBase", "noexiste"); }, false, 1},
-        {"refused prompt", {}, [] { os::SettingsStore::Write(kApp, "Rutas", "DataBase", "principal");
-                                    QFile::remove(os::SettingsStore::UserFilePath(kApp)); }, false, 1},
+        {"unreadable settings", {}, [] {
+             os::SettingsStore::Write(kApp, "Rutas", "DataBase", "principal");
+             QFile::setPermissions(os::SettingsStore::UserFilePath(kApp), {});
+         }, false, 1},
+        {"refused prompt", {}, [] { QFile::remove(os::SettingsStore::UserFilePath(kApp)); }, false, 1},
         {"failed harvest", {"Menu"}, [&] {
              ASSERT_TRUE(starter::Create(QStringLiteral("SEGURIDAD"), r.folder).ok);  // settings again
-             startup::countRows(r.folder + "/seguridad.db", "SELECT 1");
              QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "romper");
              db.setDatabaseName(r.folder + "/seguridad.db");
              ASSERT_TRUE(db.open());
@@ -85,6 +88,9 @@ TEST_F(StartUp, ExitStatusTellsWhatHappened)
         closeMainWindow();
     }
     EXPECT_EQ(boxes.size(), 1) << "the failed harvest was reported";
+    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
+                            [](const QString& m) { return m.startsWith(QString::fromUtf8("No se puede leer el archivo de configuración")); }))
+        << messages.join('|').toStdString();
 }
 
 // The seed must be the same for every console of an installation: only the system-wide
