@@ -1,6 +1,8 @@
 // seguridad-initdb as a user runs it: its command line, the settings it finds, a missing
 // database, a new password for ADMIN, and the tool killed at any point of its work.
 
+#include "tests/app/StartUpFixture.h"
+
 #include "app/StarterDatabases.h"
 #include "platform/os/SettingsStore.h"
 #include "shell/basGeneral.h"
@@ -23,7 +25,7 @@
 
 namespace {
 
-const QString kApp = QStringLiteral("HKLM\\SOFTWARE\\Brantolesca\\SEGURIDAD");
+using startup::kApp;
 
 struct Outcome {
     int exitCode = -1;
@@ -96,24 +98,6 @@ protected:
         }
         QSqlDatabase::removeDatabase(name);
         return password;
-    }
-
-    static int count(const QString& file, const QString& sql)
-    {
-        const QString name = QUuid::createUuid().toString();
-        int n = -1;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", name);
-            db.setDatabaseName(file);
-            db.setConnectOptions("QSQLITE_OPEN_READONLY");
-            if (db.open()) {
-                QSqlQuery q(db);
-                if (q.exec(sql) && q.next())
-                    n = q.value(0).toInt();
-            }
-        }
-        QSqlDatabase::removeDatabase(name);
-        return n;
     }
 
     QTemporaryDir tmp;
@@ -286,9 +270,9 @@ TEST_F(InitDb, KilledAtAnyPointTheRerunCompletes)
         ASSERT_FALSE(password.isEmpty()) << "killed: " << killedOut.toStdString() << "rerun: " << rerunOut.toStdString();
         EXPECT_EQ(adminPassword(folder + "/seguridad.db"), password);
         EXPECT_EQ(adminPassword(folder + "/principal.db"), password);
-        EXPECT_EQ(count(folder + "/seguridad.db", "SELECT COUNT(*) FROM Menu"), 32);
-        EXPECT_EQ(count(folder + "/principal.db", "SELECT COUNT(*) FROM PerfilesMenu"), 32);
-        EXPECT_EQ(count(folder + "/contabilidad.db", "PRAGMA user_version"), 1);
+        EXPECT_EQ(startup::countRows(folder + "/seguridad.db", "SELECT COUNT(*) FROM Menu"), 32);
+        EXPECT_EQ(startup::countRows(folder + "/principal.db", "SELECT COUNT(*) FROM PerfilesMenu"), 32);
+        EXPECT_EQ(startup::countRows(folder + "/contabilidad.db", "PRAGMA user_version"), 1);
         EXPECT_TRUE(starter::SettingsPresent(QStringLiteral("SEGURIDAD")));
         EXPECT_EQ(os::SettingsStore::Read(kApp, "Rutas", "Server"), folder);
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
