@@ -1,220 +1,85 @@
+// Installing the starter databases so that a run killed at any point can be completed: each
+// database is built in a folder aside and moved into place whole, the settings come last,
+// and a note in the folder says which databases hold an ADMIN password nobody was shown yet.
+
 #include "app/StarterDatabases.h"
+#include "app/StarterParts.h"
 
 #include "db/Schema.h"
-#include "foundation/basConexiones.h"
-#include "foundation/basGeneral.h"
-#include "foundation/clsSistema.h"
-#include "platform/os/Paths.h"
-#include "platform/os/SettingsStore.h"
+#include "platform/os/LockFiles.h"
+#include "platform/os/PrivateFiles.h"
 #include "platform/vb/ErrObject.h"
-#include "shell/GetDatosMenu.h"
 #include "shell/basGeneral.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRandomGenerator>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QUuid>
+#include <QSaveFile>
 
-#include <memory>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace starter {
 
 namespace {
 
-const char* const kSection = "Rutas";
+const QString kStaging = QStringLiteral(".seguridad-initdb.nuevo");
+const QString kUnshown = QStringLiteral(".seguridad-initdb.pendiente");
+const QString kLock = QStringLiteral(".seguridad-initdb.lock");
 
-// One plain QSQLITE connection for the set-up work, removed when it goes.
-class Db {
-public:
-    explicit Db(const QString& file)
-        : name_(QStringLiteral("starter-") + QUuid::createUuid().toString(QUuid::WithoutBraces))
-    {
-        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db.setDatabaseName(file);
-        ok_ = db.open();
-        if (!ok_) error_ = db.lastError().text();
-    }
-    ~Db()
-    {
-        {
-            auto db = QSqlDatabase::database(name_, false);
-            if (db.isOpen()) db.close();
-        }
-        QSqlDatabase::removeDatabase(name_);
-    }
-    bool ok() const { return ok_; }
-    QString error() const { return error_; }
-    QSqlDatabase handle() const { return QSqlDatabase::database(name_, false); }
-
-    bool exec(const QString& sql, const QVariantList& values = {}, QString* error = nullptr)
-    {
-        QSqlQuery q(handle());
-        if (!q.prepare(sql)) {
-            if (error) *error = q.lastError().text();
-            return false;
-        }
-        for (const auto& v : values) q.addBindValue(v);
-        if (!q.exec()) {
-            if (error) *error = q.lastError().text();
-            return false;
-        }
-        return true;
-    }
-
-private:
-    QString name_;
-    bool ok_ = false;
-    QString error_;
+struct Kind {
+    const char* name;
+    db::Database which;
+};
+const Kind kKinds[] = {
+    {kBasePrincipal, db::Database::Main},
+    {kBaseSeguridad, db::Database::Security},
+    {kBaseContabilidad, db::Database::Accounting},
 };
 
-bool createSchema(const QString& file, db::Database which, QString* error)
+QString FileOf(const QString& folder, const QString& name)
 {
-    Db d(file);
-    if (!d.ok()) {
-        *error = d.error();
-        return false;
-    }
-    QSqlDatabase h = d.handle();
-    if (!db::applySqliteSchema(h, which, error)) return false;
-    // Forces the file onto disk even when the kind gets no table.
-    return d.exec(QStringLiteral("PRAGMA user_version = 1"), {}, error);
+    return folder + QLatin1Char('/') + name + QStringLiteral(".db");
 }
 
-// The rows a new installation needs in a database holding the security set.
-bool seedSecurityRows(const QString& file, const QString& strSistema, const QString& scrambled,
-                      const QString& key, QString* error)
+// The databases named in the note, as far as they are starter databases.
+QStringList ReadUnshown(const QString& path)
 {
-    Db d(file);
-    if (!d.ok()) {
-        *error = d.error();
-        return false;
+    QFile f(path);
+    QStringList names;
+    if (!f.open(QIODevice::ReadOnly))
+        return names;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const QString name = QString::fromUtf8(line).trimmed();
+        if ((name == QLatin1String(kBasePrincipal) || name == QLatin1String(kBaseSeguridad)) && !names.contains(name))
+            names << name;
     }
-    return d.exec(QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre, BaseDatos) VALUES (1, ?, ?)"),
-                  {strSistema, QString::fromLatin1(kBaseSeguridad)}, error)
-        && d.exec(QStringLiteral("INSERT INTO Parametros (EmpresaId, Empresa, Direccion, Telefono, cuit, "
-                                 "IngBrutos, Actividad) VALUES (1, ?, '', '', '', '', '')"),
-                  {QStringLiteral("EMPRESA")}, error)
-        && d.exec(QStringLiteral("INSERT INTO Usuarios (UsuarioId, Nombre, ApellidoNombre, Password, Nro, "
-                                 "Deshabilitado) VALUES (1, ?, ?, ?, ?, 0)"),
-                  {QString::fromLatin1(kAdministrador), QStringLiteral("Administrador"), scrambled, key}, error);
+    return names;
 }
 
-// Grants every harvested item of the console to the administrator through one profile,
-// then copies the menu and the grants into the main database, which the windows edit.
-bool grantEverything(const QString& securityFile, const QString& mainFile, QString* error)
+bool WriteUnshown(const QString& path, const QStringList& names)
 {
-    Db d(securityFile);
-    if (!d.ok()) {
-        *error = d.error();
+    QSaveFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
         return false;
-    }
-    QSqlDatabase h = d.handle();
-    if (!h.transaction()) {
-        *error = h.lastError().text();
-        return false;
-    }
-    bool ok = d.exec(QStringLiteral("INSERT INTO Perfiles (Nombre, SistemaId) VALUES ('ADMINISTRADOR', 1)"), {}, error)
-        && d.exec(QStringLiteral("INSERT INTO PerfilesMenu (SistemaId, PerfilId, MenuId, NombreMenu) "
-                                 "SELECT 1, (SELECT MAX(PerfilId) FROM Perfiles), MenuId, Nombre "
-                                 "FROM Menu WHERE SistemaId = 1"), {}, error)
-        && d.exec(QStringLiteral("INSERT INTO PerfilesUsuarios (SistemaId, PerfilId, UsuarioId) "
-                                 "SELECT 1, MAX(PerfilId), 1 FROM Perfiles"), {}, error);
-    if (!ok || !h.commit()) {
-        if (ok) *error = h.lastError().text();
-        h.rollback();
-        return false;
-    }
-    if (mainFile.isEmpty()) return true;
-
-    // ATTACH cannot run inside a transaction; the copy itself is one.
-    if (!d.exec(QStringLiteral("ATTACH DATABASE ? AS principal"), {mainFile}, error)) return false;
-    if (!h.transaction()) {
-        *error = h.lastError().text();
-        return false;
-    }
-    ok = true;
-    for (const char* table : {"Menu", "Perfiles", "PerfilesMenu", "PerfilesUsuarios"}) {
-        const QString t = QString::fromLatin1(table);
-        ok = ok && d.exec(QStringLiteral("INSERT INTO principal.%1 SELECT * FROM main.%1").arg(t), {}, error);
-    }
-    if (!ok || !h.commit()) {
-        if (ok) *error = h.lastError().text();
-        h.rollback();
-        d.exec(QStringLiteral("DETACH DATABASE principal"));
-        return false;
-    }
-    d.exec(QStringLiteral("DETACH DATABASE principal"));
-    return true;
+    f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    f.write(names.join(QLatin1Char('\n')).toUtf8() + '\n');
+    return f.commit();
 }
 
-// The harvest through the console's own road, as "seguridad Menu" runs it.
-bool harvest(const QString& strSistema, const QString& folder, QString* error)
+// The renames reach the disk before anything counts on them.
+void SyncFolder(const QString& folder)
 {
-    // A context of its own: a caller's objSistema keeps its server, databases and user.
-    auto own = std::make_unique<clsSistema>();
-    clsSistema* saved = objSistema;
-    objSistema = own.get();
-    const QString savedCadena = basConexiones::CadenaConexion;
-    objSistema->StrSistema = strSistema;
-    objSistema->StrServer = folder;
-    objSistema->StrUser = QStringLiteral("seguridad");
-    objSistema->strBase = QString::fromLatin1(kBasePrincipal);
-    objSistema->strBaseSistema = QString::fromLatin1(kBaseSeguridad);
-    basConexiones::SetServerPassword(QString());
-    basConexiones::CadenaConexion = basConexiones::ArmarCadena(folder, objSistema->StrUser, QString(),
-                                                               objSistema->strBase);
-    bool ok = true;
-    try {
-        basUsuarios::GetDatosMenu();
-    } catch (const vb::ErrObject& e) {
-        *error = e.Description;
-        ok = false;
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
     }
-    basConexiones::CadenaConexion = savedCadena;
-    objSistema = saved;
-    return ok;
-}
-
-bool writeSettings(const QString& strSistema, const QString& folder, QString* error)
-{
-    const QString app = basGeneral::RaizConfiguracionDe(strSistema);
-    const QList<QPair<QString, QString>> values = {
-        {QStringLiteral("Server"), folder},
-        {QStringLiteral("DataBase"), QString::fromLatin1(kBasePrincipal)},
-        {QStringLiteral("DataBaseContabilidad"), QString::fromLatin1(kBaseContabilidad)},
-        {QStringLiteral("DataBaseSistema"), QString::fromLatin1(kBaseSeguridad)},
-        {QStringLiteral("User"), QStringLiteral("seguridad")},
-    };
-    // The installed classic skin, so the console opens with its usual look.
-    const QString skin = os::ProgramFolder() + QStringLiteral("/skins/Clasico.skn");
-    if (QFileInfo::exists(skin) && os::SettingsStore::Read(app, QString::fromLatin1(kSection), QStringLiteral("Skin")).isEmpty())
-        os::SettingsStore::Write(app, QString::fromLatin1(kSection), QStringLiteral("Skin"), skin);
-    for (const auto& [key, value] : values) {
-        if (!os::SettingsStore::Read(app, QString::fromLatin1(kSection), key).isEmpty()) continue;
-        if (!os::SettingsStore::Write(app, QString::fromLatin1(kSection), key, value)) {
-            *error = QStringLiteral("No se pudo grabar la configuración en %1")
-                         .arg(os::SettingsStore::UserFilePath(app));
-            return false;
-        }
-    }
-    return true;
 }
 
 }  // namespace
-
-bool SettingsPresent(const QString& strSistema)
-{
-    const QString app = basGeneral::RaizConfiguracionDe(strSistema);
-    for (const char* key : {"Server", "DataBase", "DataBaseContabilidad", "DataBaseSistema", "User"}) {
-        if (os::SettingsStore::Read(app, QString::fromLatin1(kSection), QString::fromLatin1(key)).isEmpty())
-            return false;
-    }
-    return true;
-}
 
 QString GeneratePassword(int length)
 {
@@ -226,75 +91,112 @@ QString GeneratePassword(int length)
     return out;
 }
 
-Result Create(const QString& strSistema, const QString& folderIn)
+Result Create(const QString& strSistema, const QString& folderIn, const Options& options)
 {
     Result r;
-    r.folder = folderIn.isEmpty() ? os::UserDataFolder() + QStringLiteral("/datos") : folderIn;
-    if (!QDir().mkpath(r.folder)) {
-        r.error = QStringLiteral("No se pudo crear la carpeta %1").arg(r.folder);
-        return r;
-    }
-    QFile::setPermissions(r.folder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-
-    const auto file = [&](const char* name) { return r.folder + QLatin1Char('/') + QLatin1String(name) + ".db"; };
-    const QString mainFile = file(kBasePrincipal);
-    const QString securityFile = file(kBaseSeguridad);
-    const QString accountingFile = file(kBaseContabilidad);
-    const bool newMain = !QFileInfo::exists(mainFile);
-    const bool newSecurity = !QFileInfo::exists(securityFile);
-
-    QString scrambled, key;
-    if (newMain || newSecurity) {
-        r.adminPassword = GeneratePassword();
-        try {
-            scrambled = basGeneral::FG_Encripta(r.adminPassword);
-            key = basGeneral::LlaveEncripta;
-        } catch (const vb::ErrObject& e) {
-            r.error = e.Description;
-            return r;
-        }
-    }
-
-    // A failed run leaves nothing behind, so the next run starts over.
-    QStringList createdFiles;
-    const auto fail = [&](const QString& error) {
-        for (const QString& f : createdFiles) QFile::remove(f);
+    r.folder = DataFolder(strSistema, folderIn);
+    const auto fail = [&r](const QString& error) {
+        r.ok = false;
         r.error = error;
         r.adminPassword.clear();
         return r;
     };
-    const auto make = [&](const QString& path, db::Database which, bool seed) {
-        QString err;
-        if (!createSchema(path, which, &err) ||
-            (seed && !seedSecurityRows(path, strSistema, scrambled, key, &err))) {
-            QFile::remove(path);
-            r.error = QStringLiteral("No se pudo crear %1: %2").arg(path, err);
-            return false;
-        }
-        QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        createdFiles << path;
-        r.created = true;
-        return true;
-    };
-    if ((newMain && !make(mainFile, db::Database::Main, true)) ||
-        (newSecurity && !make(securityFile, db::Database::Security, true)) ||
-        (!QFileInfo::exists(accountingFile) && !make(accountingFile, db::Database::Accounting, false)))
-        return fail(r.error);
+    if (!os::detail::MakePrivateDir(r.folder))
+        return fail(QStringLiteral("No se pudo crear la carpeta %1").arg(r.folder));
+    // One set-up at a time in a folder.
+    QLockFile lock(r.folder + QLatin1Char('/') + kLock);
+    if (!os::detail::TakeLock(lock, 30000, 1000))
+        return fail(QStringLiteral("Otro seguridad-initdb está trabajando en %1").arg(r.folder));
 
-    if (newSecurity) {
-        QString err;
-        if (!harvest(strSistema, r.folder, &err) ||
-            !grantEverything(securityFile, newMain ? mainFile : QString(), &err))
-            return fail(QStringLiteral("No se pudieron registrar los menús: %1").arg(err));
+    const QString staging = r.folder + QLatin1Char('/') + kStaging;
+    QDir(staging).removeRecursively();  // what a killed run was building
+    const QString notePath = r.folder + QLatin1Char('/') + kUnshown;
+    const QStringList unshownBefore = ReadUnshown(notePath);
+
+    QList<const Kind*> missing;
+    for (const Kind& k : kKinds) {
+        if (QFileInfo::exists(FileOf(r.folder, QString::fromLatin1(k.name))))
+            r.existing << QString::fromLatin1(k.name);
+        else
+            missing << &k;
     }
-    // Sign-in checks the security database: a password that only the new main database
-    // holds would open nothing, so it is not reported.
-    if (!newSecurity) r.adminPassword.clear();
+    const bool newMain = !r.existing.contains(QLatin1String(kBasePrincipal));
+    const bool newSecurity = !r.existing.contains(QLatin1String(kBaseSeguridad));
 
-    if (!SettingsPresent(strSistema)) {
-        QString err;
-        if (!writeSettings(strSistema, r.folder, &err)) return fail(err);
+    // Which databases end up holding an ADMIN password that must be shown.
+    QStringList unshown = unshownBefore;
+    if (newSecurity) {
+        unshown << QString::fromLatin1(kBaseSeguridad);
+        if (newMain)
+            unshown << QString::fromLatin1(kBasePrincipal);
+    }
+    if (options.newAdminPassword)
+        unshown << QString::fromLatin1(kBaseSeguridad);
+    unshown.removeDuplicates();
+
+    QString password, scrambled, key;
+    if (newMain || newSecurity || !unshown.isEmpty()) {
+        password = GeneratePassword();
+        try {
+            scrambled = basGeneral::FG_Encripta(password);
+            key = basGeneral::LlaveEncripta;
+        } catch (const vb::ErrObject& e) {
+            return fail(e.Description);
+        }
+    }
+
+    if (!missing.isEmpty()) {
+        QString error;
+        bool built = os::detail::MakePrivateDir(staging);
+        if (!built)
+            error = QStringLiteral("No se pudo crear la carpeta %1").arg(staging);
+        for (const Kind* k : missing)
+            built = built && parts::BuildDatabase(FileOf(staging, QString::fromLatin1(k->name)), int(k->which),
+                                                  strSistema, scrambled, key, &error);
+        if (built && newSecurity)
+            built = parts::HarvestAndGrant(strSistema, staging, newMain, &error);
+        if (!built) {
+            QDir(staging).removeRecursively();
+            return fail(error);
+        }
+    }
+    // The note goes first: a run killed from here on shows a new password when rerun.
+    if (unshown != unshownBefore && !WriteUnshown(notePath, unshown))
+        return fail(QStringLiteral("No se pudo grabar %1").arg(notePath));
+    for (const Kind* k : missing) {
+        const QString name = QString::fromLatin1(k->name);
+        const QString target = FileOf(r.folder, name);
+        // A rename never replaces a file that appeared meanwhile.
+        if (!QFile::rename(FileOf(staging, name), target))
+            return fail(QStringLiteral("No se pudo poner %1 en su lugar").arg(target));
+        QFile::setPermissions(target, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        r.made << name;
         r.created = true;
+    }
+    SyncFolder(r.folder);
+    QDir(staging).removeRecursively();
+
+    // The settings come last: the console is pointed only at databases that are complete.
+    QString error;
+    bool wrote = false;
+    if (!parts::WriteSettings(strSistema, r.folder, options.pointSettings, &r.keptSettings, &r.pointedSettings,
+                              &r.backup, &wrote, &error))
+        return fail(error);
+    r.created = r.created || wrote;
+
+    if (!unshown.isEmpty()) {
+        // Databases made now already hold the password; the others get it now.
+        for (const QString& name : unshown) {
+            if (r.made.contains(name))
+                continue;
+            if (!parts::SetAdminPassword(FileOf(r.folder, name), scrambled, key, &error))
+                return fail(error);
+        }
+        r.adminPassword = password;
+        if (options.showPassword)
+            options.showPassword(r);
+        // Shown: a rerun changes it no more.
+        QFile::remove(notePath);
     }
     r.ok = true;
     return r;

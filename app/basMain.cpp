@@ -6,7 +6,9 @@
 #include "foundation/basGeneral.h"
 #include "foundation/basUsuarios.h"
 #include "foundation/clsSistema.h"
+#include "platform/ado/ConnectionString.h"
 #include "platform/forms/Forms.h"
+#include "platform/os/SettingsStore.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/vb/ErrObject.h"
 #include "platform/vb/Runtime.h"
@@ -20,6 +22,7 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include <cmath>
 #include <memory>
 
 namespace basMain {
@@ -28,19 +31,119 @@ namespace {
 
 // Held for the life of the process, so a second start sees this copy.
 std::unique_ptr<os::SingleInstance> instancia;
+int codigoSalida = 1;
 
 void Mensaje(const QString& texto)
 {
     basUsuarios::MostrarMensaje(texto, forms::MsgBoxStyle::Critical, QString());
 }
 
+QString ArchivoConfiguracion()
+{
+    return os::SettingsStore::UserFilePath(basGeneral::RaizConfiguracion);
+}
+
+// The password must not be readable by others: the file is closed when it is the user's,
+// and the administrator is told through the log when it is not.
+void ProtegerClave(const QString& password)
+{
+    if (password.isEmpty())
+        return;
+    const auto exposicion = os::SettingsStore::CloseToOthers(basGeneral::RaizConfiguracion);
+    if (exposicion == os::SettingsStore::Exposure::NotOwner || exposicion == os::SettingsStore::Exposure::CannotClose)
+        basError::GrabarErrores(QStringLiteral("El archivo de configuración %1 guarda ServerPassword y otros usuarios "
+                                               "pueden leerlo; %2.")
+                                    .arg(ArchivoConfiguracion(),
+                                         exposicion == os::SettingsStore::Exposure::NotOwner
+                                             ? QStringLiteral("no es de este usuario, que no puede cerrarlo")
+                                             : QStringLiteral("no se pudo cerrar")),
+                                0, QStringLiteral("basMain.Main"), 0);
+}
+
 }  // namespace
 
-void CargarSemillaClave()
+bool CargarSemillaClave(QString* error)
 {
-    const QString valor = basGeneral::FG_BuscarOpcion(QStringLiteral("Rutas"), QStringLiteral("SemillaEncripta"));
-    const double semilla = vb::Val(valor);
-    basGeneral::SemillaEncripta = (!valor.isEmpty() && semilla < 0) ? semilla : -1.0;
+    const QString rutas = QStringLiteral("Rutas");
+    const QString valor = basGeneral::FG_BuscarOpcion(rutas, QStringLiteral("SemillaEncripta")).trimmed();
+    const QString archivo = os::SettingsStore::SystemFilePath(basGeneral::RaizConfiguracion);
+    const QString problema = os::SettingsStore::ReadProblem(basGeneral::RaizConfiguracion, true);
+    if (!problema.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("No se puede leer el archivo de configuración %1: %2.").arg(archivo, problema);
+        return false;
+    }
+    if (valor.isEmpty()) {
+        basGeneral::SemillaEncripta = -1.0;
+        return true;
+    }
+    // The generator works in single precision: -1e-50 would reach it as -0 and 1e39 as -inf.
+    bool numero = false;
+    const double semilla = QLocale::c().toDouble(valor, &numero);
+    const float usada = static_cast<float>(semilla);
+    if (!numero || !std::isfinite(usada) || !(usada < 0.0f)) {
+        if (error)
+            *error = QStringLiteral("El ajuste SemillaEncripta de %1 vale \"%2\": debe ser un número negativo. "
+                                    "Corríjalo antes de iniciar el sistema.")
+                         .arg(archivo, valor);
+        return false;
+    }
+    basGeneral::SemillaEncripta = semilla;
+    return true;
+}
+
+bool CargarTiemposEspera(QString* error)
+{
+    const struct {
+        const char* clave;
+        long porOmision;
+    } ajustes[] = {{"TiempoEspera", 30}, {"TiempoEsperaConexion", 15}};
+    long segundos[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        const QString clave = QString::fromLatin1(ajustes[i].clave);
+        const QString valor = basGeneral::FG_BuscarOpcion(QStringLiteral("Rutas"), clave);
+        bool numero = valor.isEmpty();
+        segundos[i] = numero ? ajustes[i].porOmision : valor.toLong(&numero);
+        if (!numero || segundos[i] < 0 || segundos[i] > 86400) {
+            if (error)
+                *error = QStringLiteral("El ajuste %1 de %2 vale \"%3\": debe ser un número entero de segundos, de 0 "
+                                        "(sin límite) a 86400. Corríjalo antes de iniciar el sistema.")
+                             .arg(clave, ArchivoConfiguracion(), valor);
+            return false;
+        }
+    }
+    ado::Connection::setDefaultTimeouts(segundos[0], segundos[1]);
+    return true;
+}
+
+QString ValidarAjustesConexion(const QString& password)
+{
+    if (!objSistema)
+        return QString();
+    const struct {
+        const char* clave;
+        QString valor;
+        bool entreLlaves;
+    } ajustes[] = {
+        {"Server", objSistema->StrServer.trimmed(), false},
+        {"User", objSistema->StrUser.trimmed(), false},
+        {"ServerPassword", password, true},
+        {"DataBase", objSistema->strBase.trimmed(), false},
+        {"DataBaseSistema", objSistema->strBaseSistema.trimmed(), false},
+    };
+    for (const auto& a : ajustes) {
+        const QString caracter = ado::ConnectionString::refusedCharacter(a.valor, a.entreLlaves);
+        if (!caracter.isEmpty())
+            return QStringLiteral("El ajuste %1 de %2 tiene el carácter %3, que el controlador de la base de datos "
+                                  "no puede recibir. Corríjalo antes de iniciar el sistema.")
+                .arg(QString::fromLatin1(a.clave), ArchivoConfiguracion(), caracter);
+    }
+    return QString();
+}
+
+int CodigoSalida()
+{
+    return codigoSalida;
 }
 
 void Finalizar()
@@ -79,11 +182,16 @@ bool Main()
 
 bool Main(const QStringList& argumentos)
 {
+    codigoSalida = 1;
     try {
         instancia.reset();
         instancia = std::make_unique<os::SingleInstance>(QStringLiteral("seguridad"));
         if (instancia->AnotherInstanceRunning()) {
             Mensaje(QStringLiteral("El Sistema ya se encuentra en Ejecucion!!!"));
+            return false;
+        }
+        if (!instancia->Problem().isEmpty()) {
+            Mensaje(instancia->Problem());
             return false;
         }
 
@@ -94,10 +202,21 @@ bool Main(const QStringList& argumentos)
         if (!basGeneral::FG_BuscarConfiguracion()) return false;
 
         const QString password = basGeneral::FG_BuscarOpcion(QStringLiteral("Rutas"), QStringLiteral("ServerPassword"));
+        ProtegerClave(password);
+        // Nothing reaches the driver that it could not receive as it was typed.
+        const QString rechazo = ValidarAjustesConexion(password);
+        if (!rechazo.isEmpty()) {
+            Mensaje(rechazo);
+            return false;
+        }
+        QString error;
+        if (!CargarSemillaClave(&error) || !CargarTiemposEspera(&error)) {
+            Mensaje(error);
+            return false;
+        }
         basConexiones::SetServerPassword(password);
         basConexiones::CadenaConexion = basConexiones::ArmarCadena(objSistema->StrServer, objSistema->StrUser,
                                                                    password, objSistema->strBase);
-        CargarSemillaClave();
 
         if (basGeneral::SetConfigReg(QStringLiteral("dd/MM/yyyy"), QStringLiteral("."), QStringLiteral(","),
                                      QStringLiteral("."), QStringLiteral(",")) == -1) {
@@ -118,10 +237,12 @@ bool Main(const QStringList& argumentos)
 
         if (argumentos == QStringList{QStringLiteral("Menu")}) {
             basUsuarios::GetDatosMenu();
+            codigoSalida = 0;
             return false;
         }
 
         MDIMenu::Mostrar();
+        codigoSalida = 0;
         return true;
     } catch (const vb::ErrObject& e) {
         basError::ManejoErrores(e, QStringLiteral("basMain.Main"), 0);

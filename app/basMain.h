@@ -22,10 +22,24 @@ void InstalarTraduccionQt();
 bool Main();
 // The same with the command line given (the arguments after the program's name).
 bool Main(const QStringList& argumentos);
+// The process's exit status once Main returned false: 0 after a harvest that succeeded,
+// 1 when start-up was refused or failed, so that whatever ran "seguridad Menu" can tell.
+int CodigoSalida();
 
-// The scramble's reset seed from the setting SemillaEncripta; a missing or unusable
-// one keeps -1. Needs the settings root (set by the settings load).
-void CargarSemillaClave();
+// The scramble's reset seed from the system-wide setting SemillaEncripta (-1 when missing).
+// A value that is not negative and finite once made the generator's single precision is
+// refused: false with the reason in *error, and the seed stays as it was. Needs the
+// settings root (set by the settings load).
+bool CargarSemillaClave(QString* error = nullptr);
+
+// The timeouts of every connection from the settings TiempoEspera (a statement, 30 seconds
+// when missing) and TiempoEsperaConexion (the login, 15), whole seconds from 0 (no limit) to
+// 86400. false with the reason in *error for any other value.
+bool CargarTiemposEspera(QString* error = nullptr);
+
+// The first connection setting (Server, User, ServerPassword, DataBase, DataBaseSistema) that
+// the database driver could not receive intact, as a message naming it; "" when all can.
+QString ValidarAjustesConexion(const QString& password);
 
 // Releases what the run holds (the single-instance lock) once the event loop is over.
 void Finalizar();

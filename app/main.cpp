@@ -8,7 +8,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     app::SetProgramNames();
     basMain::PrepararEntorno();
-    const int code = basMain::Main() ? app.exec() : 0;
+    const int code = basMain::Main() ? app.exec() : basMain::CodigoSalida();
     basMain::Finalizar();
     return code;
 }

@@ -40,11 +40,32 @@ QString ArmarCadena(const QString& strServer, const QString& strUser, const QStr
                     const QString& strBaseDatos)
 {
     using ado::ConnectionString::quote;
-    // An unquoted value is trimmed by the driver anyway; the name is trimmed here so that the
-    // quoting of a value with blanks around it cannot change which database is reached.
-    return QStringLiteral("DRIVER={SQL Server};SERVER=") + quote(strServer.trimmed()) +
-           QStringLiteral(";UID=") + quote(strUser.trimmed()) + QStringLiteral(";PWD=") +
-           quote(strPassword) + QStringLiteral(";DATABASE=") + quote(strBaseDatos.trimmed());
+    using ado::ConnectionString::refusedCharacter;
+    // Names go unbraced and the password braced when it needs it; what a driver could not
+    // receive intact never reaches it. An unquoted value is trimmed by the driver anyway;
+    // the names are trimmed here so that blanks around them cannot change what is reached.
+    const struct {
+        const char* clave;
+        QString valor;
+        bool entreLlaves;
+    } partes[] = {
+        {"SERVER", strServer.trimmed(), false},
+        {"UID", strUser.trimmed(), false},
+        {"PWD", strPassword, true},
+        {"DATABASE", strBaseDatos.trimmed(), false},
+    };
+    QString cadena = QStringLiteral("DRIVER={SQL Server}");
+    for (const auto& p : partes) {
+        const QString caracter = refusedCharacter(p.valor, p.entreLlaves);
+        if (!caracter.isEmpty())
+            throw vb::ErrObject(vb::ErrNumber::GeneralFailure, QString(),
+                                QStringLiteral("El valor de %1 tiene el carácter %2, que el controlador de la base "
+                                               "de datos no puede recibir.")
+                                    .arg(QString::fromLatin1(p.clave), caracter));
+        cadena += QLatin1Char(';') + QString::fromLatin1(p.clave) + QLatin1Char('=') +
+                  (p.entreLlaves ? quote(p.valor) : p.valor);
+    }
+    return cadena;
 }
 
 void SetServerPassword(const QString& strPassword)

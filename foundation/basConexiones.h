@@ -18,7 +18,9 @@ extern QString CadenaConexion;
 extern ado::Connection Conexion;
 
 // "DRIVER={SQL Server};SERVER=<server>;UID=<user>;PWD=<password>;DATABASE=<database>",
-// server and user trimmed, each value brace-quoted when it holds ";", "{" or "}".
+// server, user and database trimmed and unbraced, the password brace-quoted when it holds
+// ";", "{", "=" or blanks at its ends. A value the drivers cannot receive intact ("}"
+// anywhere, ";", "=" or "{" in a name) raises -2147467259 and builds nothing.
 QString ArmarCadena(const QString& strServer, const QString& strUser,
                     const QString& strPassword, const QString& strBaseDatos);
 // The server password (setting ServerPassword), kept for the database switch; start-up sets it.

@@ -1,6 +1,7 @@
 #include "foundation/basError.h"
 
 #include "foundation/basGeneral.h"
+#include "platform/ado/ConnectionString.h"
 #include "platform/forms/FormBase.h"
 #include "platform/forms/Forms.h"
 #include "platform/os/Machine.h"
@@ -88,10 +89,8 @@ bool sameFolder(const QString& a, const QString& b)
 
 QString OcultarClave(const QString& strTexto)
 {
-    QString s = strTexto;
-    const QString clave = serverPassword();
-    if (!clave.isEmpty())
-        s.replace(clave, QStringLiteral("****"));
+    // Where the password stands as itself, never inside other words.
+    QString s = ado::ConnectionString::maskedValue(strTexto, serverPassword());
     // A driver message may echo the connection string: hide its password attribute,
     // brace-quoted ("{...}", "}}" inside) or up to the next ";".
     static const QRegularExpression pwd(QStringLiteral(R"(PWD\s*=\s*(\{(?:[^}]|\}\})*\}?|[^;]*))"),

@@ -1,6 +1,7 @@
 #include "foundation/basGeneral.h"
 
 #include "foundation/FRM_NoBase.h"
+#include "foundation/basUsuarios.h"
 #include "foundation/clsSistema.h"
 #include "platform/forms/Forms.h"
 #include "platform/os/Machine.h"
@@ -25,10 +26,33 @@ QString RaizConfiguracionDe(const QString& strSistema)
 
 namespace {
 
-bool isRightsSetting(const QString& strSeccion, const QString& strClave)
+// Settings that every console of an installation must share, or that grant rights: the
+// administrator's name, and the scramble's seed (consoles that differ cannot read each
+// other's passwords).
+bool isSystemWideSetting(const QString& strSeccion, const QString& strClave)
 {
     return strSeccion.compare(QStringLiteral("Rutas"), Qt::CaseInsensitive) == 0 &&
-           strClave.compare(QStringLiteral("UsuarioAdministrador"), Qt::CaseInsensitive) == 0;
+           (strClave.compare(QStringLiteral("UsuarioAdministrador"), Qt::CaseInsensitive) == 0 ||
+            strClave.compare(QStringLiteral("SemillaEncripta"), Qt::CaseInsensitive) == 0);
+}
+
+// FG_GrabarOpcion with the store's reason when it refuses.
+QString writeSetting(const QString& strSeccion, const QString& strClave, const QString& strValor, QString* motivo)
+{
+    if (strValor.isEmpty())
+        return QString();
+    bool escrito = false;
+    try {
+        escrito = os::SettingsStore::Write(RaizConfiguracion, strSeccion, strClave, strValor, motivo);
+    } catch (...) {
+        escrito = false;
+    }
+    return escrito ? strValor : QString();
+}
+
+void warn(const QString& texto)
+{
+    basUsuarios::MostrarMensaje(texto, 16L, QString());
 }
 
 }  // namespace
@@ -37,7 +61,7 @@ QString FG_BuscarOpcion(const QString& strSeccion, const QString& strClave)
 {
     QString valor;
     try {
-        if (isRightsSetting(strSeccion, strClave)) {
+        if (isSystemWideSetting(strSeccion, strClave)) {
             valor = os::SettingsStore::ReadSystemWide(RaizConfiguracion, strSeccion, strClave);
         } else {
             bool ok = true;
@@ -56,15 +80,7 @@ QString FG_BuscarOpcion(const QString& strSeccion, const QString& strClave)
 QString FG_GrabarOpcion(const QString& strSeccion, const QString& strClave, const QString& strValor)
 {
     try {
-        if (strValor.isEmpty())
-            return QString();
-        bool escrito = false;
-        try {
-            escrito = os::SettingsStore::Write(RaizConfiguracion, strSeccion, strClave, strValor);
-        } catch (...) {
-            escrito = false;
-        }
-        return escrito ? strValor : QString();
+        return writeSetting(strSeccion, strClave, strValor, nullptr);
     }
     VB_RERAISE(QStringLiteral("basGeneral.FG_GrabarOpcion"))
 }
@@ -86,6 +102,16 @@ bool FG_BuscarConfiguracion()
         clsSistema& sis = *objSistema;
         RaizConfiguracion = RaizConfiguracionDe(sis.StrSistema);
         bool resultado = true;
+
+        // A file that cannot be read is not a missing one: asking for every value again
+        // would hide it, and the answers could not be stored anyway.
+        const QString problema = os::SettingsStore::ReadProblem(RaizConfiguracion);
+        if (!problema.isEmpty()) {
+            warn(QStringLiteral("No se puede leer el archivo de configuración %1: %2. Corríjalo y vuelva a "
+                                  "iniciar el sistema.")
+                       .arg(os::SettingsStore::UserFilePath(RaizConfiguracion), problema));
+            return false;
+        }
 
         const QString rutas = QStringLiteral("Rutas");
         sis.StrServer = FG_BuscarOpcion(rutas, QStringLiteral("Server"));
@@ -117,10 +143,21 @@ bool FG_BuscarConfiguracion()
             forms::SetTag(dlg.get(), QStringLiteral("SQL"));
             dlg->LBL_Msg->setPlainText(QString::fromUtf8(p.texto));
             forms::ShowModal(dlg.get());
-            if (forms::Tag(dlg.get()) == QLatin1String("1"))
-                *p.campo = FG_GrabarOpcion(rutas, QString::fromLatin1(p.clave), dlg->TXT_Path->text());
-            else
+            if (forms::Tag(dlg.get()) == QLatin1String("1")) {
+                const QString respuesta = dlg->TXT_Path->text();
+                QString motivo;
+                *p.campo = writeSetting(rutas, QString::fromLatin1(p.clave), respuesta, &motivo);
+                // An answer that cannot be stored still serves this run; the next one asks again.
+                if (p.campo->isEmpty() && !respuesta.isEmpty()) {
+                    warn(QStringLiteral("No se pudo grabar %1 en %2: %3. El valor ingresado se usará sólo en "
+                                          "esta ejecución.")
+                               .arg(QString::fromLatin1(p.clave), os::SettingsStore::UserFilePath(RaizConfiguracion),
+                                    motivo));
+                    *p.campo = respuesta;
+                }
+            } else {
                 resultado = false;
+            }
         }
         return resultado;
     }

@@ -16,8 +16,9 @@ extern QString RaizConfiguracion;
 QString RaizConfiguracionDe(const QString& strSistema);
 
 // The setting under RaizConfiguracion, section and key; "" when missing or unreadable.
-// "UsuarioAdministrador" of "Rutas" grants every menu item, so it is read only from the
-// system-wide scope, which the user cannot edit.
+// "UsuarioAdministrador" of "Rutas" grants every menu item and "SemillaEncripta" must be the
+// same for every console of an installation, so both are read only from the system-wide
+// scope, which the user cannot edit.
 QString FG_BuscarOpcion(const QString& strSeccion, const QString& strClave);
 // Stores a non-empty value and returns it; "" without writing for an empty value, and ""
 // when the store refuses the write.
@@ -27,7 +28,9 @@ QString FG_VerificaEntrada(const QString& strSeccion, const QString& strClave);
 
 // The settings load: section "Rutas" into objSistema; each missing server, main database,
 // accounting database, security database and user name is asked for in FRM_NoBase, in that
-// order. false when any prompt was refused (the others are still shown).
+// order. false when any prompt was refused (the others are still shown), and, after saying
+// so, when the settings file cannot be read. An answer the store refuses is reported and
+// used for this run.
 bool FG_BuscarConfiguracion();
 
 // The computer's name, "" when it cannot be read.

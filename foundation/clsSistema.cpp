@@ -1,16 +1,16 @@
 #include "foundation/clsSistema.h"
 
 #include "foundation/basConexiones.h"
+#include "platform/os/Machine.h"
 #include "platform/vb/ErrObject.h"
 
-#include <QSysInfo>
 
 clsSistema* objSistema = nullptr;
 
 void clsSistema::Initialize()
 {
     try {
-        const QString name = QSysInfo::machineHostName();
+        const QString name = os::ComputerName();
         if (!name.isEmpty())
             Terminal = name;
     }

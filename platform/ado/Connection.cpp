@@ -1,6 +1,7 @@
 #include "platform/ado/Connection.h"
 
 #include "platform/ado/ConnectionString.h"
+#include "platform/ado/Backends.h"
 #include "platform/ado/Identity.h"
 #include "platform/ado/Internal.h"
 
@@ -13,8 +14,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
-#include <sql.h>
-#include <sqlext.h>
 
 namespace ado {
 
@@ -54,6 +53,8 @@ const ColumnInfo* TableInfo::column(const QString& n) const
 namespace {
 
 int g_connectionCounter = 0;
+long g_defaultCommandTimeout = 30;
+long g_defaultConnectionTimeout = 15;
 
 // Column metadata per database and table; the catalogue is read once per process.
 QHash<QString, std::shared_ptr<TableInfo>>& catalogueCache()
@@ -62,34 +63,17 @@ QHash<QString, std::shared_ptr<TableInfo>>& catalogueCache()
     return cache;
 }
 
-const QString kOdbcSource = QStringLiteral("Microsoft OLE DB Provider for ODBC Drivers");
-const QString kSqliteSource = QStringLiteral("SQLite");
-
-QString cannotOpen(const QString& name)
-{
-    return QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed.")
-        .arg(name);
-}
-
-QString expandFolder(const QString& server)
-{
-    QString f = server.trimmed();
-    if (f.startsWith(QLatin1String("~/")))
-        f = QDir::homePath() + f.mid(1);
-    return QDir::cleanPath(QDir(f).absolutePath());
-}
-
-bool isSqliteFile(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    return f.read(16) == QByteArray("SQLite format 3\0", 16);
-}
-
 }  // namespace
 
-ConnectionData::ConnectionData() = default;
+QString nextQtName(const QString& kind)
+{
+    return QStringLiteral("ado-%1-%2").arg(kind).arg(++g_connectionCounter);
+}
+
+ConnectionData::ConnectionData()
+    : commandTimeout(g_defaultCommandTimeout), connectionTimeout(g_defaultConnectionTimeout)
+{
+}
 
 ConnectionData::~ConnectionData()
 {
@@ -157,15 +141,22 @@ void ConnectionData::raiseSqlError(const QSqlError& error, const QString& what) 
     raise(number, providerSource(), text);
 }
 
+void ConnectionData::prepare(QSqlQuery& q, const QString& sql) const
+{
+    if (!q.prepare(sql))
+        raiseSqlError(q.lastError(), sql);
+    applyStatementTimeout(q);
+}
+
 void ConnectionData::exec(QSqlQuery& q, const QString& sql, const QList<vb::Variant>& params) const
 {
-    if (params.isEmpty()) {
+    // On ODBC every statement is prepared: the timeout goes on the statement's handle.
+    if (params.isEmpty() && !odbc) {
         if (!q.exec(sql))
             raiseSqlError(q.lastError(), sql);
         return;
     }
-    if (!q.prepare(sql))
-        raiseSqlError(q.lastError(), sql);
+    prepare(q, sql);
     for (const vb::Variant& p : params)
         q.addBindValue(toDb(p, dialect));
     if (!q.exec())
@@ -225,6 +216,7 @@ const TableInfo* ConnectionData::tableInfo(const QString& table)
             "AND tc.TABLE_NAME = c.TABLE_NAME AND ku.COLUMN_NAME = c.COLUMN_NAME) THEN 1 ELSE 0 END "
             "FROM INFORMATION_SCHEMA.COLUMNS c WHERE c.TABLE_NAME = ? ORDER BY c.ORDINAL_POSITION");
         if (q.prepare(sql)) {
+            applyStatementTimeout(q);
             q.addBindValue(table);
             if (q.exec()) {
                 while (q.next()) {
@@ -284,178 +276,6 @@ void ConnectionData::revertSent()
 
 using namespace detail;
 
-namespace {
-
-// The "Master" catalogue of a folder of databases: sysDataBases lists them.
-void openCatalogue(ConnectionData& d, const QStringList& names)
-{
-    d.qtName = QStringLiteral("ado-%1-catalogue").arg(++g_connectionCounter);
-    d.db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d.qtName);
-    d.db.setDatabaseName(QStringLiteral(":memory:"));
-    if (!d.db.open())
-        d.raiseSqlError(d.db.lastError(), QString());
-    QSqlQuery q(d.db);
-    if (!q.exec(QStringLiteral(
-            "CREATE TABLE sysDataBases (name varchar(128) COLLATE NOCASE, dbid int)")))
-        d.raiseSqlError(q.lastError(), QString());
-    int id = 0;
-    for (const QString& n : names) {
-        q.prepare(QStringLiteral("INSERT INTO sysDataBases (name, dbid) VALUES (?, ?)"));
-        q.addBindValue(n);
-        q.addBindValue(++id);
-        if (!q.exec())
-            d.raiseSqlError(q.lastError(), QString());
-    }
-    d.catalogueOnly = true;
-    d.dialect = Dialect::Sqlite;
-    d.database = QStringLiteral("Master");
-    d.open = true;
-}
-
-QStringList databaseFiles(const QString& folder, bool withExtension)
-{
-    QStringList names;
-    QDir dir(folder);
-    const QFileInfoList files =
-        dir.entryInfoList(withExtension ? QStringList{QStringLiteral("*.db")} : QStringList{},
-                          QDir::Files, QDir::Name);
-    for (const QFileInfo& f : files) {
-        const QString name = withExtension ? f.completeBaseName() : f.fileName();
-        if (!isPlainIdentifier(name) || name.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0)
-            continue;
-        if (!withExtension && !isSqliteFile(f.absoluteFilePath()))
-            continue;
-        names << name;
-    }
-    return names;
-}
-
-bool isFolderServer(const QString& server)
-{
-    const QString s = server.trimmed();
-    return s.startsWith(QLatin1Char('/')) || s.startsWith(QLatin1String("./")) ||
-           s.startsWith(QLatin1String("~/"));
-}
-
-const QString kInvalidName = QStringLiteral(
-    "Invalid database name \"%1\": a name has letters, digits and \"_\" and does not begin with a "
-    "digit.");
-
-void openSqliteFolder(ConnectionData& d, const QString& server, const QString& databaseValue)
-{
-    d.odbc = false;
-    d.dialect = Dialect::Sqlite;
-    const QString folder = expandFolder(server);
-    const QString name = databaseValue.trimmed();
-    if (!QFileInfo(folder).isDir())
-        raise(vb::ErrNumber::GeneralFailure, kSqliteSource,
-              QStringLiteral("The database folder \"%1\" does not exist or cannot be reached.")
-                  .arg(folder));
-    if (name.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0) {
-        openCatalogue(d, databaseFiles(folder, true));
-        d.cacheKey = QStringLiteral("catalogue:") + folder;
-        return;
-    }
-    if (!isPlainIdentifier(name))
-        raise(vb::ErrNumber::GeneralFailure, kSqliteSource, kInvalidName.arg(name));
-    const QString path = folder + QLatin1Char('/') + name + QStringLiteral(".db");
-    if (!QFileInfo(path).isFile())
-        raise(vb::ErrNumber::GeneralFailure, kSqliteSource, cannotOpen(name));
-    d.qtName = QStringLiteral("ado-%1").arg(++g_connectionCounter);
-    d.db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d.qtName);
-    d.db.setDatabaseName(path);
-    d.db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
-    if (!d.db.open())
-        d.raiseSqlError(d.db.lastError(), QString());
-    d.database = name;
-    d.cacheKey = QStringLiteral("sqlite:") + QFileInfo(path).canonicalFilePath();
-    d.open = true;
-}
-
-QString odbcDbmsName(const QSqlDatabase& db)
-{
-    const QVariant h = db.driver()->handle();
-    if (!h.isValid() || !h.constData())
-        return QString();
-    SQLHDBC hdbc = *static_cast<const SQLHDBC*>(h.constData());
-    if (!hdbc)
-        return QString();
-    SQLCHAR buf[256] = {};
-    SQLSMALLINT len = 0;
-    if (!SQL_SUCCEEDED(SQLGetInfo(hdbc, SQL_DBMS_NAME, buf, sizeof buf, &len)))
-        return QString();
-    return QString::fromLatin1(reinterpret_cast<const char*>(buf));
-}
-
-void openOdbc(ConnectionData& d, const QString& cs, const QString& user, const QString& password)
-{
-    d.odbc = true;
-    const auto attrs = ConnectionString::parse(cs);
-    const QString dbValue = attrs.value(QStringLiteral("DATABASE")).trimmed();
-    // A SQLite data source takes DATABASE as a file and would create a missing one.
-    const bool fileExisted = !dbValue.isEmpty() && QFileInfo(dbValue).isFile();
-    const bool fileWasThere = !dbValue.isEmpty() && QFileInfo::exists(dbValue);
-
-    d.qtName = QStringLiteral("ado-%1").arg(++g_connectionCounter);
-    d.db = QSqlDatabase::addDatabase(QStringLiteral("QODBC"), d.qtName);
-    // Decimals and money as the server's text, so that no digit is lost on the way.
-    d.db.setNumericalPrecisionPolicy(QSql::HighPrecision);
-    d.db.setDatabaseName(cs);
-    if (!user.isEmpty())
-        d.db.setUserName(user);
-    if (!password.isEmpty())
-        d.db.setPassword(password);
-    if (!d.db.open()) {
-        const QSqlError e = d.db.lastError();
-        d.close();
-        d.raiseSqlError(e, QString());
-    }
-    d.open = true;
-    d.database = dbValue;
-    const QString dbms = odbcDbmsName(d.db);
-    if (!dbms.contains(QLatin1String("SQLite"), Qt::CaseInsensitive)) {
-        d.dialect = Dialect::SqlServer;
-        d.cacheKey = QStringLiteral("odbc:") +
-                     ConnectionString::masked(cs).toLower();
-        return;
-    }
-    d.dialect = Dialect::Sqlite;
-    QString file;
-    {
-        QSqlQuery q(d.db);
-        q.setForwardOnly(true);
-        if (q.exec(QStringLiteral("PRAGMA database_list")))
-            while (q.next())
-                if (q.value(1).toString() == QLatin1String("main"))
-                    file = q.value(2).toString();
-    }
-    if (file.isEmpty())
-        file = QFileInfo(dbValue).absoluteFilePath();
-    const QString folder = QFileInfo(file).absolutePath();
-    const bool master = dbValue.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0;
-    if (!fileWasThere || master || !fileExisted || !isPlainIdentifier(dbValue)) {
-        d.close();
-        d.odbc = true;
-        // Remove what the driver has just created: an empty file that was not there.
-        if (!fileWasThere) {
-            QFileInfo created(file);
-            if (created.isFile() && created.size() == 0)
-                QFile::remove(file);
-        }
-        if (master) {
-            openCatalogue(d, databaseFiles(folder, false));
-            d.odbc = true;
-            d.cacheKey = QStringLiteral("catalogue:") + folder;
-            return;
-        }
-        if (!isPlainIdentifier(dbValue))
-            raise(vb::ErrNumber::GeneralFailure, kOdbcSource, kInvalidName.arg(dbValue));
-        raise(vb::ErrNumber::GeneralFailure, kOdbcSource, cannotOpen(dbValue));
-    }
-    d.cacheKey = QStringLiteral("sqlite:") + QFileInfo(file).canonicalFilePath();
-}
-
-}  // namespace
 
 Connection Connection::New()
 {
@@ -489,8 +309,7 @@ void Connection::Open(const QString& connectionString, const QString& user,
         d.close();
         vb::ErrObject safe = e;
         safe.Description = ado::ConnectionString::scrub(e.Description, connectionString);
-        if (!password.isEmpty() && password.size() >= 4)
-            safe.Description.replace(password, QStringLiteral("****"));
+        safe.Description = ado::ConnectionString::maskedValue(safe.Description, password);
         throw safe;
     }
 }
@@ -604,9 +423,45 @@ QString Connection::DefaultDatabase() const
     return d_ ? d_->database : QString();
 }
 
+long Connection::CommandTimeout() const
+{
+    return d_ ? d_->commandTimeout : g_defaultCommandTimeout;
+}
+
+void Connection::setCommandTimeout(long seconds)
+{
+    data().commandTimeout = qMax(0L, seconds);
+}
+
+long Connection::ConnectionTimeout() const
+{
+    return d_ ? d_->connectionTimeout : g_defaultConnectionTimeout;
+}
+
+void Connection::setConnectionTimeout(long seconds)
+{
+    data().connectionTimeout = qMax(0L, seconds);
+}
+
+void Connection::setDefaultTimeouts(long commandSeconds, long connectionSeconds)
+{
+    g_defaultCommandTimeout = qMax(0L, commandSeconds);
+    g_defaultConnectionTimeout = qMax(0L, connectionSeconds);
+}
+
 QString Connection::qtConnectionName() const
 {
     return d_ && d_->open ? d_->qtName : QString();
+}
+
+bool Connection::isFolderServer(const QString& server)
+{
+    return detail::isFolderServer(server);
+}
+
+QString Connection::serverFolder(const QString& server)
+{
+    return detail::expandFolder(server);
 }
 
 void Connection::clearCatalogueCache()

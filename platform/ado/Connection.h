@@ -59,6 +59,15 @@ public:
     Recordset Execute(const QString& sql, const QList<vb::Variant>& params = {},
                       long* recordsAffected = nullptr);
 
+    // Seconds a statement may wait (blocked by another session's lock, a busy server) before
+    // it fails with -2147217871 (&H80040E31); 0 waits without limit. Seconds the login may
+    // take, likewise. Set before Open; new connections take the process's defaults (30, 15).
+    long CommandTimeout() const;
+    void setCommandTimeout(long seconds);
+    long ConnectionTimeout() const;
+    void setConnectionTimeout(long seconds);
+    static void setDefaultTimeouts(long commandSeconds, long connectionSeconds);
+
     Dialect dialect() const;
     // Identity assigned by the last insert of a batch update or statement on this connection.
     vb::Variant lastIdentity() const;
@@ -68,6 +77,11 @@ public:
     QString DefaultDatabase() const;
     // Name of the underlying QSqlDatabase while open, for code that needs Qt SQL directly.
     QString qtConnectionName() const;
+
+    // A SERVER value that names a folder of embedded databases ("/", "./" or "~/" at its start).
+    static bool isFolderServer(const QString& server);
+    // That folder as an absolute path ("~/" is the home folder).
+    static QString serverFolder(const QString& server);
 
     // Drops the cached column metadata of all databases (after a schema change).
     static void clearCatalogueCache();

@@ -7,13 +7,23 @@ namespace ado::ConnectionString {
 QString quote(const QString& value)
 {
     const bool needs = value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('{')) ||
-                       value.contains(QLatin1Char('}')) ||
+                       value.contains(QLatin1Char('}')) || value.contains(QLatin1Char('=')) ||
                        (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace()));
     if (!needs)
         return value;
     QString v = value;
     v.replace(QLatin1Char('}'), QLatin1String("}}"));
     return QLatin1Char('{') + v + QLatin1Char('}');
+}
+
+QString refusedCharacter(const QString& value, bool braced)
+{
+    for (const QChar c : value) {
+        if (c == QLatin1Char('}') ||
+            (!braced && (c == QLatin1Char(';') || c == QLatin1Char('=') || c == QLatin1Char('{'))))
+            return QLatin1Char('"') + c + QLatin1Char('"');
+    }
+    return {};
 }
 
 QList<QPair<QString, QString>> parseList(const QString& str)
@@ -103,15 +113,43 @@ QString scrub(const QString& text, const QString& connectionString)
         if (k == QLatin1String("PWD") || k == QLatin1String("PASSWORD"))
             password = kv.second;
     }
-    // A very short password would match ordinary words; the masked form above already
-    // hides it wherever the driver echoes the connection string.
-    if (password.size() >= 4) {
-        const QString quoted = quote(password);
-        if (quoted != password)
-            out.replace(quoted, QStringLiteral("****"));
-        out.replace(password, QStringLiteral("****"));
+    const QString quoted = quote(password);
+    if (quoted != password)
+        out = maskedValue(out, quoted);
+    return maskedValue(out, password);
+}
+
+namespace {
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+}  // namespace
+
+QString maskedValue(const QString& text, const QString& value)
+{
+    if (value.isEmpty())
+        return text;
+    const QString mask = QStringLiteral("****");
+    QString out;
+    qsizetype from = 0;
+    qsizetype at = 0;
+    while ((at = text.indexOf(value, from)) >= 0) {
+        const qsizetype end = at + value.size();
+        // Inside a word when a word character of the value touches one of the text.
+        const bool joinedBefore = at > 0 && isWordChar(text.at(at - 1)) && isWordChar(value.front());
+        const bool joinedAfter = end < text.size() && isWordChar(text.at(end)) && isWordChar(value.back());
+        if (joinedBefore || joinedAfter) {
+            out += text.mid(from, at + 1 - from);
+            from = at + 1;
+            continue;
+        }
+        out += text.mid(from, at - from) + mask;
+        from = end;
     }
-    return out;
+    return out + text.mid(from);
 }
 
 }  // namespace ado::ConnectionString

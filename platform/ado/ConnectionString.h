@@ -11,8 +11,14 @@ namespace ado {
 namespace ConnectionString {
 
 // A value as it must be written after "KEY=": brace-quoted ("}" doubled) when it holds
-// ";", "{", "}" or surrounding blanks, so a typed value can never add attributes.
+// ";", "{", "}", "=" or surrounding blanks, so a typed value can never add attributes.
 QString quote(const QString& value);
+
+// What keeps the drivers from receiving a value intact, "" when nothing does. No driver
+// reads "}}" inside braces back as "}" (FreeTDS, the SQLite driver), so "}" can never be
+// carried; a value written without braces cannot hold ";", "=" or "{" either. The first
+// such character, quoted ("\"}\"").
+QString refusedCharacter(const QString& value, bool braced);
 
 // Key/value pairs in order; keys as written (trimmed), values unquoted.
 QList<QPair<QString, QString>> parseList(const QString& str);
@@ -28,8 +34,12 @@ QString build(const QList<QPair<QString, QString>>& pairs);
 QString masked(const QString& str);
 
 // Text (an error message, a log line) with every echo of the connection string's password
-// removed: masked() plus the password value itself when it is long enough to be told apart.
+// removed: masked() plus maskedValue() of the password, braced or not.
 QString scrub(const QString& text, const QString& connectionString);
+
+// The text with every echo of a setting's value replaced by "****": an occurrence counts
+// when it stands apart, not inside a longer word (a password "e" leaves "open" alone).
+QString maskedValue(const QString& text, const QString& value);
 
 }  // namespace ConnectionString
 }  // namespace ado

@@ -245,6 +245,8 @@ struct ConnectionData {
     QString database;
     QString cacheKey;                    // identifies the database for the metadata cache
     bool inTransaction = false;
+    long commandTimeout = 30;            // seconds a statement may wait; 0 without limit
+    long connectionTimeout = 15;         // seconds the login may take; 0 without limit
     vb::Variant lastIdentity;
     std::vector<std::weak_ptr<RowStore>> sentStores;
 
@@ -254,6 +256,9 @@ struct ConnectionData {
     QString providerSource() const;
     // A prepared, executed statement; raises on failure.
     void exec(QSqlQuery& q, const QString& sql, const QList<vb::Variant>& params) const;
+    // Prepares with the command timeout on the statement; raises on failure.
+    void prepare(QSqlQuery& q, const QString& sql) const;
+    void applyStatementTimeout(QSqlQuery& q) const;
     const TableInfo* tableInfo(const QString& table);
     vb::Variant readIdentity(QSqlQuery& insertQuery);
     void acceptSent();

@@ -157,8 +157,7 @@ void Recordset::UpdateBatch(AffectEnum affect)
             p.sql = build();
             p.query = std::make_shared<QSqlQuery>(cn->db);
             p.query->setForwardOnly(true);
-            if (!p.query->prepare(p.sql))
-                cn->raiseSqlError(p.query->lastError(), p.sql);
+            cn->prepare(*p.query, p.sql);
         }
         for (size_t i = 0; i < params.size(); ++i)
             p.query->bindValue(int(i), toDb(*params[i], dialect));

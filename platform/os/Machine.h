@@ -4,10 +4,16 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace os {
 
-// The machine's host name; "" when it cannot be read.
+// The computer's short name in capitals, as Windows gives it: the host name up to its first
+// ".", upper-cased. "" when the platform call fails.
 QString ComputerName();
+
+// Tests stand in for the platform call (false: the call failed); an empty function restores it.
+void SetHostNameSourceForTests(std::function<bool(QString*)> source);
 
 // ASCII letters, digits, '-' and '.', not empty, not starting with '-', at most 253 characters:
 // safe to hand to a remote-command tool as its target.

@@ -1,15 +1,19 @@
 #include "platform/os/SettingsStore.h"
 
+#include "platform/os/IniText.h"
+#include "platform/os/LockFiles.h"
 #include "platform/os/PrivateFiles.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QRegularExpression>
-#include <QSettings>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QStringList>
 
-#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace os {
 
@@ -74,71 +78,52 @@ bool UsableName(const QString& s)
     return !s.isEmpty() && !s.contains(QLatin1Char('/')) && !s.contains(QLatin1Char('\\')) && !s.contains(QChar(0));
 }
 
-// The text after "=" of a key as it stands in the file, for values that QSettings would read
-// as something else than the text typed.
-std::optional<QString> RawIniValue(const QString& path, const QString& section, const QString& key)
+// Larger than any settings file: a bigger one is not read into memory.
+constexpr qint64 kMaxFileSize = 1024 * 1024;
+
+struct Loaded {
+    bool exists = false;
+    QString problem;  // Spanish; empty when the file is missing or was read and understood
+    ini::Document doc;
+};
+
+Loaded Load(const QString& path)
 {
+    Loaded l;
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return l;
+    l.exists = true;
+    if (info.isDir()) {
+        l.problem = QStringLiteral("es una carpeta, no un archivo");
+        return l;
+    }
+    if (!info.isFile()) {
+        l.problem = QStringLiteral("no es un archivo común");
+        return l;
+    }
+    // The owner's read bit counts also for root, as the write bit does.
+    if (!(info.permissions() & QFileDevice::ReadOwner) || !info.isReadable()) {
+        l.problem = QStringLiteral("no tiene permiso de lectura");
+        return l;
+    }
+    if (info.size() > kMaxFileSize) {
+        l.problem = QStringLiteral("es demasiado grande para ser un archivo de configuración");
+        return l;
+    }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return {};
-    const QString header = QLatin1Char('[') + section + QLatin1Char(']');
-    bool inSection = false;
-    std::optional<QString> found;
-    while (!file.atEnd()) {
-        QString line = QString::fromUtf8(file.readLine());
-        if (line.startsWith(QChar(0xFEFF))) // a byte-order mark left by an editor
-            line.remove(0, 1);
-        line = line.trimmed();
-        if (line.startsWith(QLatin1Char('['))) {
-            inSection = line == header;
-            continue;
-        }
-        if (!inSection)
-            continue;
-        const qsizetype eq = line.indexOf(QLatin1Char('='));
-        if (eq > 0 && line.left(eq).trimmed() == key)
-            found = line.mid(eq + 1).trimmed(); // the last one wins, as in QSettings
+    if (!file.open(QIODevice::ReadOnly)) {
+        l.problem = QStringLiteral("no se pudo abrir (%1)").arg(file.errorString());
+        return l;
     }
-    return found;
-}
-
-// QSettings never writes a ";" outside quotes, and writes every backslash as one of its
-// escapes. A value that breaks either rule was typed into the file by hand, where
-// "c:\Skins\azul.skn" or a password with ";" means what it says; QSettings would drop the
-// backslashes and cut the value at the ";".
-bool IsHandTyped(const QString& raw)
-{
-    if (raw.startsWith(QLatin1Char('"')))
-        return false;
-    static const QString escapes = QStringLiteral("abfnrtv\"?'\\x01234567");
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        const QChar c = raw.at(i);
-        if (c == QLatin1Char(';'))
-            return true;
-        if (c == QLatin1Char('\\')) {
-            if (i + 1 >= raw.size() || !escapes.contains(raw.at(i + 1)))
-                return true;
-            ++i;
-        }
+    const QByteArray bytes = file.read(kMaxFileSize + 1);
+    if (file.error() != QFileDevice::NoError) {
+        l.problem = QStringLiteral("no se pudo leer (%1)").arg(file.errorString());
+        return l;
     }
-    return false;
-}
-
-QString AsText(const QVariant& v, const QString& path, const QString& section, const QString& key)
-{
-    const std::optional<QString> raw = RawIniValue(path, section, key);
-    // A line that QSettings did not see stands after a hand-typed one ending in "\", which
-    // it takes as a line continuation.
-    if (raw && (IsHandTyped(*raw) || !v.isValid()))
-        return *raw;
-    if (!v.isValid())
-        return {};
-    // A hand-edited value with unquoted commas comes back as a list: every value is a text.
-    if (v.typeId() == QMetaType::QStringList)
-        return raw.value_or(QString());
-    if (v.typeId() == QMetaType::QByteArray)
-        return QString::fromUtf8(v.toByteArray());
-    return v.toString();
+    l.doc = ini::Parse(bytes);
+    l.problem = l.doc.error;
+    return l;
 }
 
 QString ReadFile(const QString& path, const QString& section, const QString& key, bool* ok)
@@ -147,21 +132,19 @@ QString ReadFile(const QString& path, const QString& section, const QString& key
         *ok = false;
     if (path.isEmpty() || !UsableName(section) || !UsableName(key))
         return {};
-    QFileInfo info(path);
-    if (!info.exists()) {
-        if (ok)
-            *ok = true;
+    const Loaded l = Load(path);
+    if (!l.problem.isEmpty())
         return {};
-    }
-    if (!info.isFile() || !info.isReadable())
-        return {};
-    QSettings settings(path, QSettings::IniFormat);
-    if (settings.status() != QSettings::NoError)
-        return {};
-    const QString value = AsText(settings.value(section + QLatin1Char('/') + key), path, section, key);
     if (ok)
         *ok = true;
-    return value;
+    return l.exists ? ini::Value(l.doc, section, key).value_or(QString()) : QString();
+}
+
+bool Refuse(QString* reason, const QString& text)
+{
+    if (reason)
+        *reason = text;
+    return false;
 }
 
 } // namespace
@@ -181,37 +164,71 @@ QString SettingsStore::Read(const QString& application, const QString& section, 
     return ReadFile(UserFilePath(application), section, key, ok);
 }
 
-QString SettingsStore::ReadSystemWide(const QString& application, const QString& section, const QString& key)
+QString SettingsStore::ReadSystemWide(const QString& application, const QString& section, const QString& key, bool* ok)
 {
-    return ReadFile(SystemFilePath(application), section, key, nullptr);
+    return ReadFile(SystemFilePath(application), section, key, ok);
 }
 
-bool SettingsStore::Write(const QString& application, const QString& section, const QString& key, const QString& value)
+QString SettingsStore::ReadProblem(const QString& application, bool systemWide)
+{
+    const QString path = systemWide ? SystemFilePath(application) : UserFilePath(application);
+    if (path.isEmpty())
+        return QStringLiteral("el nombre de la aplicación no es válido");
+    return Load(path).problem;
+}
+
+bool SettingsStore::Write(const QString& application, const QString& section, const QString& key, const QString& value,
+                          QString* reason)
 {
     const QString path = UserFilePath(application);
     if (path.isEmpty() || !UsableName(section) || !UsableName(key))
-        return false;
+        return Refuse(reason, QStringLiteral("el nombre del ajuste no es válido"));
+    for (const QString& problem : {ini::NameProblem(section, true), ini::NameProblem(key, false), ini::ValueProblem(value)})
+        if (!problem.isEmpty())
+            return Refuse(reason, problem);
     const QString folder = QFileInfo(path).absolutePath();
     if (!detail::MakePrivateDir(folder) || !detail::IsWritableByOwner(folder))
-        return false;
-    const bool existed = QFileInfo::exists(path);
-    if (existed && (!QFileInfo(path).isFile() || !detail::IsWritableByOwner(path)))
-        return false;
-    // Made 0600 before the first value goes in; later saves keep the file's mode.
-    if (!existed && !detail::CreatePrivateFile(path))
-        return false;
-    {
-        QSettings settings(path, QSettings::IniFormat);
-        // A file that does not parse is left as it is rather than rewritten without its values.
-        if (settings.status() != QSettings::NoError || !settings.isWritable())
-            return false;
-        settings.setValue(section + QLatin1Char('/') + key, value);
-        settings.sync();
-        if (settings.status() != QSettings::NoError)
-            return false;
+        return Refuse(reason, QStringLiteral("la carpeta %1 no se puede crear o no admite escritura").arg(folder));
+
+    // One writer at a time, so that two consoles saving at once keep both values.
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!detail::TakeLock(lock, 5000, 1000))
+        return Refuse(reason, lock.error() == QLockFile::LockFailedError
+                                  ? QStringLiteral("otro programa está grabando el archivo de configuración")
+                                  : QStringLiteral("no se puede crear el bloqueo de %1").arg(path));
+    const Loaded current = Load(path);
+    if (current.exists) {
+        // A file that cannot be read or understood is left as it is rather than rewritten
+        // without what it holds.
+        if (!current.problem.isEmpty())
+            return Refuse(reason, current.problem);
+        if (!detail::IsWritableByOwner(path))
+            return Refuse(reason, QStringLiteral("el archivo es de solo lectura"));
     }
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    const QByteArray bytes = ini::WithValue(current.doc, section, key, value);
+    if (current.exists && bytes == current.doc.bytes)
+        return true;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Refuse(reason, QStringLiteral("no se pudo grabar (%1)").arg(file.errorString()));
+    // The new file is private from its first byte on; an old one readable by others is closed.
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (file.write(bytes) != bytes.size() || !file.commit())
+        return Refuse(reason, QStringLiteral("no se pudo grabar (%1)").arg(file.errorString()));
     return true;
+}
+
+SettingsStore::Exposure SettingsStore::CloseToOthers(const QString& application)
+{
+    const QString path = UserFilePath(application);
+    struct stat st {};
+    if (path.isEmpty() || ::stat(QFile::encodeName(path).constData(), &st) != 0 || (st.st_mode & 077) == 0)
+        return Exposure::Private;
+    if (st.st_uid != ::geteuid())
+        return Exposure::NotOwner;
+    if (::chmod(QFile::encodeName(path).constData(), S_IRUSR | S_IWUSR) != 0)
+        return Exposure::CannotClose;
+    return Exposure::Closed;
 }
 
 void SettingsStore::SetRootsForTests(const QString& userConfigDir, const QString& systemConfigDir)

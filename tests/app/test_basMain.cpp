@@ -1,133 +1,18 @@
 // Start-up end to end on real starter databases: the second copy, the prompts, the
 // databases' existence check, the harvest run and the main window behind the sign-in.
 
-#include "app/StarterDatabases.h"
-#include "tests/support/QtTestApp.h"
-#include "app/basMain.h"
-#include "foundation/FRM_NoBase.h"
-#include "foundation/FrmMsg.h"
-#include "foundation/basConexiones.h"
-#include "foundation/clsSistema.h"
-#include "platform/forms/Forms.h"
-#include "platform/os/Paths.h"
-#include "platform/os/Regional.h"
-#include "platform/os/SettingsStore.h"
-#include "platform/os/SingleInstance.h"
-#include "platform/skin/Skn.h"
-#include "shell/MDIMenu.h"
-#include "shell/basUsuarios.h"
-#include "shell/frmSplash.h"
+#include "tests/app/StartUpFixture.h"
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
+#include "platform/os/SingleInstance.h"
+#include "shell/basUsuarios.h"
+
 #include <QLibraryInfo>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QSqlDatabase>
-#include <QSqlQuery>
-#include <QTemporaryDir>
-#include <QUuid>
-#include <gtest/gtest.h>
 
 namespace {
 
-const QString kApp = QStringLiteral("HKLM\\SOFTWARE\\Brantolesca\\SEGURIDAD");
-
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { testsupport::EnsureQtApp(); }
-};
-const bool registered = (::testing::AddGlobalTestEnvironment(new QtEnvironment), true);
-
-int countRows(const QString& file, const QString& sql)
-{
-    const QString name = QUuid::createUuid().toString();
-    int n = -1;
-    {
-        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-        db.setDatabaseName(file);
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(sql) && q.next()) n = q.value(0).toInt();
-        }
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(name);
-    return n;
-}
-
-// Every run gets its own settings, data folder and runtime folder; the seams record what
-// the user would have seen and answer the dialogs.
-class StartUp : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(tmp.isValid());
-        qputenv("XDG_RUNTIME_DIR", (tmp.path() + "/run").toUtf8());
-        QDir().mkpath(tmp.path() + "/run");
-        os::SettingsStore::SetRootsForTests(tmp.path() + "/config", tmp.path() + "/system");
-        os::SetDataFolderForTests(tmp.path() + "/data");
-        os::SetUserLocaleForTests({{os::LocaleItem::ShortDate, "dd/MM/yyyy"},
-                                   {os::LocaleItem::Decimal, "."},
-                                   {os::LocaleItem::Thousand, ","},
-                                   {os::LocaleItem::MonDecimal, "."},
-                                   {os::LocaleItem::MonThousand, ","}});
-        forms::ResetSeams();
-        forms::seams().msgBox = [this](const QString& prompt, int, const QString&) {
-            boxes << prompt;
-            return 1;
-        };
-        forms::seams().endProgram = [](int code) { throw forms::ProgramEnded{code}; };
-        forms::seams().showModal = [this](QDialog* d) {
-            if (auto* m = qobject_cast<FrmMsg*>(d)) {
-                messages << m->lbl->text();
-                return 0;
-            }
-            if (auto* p = qobject_cast<FRM_NoBase*>(d)) {
-                prompts << p->LBL_Msg->toPlainText();
-                p->CMD_Cancelar_Click();
-                return 0;
-            }
-            if (auto* s = qobject_cast<frmSplash*>(d)) {
-                // The main window opens only behind a successful sign-in.
-                ++signIns;
-                s->txtUserName->setText(QString::fromLatin1(starter::kAdministrador));
-                s->txtPassword->setText(adminPassword);
-                s->cmdOK_Click();
-            }
-            return 0;
-        };
-        basMain::PrepararEntorno();
-    }
-    void TearDown() override
-    {
-        if (auto* w = MDIMenu::Instance()) {
-            w->setAttribute(Qt::WA_DeleteOnClose, false);
-            delete w;
-        }
-        basMain::Finalizar();
-        forms::ResetSeams();
-        os::SetUserLocaleForTests({});
-        os::SettingsStore::SetRootsForTests(QString(), QString());
-        os::SetDataFolderForTests(QString());
-        delete objSistema;
-        objSistema = nullptr;
-    }
-
-    starter::Result makeStarter()
-    {
-        starter::Result r = starter::Create(QStringLiteral("SEGURIDAD"), tmp.path() + "/datos");
-        EXPECT_TRUE(r.ok) << r.error.toStdString();
-        if (!r.adminPassword.isEmpty()) adminPassword = r.adminPassword;
-        return r;
-    }
-
-    QTemporaryDir tmp;
-    QStringList boxes, messages, prompts;
-    int signIns = 0;
-    QString adminPassword;
-};
+using startup::StartUp;
+using startup::countRows;
+using startup::kApp;
 
 TEST_F(StartUp, SecondCopyShowsOnlyTheRunningMessage)
 {

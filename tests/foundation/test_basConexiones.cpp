@@ -11,6 +11,8 @@ using adotest::Backend;
 using adotest::DatabaseFolder;
 using adotest::errorOf;
 
+#include <QElapsedTimer>
+
 namespace {
 
 const QString kPassword = QStringLiteral("Clave-Del-Servidor");
@@ -238,6 +240,99 @@ TEST_P(ConexionesTest, ReadsDuringATransactionKeepIt)
     EXPECT_EQ(e.Source, QStringLiteral("basConexiones | .BeginT"));
     basConexiones::CommitT();
     EXPECT_EQ(count(QStringLiteral("Principal"), QStringLiteral("Perfiles where Nombre = 'Con ''comillas'''")), 1);
+}
+
+// A statement blocked by another session's lock ends after the command timeout with
+// &H80040E31, which the error handler shows as "El servidor está ocupado!!"; on the ODBC road
+// as well, where the SQLite driver would otherwise wait for its own hundred seconds.
+TEST_P(ConexionesTest, BlockedStatementEndsAfterTheCommandTimeout)
+{
+    ado::Connection::setDefaultTimeouts(1, 15);
+    const QString otherSession = QUuid::createUuid().toString();
+    {
+        QSqlDatabase other = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), otherSession);
+        other.setDatabaseName(db_.fileOf(QStringLiteral("Principal")));
+        ASSERT_TRUE(other.open());
+        QSqlQuery q(other);
+        ASSERT_TRUE(q.exec(QStringLiteral("BEGIN IMMEDIATE")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Perfiles (Nombre, SistemaId) VALUES ('bloquea', 1)")));
+
+        QElapsedTimer t;
+        t.start();
+        const vb::ErrObject e = errorOf([] {
+            basConexiones::BeginT();
+            basConexiones::Conexion.Execute(QStringLiteral("insert into Perfiles (Nombre, SistemaId) values (?, ?)"),
+                                            {vb::Variant("espera"), vb::Variant(3)});
+        });
+        basConexiones::RoolbackT();
+        EXPECT_EQ(e.Number, vb::ErrNumber::Timeout) << e.Description.toStdString();
+        EXPECT_GE(t.elapsed(), 900);
+        EXPECT_LT(t.elapsed(), 15000);
+        q.exec(QStringLiteral("ROLLBACK"));
+        other.close();
+    }
+    QSqlDatabase::removeDatabase(otherSession);
+    ado::Connection::setDefaultTimeouts(30, 15);
+    // Once the other session is done the same statement goes through.
+    basConexiones::BeginT();
+    basConexiones::Conexion.Execute(QStringLiteral("insert into Perfiles (Nombre, SistemaId) values (?, ?)"),
+                                    {vb::Variant("pasa"), vb::Variant(3)});
+    basConexiones::CommitT();
+    EXPECT_EQ(count(QStringLiteral("Principal"), QStringLiteral("Perfiles")), 1);
+}
+
+// A name the driver would not receive intact is refused before the driver sees anything:
+// the SQLite driver would otherwise open or create whatever file the name spells.
+TEST_P(ConexionesTest, HostileDatabaseNamesReachNoDriver)
+{
+    const QStringList before = QDir(db_.folder()).entryList(QDir::Files);
+    for (const char* name : {"Principal};X={", "Seguridad;DATABASE=Principal", "x;Database=/tmp/otro.db",
+                             "Seguridad{", "a=b"}) {
+        SCOPED_TRACE(name);
+        const vb::ErrObject e = errorOf([&] {
+            basConexiones::GetRs(QStringLiteral("Select 1"), false, QString::fromUtf8(name));
+        });
+        EXPECT_EQ(e.Number, vb::ErrNumber::GeneralFailure);
+        EXPECT_TRUE(e.Description.contains(QStringLiteral("DATABASE"))) << e.Description.toStdString();
+    }
+    const vb::ErrObject f = errorOf([&] {
+        basConexiones::ArmarCadena(db_.server(), QStringLiteral("sa"), QStringLiteral("clave}"), QStringLiteral("x"));
+    });
+    EXPECT_TRUE(f.Description.contains(QStringLiteral("PWD"))) << f.Description.toStdString();
+    EXPECT_FALSE(f.Description.contains(QStringLiteral("clave}")));
+    EXPECT_EQ(QDir(db_.folder()).entryList(QDir::Files), before);
+    EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/tmp/otro.db")));
+}
+
+// The embedded default matches database names without regard to case, as the server does,
+// for the existence check and the opening alike.
+TEST(ConexionesEmbedded, DatabaseNamesMatchWithoutCase)
+{
+    DatabaseFolder db(Backend::Embedded);
+    db.create(QStringLiteral("Seguridad"), {QStringLiteral("CREATE TABLE t (a int)"), QStringLiteral("INSERT INTO t VALUES (1)")});
+    db.create(QStringLiteral("dup"), {QStringLiteral("CREATE TABLE t (a int)")});
+    db.create(QStringLiteral("DUP"), {QStringLiteral("CREATE TABLE t (a int)")});
+    clsSistema* previous = objSistema;
+    objSistema = new clsSistema;
+    objSistema->StrServer = db.server();
+    objSistema->strBase = QStringLiteral("Seguridad");
+    basConexiones::CadenaConexion = basConexiones::ArmarCadena(db.server(), QStringLiteral("sa"), QString(),
+                                                               QStringLiteral("Seguridad"));
+    for (const char* name : {"SEGURIDAD", "seguridad", "SeGuRiDaD"}) {
+        ado::Recordset master = basConexiones::GetRs(QStringLiteral("select Name from sysDataBases where upper(Name) = upper(?)"),
+                                                     false, QStringLiteral("Master"), {vb::Variant(QString::fromUtf8(name))});
+        EXPECT_EQ(master.RecordCount(), 1) << name;
+        EXPECT_EQ(basConexiones::GetRs(QStringLiteral("select a from t"), false, QString::fromUtf8(name)).RecordCount(), 1)
+            << name;
+    }
+    // The name as written wins; two files that differ only in case leave any other spelling unsure.
+    EXPECT_EQ(basConexiones::GetRs(QStringLiteral("select a from t"), false, QStringLiteral("DUP")).RecordCount(), 0);
+    const vb::ErrObject e = errorOf([] { basConexiones::GetRs(QStringLiteral("select 1"), false, QStringLiteral("Dup")); });
+    EXPECT_EQ(e.Number, vb::ErrNumber::GeneralFailure);
+    EXPECT_TRUE(e.Description.contains(QStringLiteral("More than one file"))) << e.Description.toStdString();
+    basConexiones::CadenaConexion.clear();
+    delete objSistema;
+    objSistema = previous;
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ConexionesTest, ::testing::Values(Backend::Embedded, Backend::Odbc),

@@ -428,6 +428,27 @@ TEST_F(BasErrorTest, LaClaveNoAlteraNumeroNiLinea)
     EXPECT_TRUE(l[3].endsWith(QStringLiteral("Linea: 2121")));
 }
 
+// The password is hidden where it is echoed, never as a piece of other words: a password
+// "e" once turned "Cannot open database" into "Cannot op****n databas****".
+TEST_F(BasErrorTest, LaClaveSeOcultaSoloDondeAparece)
+{
+    const struct {
+        const char* clave;
+        const char* texto;
+        const char* esperado;
+    } casos[] = {
+        {"e", "Cannot open database \"principal\" requested by the login.",
+         "Cannot open database \"principal\" requested by the login."},
+        {"e", "Login failed; PWD=e;DATABASE=x", "Login failed; PWD=****;DATABASE=x"},
+        {"e", "la clave e no sirve", "la clave **** no sirve"},
+        {"sa", "usuario sa, clave sa; salida", "usuario ****, clave ****; salida"},
+    };
+    for (const auto& c : casos) {
+        Opcion(QStringLiteral("ServerPassword"), QString::fromUtf8(c.clave));
+        EXPECT_EQ(basError::OcultarClave(QString::fromUtf8(c.texto)), QString::fromUtf8(c.esperado)) << c.texto;
+    }
+}
+
 TEST_F(BasErrorTest, OcultarClaveSinAjuste)
 {
     const struct {

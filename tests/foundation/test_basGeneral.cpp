@@ -1,5 +1,7 @@
 #include "tests/support/QtTestApp.h"
 #include "foundation/FRM_NoBase.h"
+#include "foundation/FrmMsg.h"
+#include "platform/skin/Skn.h"
 #include "foundation/basGeneral.h"
 #include "foundation/clsSistema.h"
 #include "platform/forms/Forms.h"
@@ -52,6 +54,10 @@ protected:
         forms::ResetSeams();
         forms::seams().msgBox = [](const QString&, int, const QString&) { return 1; };
         forms::seams().showModal = [this](QDialog* d) {
+            if (auto* m = qobject_cast<FrmMsg*>(d)) {
+                mensajes_ << m->lbl->text();
+                return 0;
+            }
             auto* frm = qobject_cast<FRM_NoBase*>(d);
             EXPECT_NE(frm, nullptr);
             if (!frm)
@@ -99,6 +105,7 @@ protected:
 
     QTemporaryDir tmp_;
     QList<Pregunta> preguntas_;
+    QStringList mensajes_;
     std::function<void(int, FRM_NoBase*)> responder_;
 };
 
@@ -277,19 +284,82 @@ TEST_F(BasGeneralTest, UnaRespuestaRechazadaNoCortaLasDemas)
     }
 }
 
-TEST_F(BasGeneralTest, UnAjusteQueNoSePuedeGrabarDejaElCampoVacio)
+// An answer the store refuses is reported with the store's reason and still serves this
+// run; the next start asks again.
+TEST_F(BasGeneralTest, UnaRespuestaQueNoSePuedeGrabarSeAvisaYSeUsaEstaVez)
 {
     Escribir(QStringLiteral("DataBase"), QStringLiteral("Principal"));
     Escribir(QStringLiteral("User"), QStringLiteral("sa"));
     Escribir(QStringLiteral("DataBaseContabilidad"), QStringLiteral("Conta"));
     Escribir(QStringLiteral("DataBaseSistema"), QStringLiteral("Seg"));
     const QString archivo = os::SettingsStore::UserFilePath(kRaiz);
-    ASSERT_TRUE(QFile::setPermissions(archivo, QFile::ReadOwner));
-    responder_ = [&](int, FRM_NoBase* frm) { Aceptar(frm, QStringLiteral("srv")); };
-    EXPECT_TRUE(basGeneral::FG_BuscarConfiguracion());
-    EXPECT_EQ(preguntas_.size(), 1);
-    EXPECT_EQ(objSistema->StrServer, QString());
+    const struct {
+        const char* como;
+        const char* respuesta;
+        const char* motivo;
+    } casos[] = {
+        {"archivo de solo lectura", "srv", "solo lectura"},
+        {"valor con blancos al final", "srv ", "blancos"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.como);
+        preguntas_.clear();
+        mensajes_.clear();
+        objSistema->StrServer.clear();
+        const bool soloLectura = QByteArray(c.como).startsWith("archivo");
+        if (soloLectura)
+            ASSERT_TRUE(QFile::setPermissions(archivo, QFile::ReadOwner));
+        responder_ = [&](int, FRM_NoBase* frm) { Aceptar(frm, QString::fromUtf8(c.respuesta)); };
+        EXPECT_TRUE(basGeneral::FG_BuscarConfiguracion());
+        QFile::setPermissions(archivo, QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_EQ(preguntas_.size(), 1);
+        EXPECT_EQ(objSistema->StrServer, QString::fromUtf8(c.respuesta));
+        ASSERT_EQ(mensajes_.size(), 1);
+        EXPECT_TRUE(mensajes_[0].contains(QStringLiteral("Server"))) << mensajes_[0].toStdString();
+        EXPECT_TRUE(mensajes_[0].contains(archivo)) << mensajes_[0].toStdString();
+        EXPECT_TRUE(mensajes_[0].contains(QString::fromUtf8(c.motivo))) << mensajes_[0].toStdString();
+        EXPECT_EQ(Leer(QStringLiteral("Server")), QString());
+    }
+}
+
+// A settings file that exists but cannot be read ends start-up with a message naming it;
+// it is never taken for a missing one, which would ask for all five values again.
+TEST_F(BasGeneralTest, UnArchivoIlegibleTerminaSinPreguntar)
+{
+    const QString archivo = os::SettingsStore::UserFilePath(kRaiz);
+    const struct {
+        const char* como;
+        std::function<void()> preparar;
+        const char* motivo;
+    } casos[] = {
+        {"modo 0000", [&] {
+             Escribir(QStringLiteral("Server"), QStringLiteral("srv"));
+             QFile::setPermissions(archivo, {});
+         }, "permiso de lectura"},
+        {"una carpeta", [&] { QDir().mkpath(archivo); }, "carpeta"},
+        {"encabezado roto", [&] {
+             QFile f(archivo);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write("[Rutas\nServer=srv\n");
+         }, "línea 1"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.como);
+        QFile::setPermissions(archivo, QFile::ReadOwner | QFile::WriteOwner);
+        QFile::remove(archivo);
+        QDir().rmdir(archivo);
+        LimpiarSistema();
+        preguntas_.clear();
+        mensajes_.clear();
+        c.preparar();
+        EXPECT_FALSE(basGeneral::FG_BuscarConfiguracion());
+        EXPECT_TRUE(preguntas_.isEmpty());
+        ASSERT_EQ(mensajes_.size(), 1);
+        EXPECT_TRUE(mensajes_[0].contains(archivo)) << mensajes_[0].toStdString();
+        EXPECT_TRUE(mensajes_[0].contains(QString::fromUtf8(c.motivo))) << mensajes_[0].toStdString();
+    }
     QFile::setPermissions(archivo, QFile::ReadOwner | QFile::WriteOwner);
+    QDir().rmdir(archivo);
 }
 
 // ---- centring -----------------------------------------------------------------------------

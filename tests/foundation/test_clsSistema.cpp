@@ -6,7 +6,8 @@
 #include "db/Schema.h"
 #include "tests/platform/ado/AdoTestSupport.h"
 
-#include <QSysInfo>
+#include "foundation/basGeneral.h"
+#include "platform/os/Machine.h"
 
 using adotest::Backend;
 using adotest::DatabaseFolder;
@@ -78,8 +79,25 @@ TEST(clsSistemaFieldsTest, InitializeTakesTheComputerName)
     clsSistema s;
     s.Terminal = QStringLiteral("antes");
     s.Initialize();
-    const QString host = QSysInfo::machineHostName();
-    EXPECT_EQ(s.Terminal, host.isEmpty() ? QStringLiteral("antes") : host);
+    EXPECT_EQ(s.Terminal, os::ComputerName());
+    EXPECT_EQ(s.Terminal, s.Terminal.toUpper());
+
+    // A failing call leaves Terminal as it was; ComputerName gives "".
+    const QString before = s.Terminal;
+    os::SetHostNameSourceForTests([](QString* host) {
+        *host = QStringLiteral("no-se-usa");
+        return false;
+    });
+    s.Initialize();
+    EXPECT_EQ(s.Terminal, before);
+    EXPECT_EQ(basGeneral::ComputerName(), QString());
+    os::SetHostNameSourceForTests([](QString* host) {
+        *host = QStringLiteral("caja7.sucursal.local");
+        return true;
+    });
+    s.Initialize();
+    EXPECT_EQ(s.Terminal, QStringLiteral("CAJA7"));
+    os::SetHostNameSourceForTests({});
 }
 
 TEST_F(SistemaTest, TieneAccesoByTerminalAndUser)

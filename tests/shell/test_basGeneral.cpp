@@ -66,6 +66,20 @@ TEST_F(ScrambleTest, FreshProcessGivesTheKnownKeyAndText)
     EXPECT_EQ(basGeneral::ScrambleOffset(QStringLiteral("0.7055475")), 200);
 }
 
+// Offsets of known key texts under the default seed: they pin the reset and the reseed that
+// stored rows depend on (the first three are the keys a fresh process draws).
+TEST_F(ScrambleTest, KnownKeyTextsGiveTheirOffsets)
+{
+    const struct {
+        const char* key;
+        int offset;
+    } cases[] = {
+        {"0.7055475", 200}, {"0.533424", 3}, {"0.5795186", 87}, {"0.1", 226}, {"0", 85},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(basGeneral::ScrambleOffset(QString::fromLatin1(c.key)), c.offset) << c.key;
+}
+
 TEST_F(ScrambleTest, OffsetRoundsTheSingleProduct)
 {
     // Under seed -2 this key draws r with r * 255 = 185.4999962 in double precision but

@@ -76,6 +76,9 @@ protected:
         const QString anulado = basGeneral::FG_Encripta("pw-anulado");
         ids["ANULADO"] = AddUserRaw("ANULADO", anulado, basGeneral::LlaveEncripta, QVariant());
         Grant(ids["ANULADO"], {"mnuUsuarios"});
+        // Stored as another program wrote it, lower-case accents and all.
+        ids["Muñoz"] = AddUser("Muñoz", "pw-muñoz");
+        Grant(ids["Muñoz"], {"mnuUsuarios"});
 
         BuildConsoleMenu(menu);
         SetMenuPrincipal(&menu);
@@ -130,6 +133,8 @@ struct Case {
 const Case kCases[] = {
     {"signed in", nullptr, "JUAN", "Clave", IngresoOk, AccionIngreso, "JUAN"},
     {"name in any case", nullptr, "juan", "Clave", IngresoOk, AccionIngreso, "JUAN"},
+    {"accented name in capitals", nullptr, "MUÑOZ", "pw-muñoz", IngresoOk, AccionIngreso, "Muñoz"},
+    {"accented name in small letters", nullptr, "muñoz", "pw-muñoz", IngresoOk, AccionIngreso, "Muñoz"},
     {"password with case", nullptr, "JUAN", "clave", IngresoClaveErronea, AccionIngresoFallido, nullptr},
     {"wrong password", nullptr, "JUAN", "otra", IngresoClaveErronea, AccionIngresoFallido, nullptr},
     {"no such user", nullptr, "NADIE", "pw-nadie", IngresoUsuarioInexistente, AccionIngresoFallido, nullptr},

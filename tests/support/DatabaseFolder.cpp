@@ -13,18 +13,24 @@
 
 namespace testsupport {
 
-QString sqliteOdbcDriver()
+QString odbcDriverLibrary(const QString& fileName)
 {
     for (const QString& base : {QStringLiteral("/usr/lib"), QStringLiteral("/usr/local/lib")}) {
         const QStringList dirs = QDir(base).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         for (const QString& d : QStringList{QString()} + dirs) {
             const QString path = base + (d.isEmpty() ? QString() : QLatin1Char('/') + d) +
-                                 QStringLiteral("/odbc/libsqlite3odbc.so");
+                                 QStringLiteral("/odbc/") + fileName;
             if (QFileInfo::exists(path))
                 return path;
         }
     }
-    return QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so");
+    return QString();
+}
+
+QString sqliteOdbcDriver()
+{
+    const QString found = odbcDriverLibrary(QStringLiteral("libsqlite3odbc.so"));
+    return found.isEmpty() ? QStringLiteral("/usr/lib/x86_64-linux-gnu/odbc/libsqlite3odbc.so") : found;
 }
 
 QString odbcIniFolder()

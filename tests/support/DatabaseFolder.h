@@ -14,7 +14,9 @@
 
 namespace testsupport {
 
-// Debian's SQLite ODBC driver (package libsqliteodbc), wherever the architecture puts it.
+// An ODBC driver library of the system, wherever the architecture puts it; "" when missing.
+QString odbcDriverLibrary(const QString& fileName);
+// Debian's SQLite ODBC driver (package libsqliteodbc).
 QString sqliteOdbcDriver();
 // Registers the SQLite ODBC driver as "SQL Server" for this process (once); its folder.
 QString odbcIniFolder();

@@ -24,6 +24,7 @@ using testsupport::Backend;
 using testsupport::backendName;
 using testsupport::DatabaseFolder;
 using testsupport::errorOf;
+using testsupport::odbcDriverLibrary;
 using testsupport::odbcIniFolder;
 using testsupport::sqliteOdbcDriver;
 

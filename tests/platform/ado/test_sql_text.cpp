@@ -21,6 +21,7 @@ TEST(ConnectionStringTest, QuotedValuesCannotAddAttributes)
         {"x}y", "{x}}y}"},
         {"{x", "{{x}"},
         {" lead", "{ lead}"},
+        {"a=b", "{a=b}"},
         {"", ""},
     };
     for (const auto& c : cases) {
@@ -61,6 +62,62 @@ TEST(ConnectionStringTest, ScrubRemovesAnEchoedPassword)
     const QString out = ado::ConnectionString::scrub(text, cs);
     EXPECT_FALSE(out.contains(QStringLiteral("p;w}d1"))) << out.toStdString();
     EXPECT_FALSE(out.contains(QStringLiteral("w}}d1"))) << out.toStdString();
+}
+
+// Neither FreeTDS nor the SQLite driver reads "}}" back inside braces, and a name is written
+// without braces: what would reach them changed is refused.
+TEST(ConnectionStringTest, RefusedCharactersByPosition)
+{
+    struct Case {
+        const char* value;
+        const char* unbraced;
+        const char* braced;
+    } cases[] = {
+        {"principal", "", ""},
+        {"PC\\INSTANCIA", "", ""},
+        {"mi usuario", "", ""},
+        {"principal};Port=14330;UID=intruso;X={", "\"}\"", "\"}\""},
+        {"clave}", "\"}\"", "\"}\""},
+        {"a;b", "\";\"", ""},
+        {"a=b", "\"=\"", ""},
+        {"{a", "\"{\"", ""},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ado::ConnectionString::refusedCharacter(QString::fromUtf8(c.value), false), c.unbraced) << c.value;
+        EXPECT_EQ(ado::ConnectionString::refusedCharacter(QString::fromUtf8(c.value), true), c.braced) << c.value;
+    }
+}
+
+// A password is hidden where it is echoed as itself, never inside other words.
+TEST(ConnectionStringTest, MaskedValueOnlyWhereTheValueStandsApart)
+{
+    struct Case {
+        const char* value;
+        const char* text;
+        const char* out;
+    } cases[] = {
+        {"e", "Cannot open database \"principal\" requested by the login.",
+         "Cannot open database \"principal\" requested by the login."},
+        {"e", "clave e rechazada", "clave **** rechazada"},
+        {"e", "PWD=e;DATABASE=x", "PWD=****;DATABASE=x"},
+        {"S3cr3t!", "clave S3cr3t! rechazada, S3cr3t!!", "clave **** rechazada, ****!"},
+        {"S3cr3t!", "xS3cr3t!", "xS3cr3t!"},
+        {"!x", "a!x b", "a**** b"},  // a value that begins with a sign joins no word
+        {"21", "drv 21 a las 2121", "drv **** a las 2121"},
+        {"ñandú", "clave ñandú y ñandúes", "clave **** y ñandúes"},
+        {"", "sin clave", "sin clave"},
+        {"aa", "aaa aa", "aaa ****"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ado::ConnectionString::maskedValue(QString::fromUtf8(c.text), QString::fromUtf8(c.value)),
+                  QString::fromUtf8(c.out))
+            << c.value << " / " << c.text;
+
+    // A short password echoed in a driver message is hidden too, its words left alone.
+    const QString out = ado::ConnectionString::scrub(QStringLiteral("Login failed for e: open e"),
+                                                     QStringLiteral("SERVER=s;PWD=e;DATABASE=d"));
+    EXPECT_EQ(out, QStringLiteral("Login failed for ****: open ****"));
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QSysInfo>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -89,9 +90,29 @@ TEST(IsPlainHostName, AcceptsOnlyHostNames)
         EXPECT_EQ(os::IsPlainHostName(name), plain) << name.toStdString();
 }
 
-TEST(ComputerName, IsTheHostName)
+TEST(ComputerName, IsTheShortHostNameInCapitals)
 {
     EXPECT_FALSE(os::ComputerName().isEmpty());
+    const struct {
+        bool ok;
+        const char* host;
+        const char* name;
+    } cases[] = {
+        {true, "caja01", "CAJA01"},
+        {true, "caja01.oficina.example.com", "CAJA01"},
+        {true, "Pc-Muñoz", "PC-MUÑOZ"},
+        {true, "", ""},
+        {false, "caja01", ""},  // the call failed
+    };
+    for (const auto& c : cases) {
+        os::SetHostNameSourceForTests([&](QString* host) {
+            *host = QString::fromUtf8(c.host);
+            return c.ok;
+        });
+        EXPECT_EQ(os::ComputerName(), QString::fromUtf8(c.name)) << c.host << " " << c.ok;
+    }
+    os::SetHostNameSourceForTests({});
+    EXPECT_EQ(os::ComputerName(), QSysInfo::machineHostName().section('.', 0, 0).toUpper());
 }
 
 } // namespace

@@ -9,7 +9,13 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <QDir>
+#include <QSysInfo>
+
+#include <functional>
 #include <memory>
+
+#include <unistd.h>
 
 namespace {
 
@@ -96,6 +102,79 @@ TEST_F(SingleInstanceTest, OwnerlessLockIsTakenOverOnlyWhenOld)
             EXPECT_TRUE(second.AnotherInstanceRunning());
         }
     }
+}
+
+// Locks left by something that is not a copy running here are taken over; what cannot be a
+// lock is a problem with its own message, never "another copy is running".
+TEST_F(SingleInstanceTest, WhatTheLockPathHoldsDecides)
+{
+    const QString path = tmp.path() + "/SEGURIDAD.lock";
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        bool another;
+        const char* problem;  // "" when none
+    };
+    const auto lockFile = [&](const QByteArray& content) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false, ""},
+        {"a dead copy here", [&] { lockFile("2147483646\ntest_os\n" + QSysInfo::machineHostName().toUtf8() + "\n"); },
+         false, ""},
+        {"a live copy on another computer", [&] { lockFile(QByteArray::number(::getpid()) + "\ntest_os\notro-equipo\n"); },
+         false, ""},
+        // (this process stands for the copy: its program name matches the lock's)
+        {"a live copy here", [&] {
+             lockFile(QByteArray::number(::getpid()) + "\ntest_os\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+         }, true, ""},
+        {"a live process of another program here", [&] {
+             lockFile(QByteArray::number(::getppid()) + "\ntest_os\n" + QSysInfo::machineHostName().toUtf8() + "\n");
+         }, false, ""},
+        {"a folder", [&] { QDir().mkpath(path + "/dentro"); }, false, "hay una carpeta"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(path).removeRecursively();
+        QFile::remove(path);
+        c.make();
+        os::SingleInstance copy("SEGURIDAD");
+        EXPECT_EQ(copy.AnotherInstanceRunning(), c.another);
+        EXPECT_TRUE(copy.Problem().contains(QString::fromUtf8(c.problem))) << copy.Problem().toStdString();
+        EXPECT_EQ(copy.Problem().isEmpty(), QByteArray(c.problem).isEmpty()) << copy.Problem().toStdString();
+        if (!c.another && copy.Problem().isEmpty()) {
+            os::SingleInstance second("SEGURIDAD");
+            EXPECT_TRUE(second.AnotherInstanceRunning()) << "it holds the lock now";
+        }
+        if (!copy.Problem().isEmpty())
+            EXPECT_TRUE(copy.Problem().contains(path)) << "the message names the path";
+    }
+}
+
+// A runtime folder that others may write could hold a lock made by someone else.
+TEST_F(SingleInstanceTest, RuntimeFolderNotPrivateIsNotUsed)
+{
+    os::SetDataFolderForTests(tmp.path() + "/datos");
+    ASSERT_TRUE(QFile::setPermissions(tmp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                      QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                      QFileDevice::WriteOther | QFileDevice::ExeOther));
+    {
+        os::SingleInstance copy("SEGURIDAD");
+        EXPECT_EQ(copy.LockPath(), tmp.path() + "/datos/SEGURIDAD.lock");
+        EXPECT_FALSE(copy.AnotherInstanceRunning());
+        EXPECT_EQ(copy.Problem(), QString());
+    }
+    // A data folder that cannot be made is a problem of its own.
+    QFile blocker(tmp.path() + "/archivo");
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    os::SetDataFolderForTests(tmp.path() + "/archivo/datos");
+    os::SingleInstance copy("SEGURIDAD");
+    EXPECT_FALSE(copy.AnotherInstanceRunning());
+    EXPECT_TRUE(copy.Problem().contains(tmp.path() + "/archivo/datos")) << copy.Problem().toStdString();
+    QFile::setPermissions(tmp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(SingleInstanceTest, NameCannotLeaveTheFolderAndNoRuntimeFolderFallsBack)

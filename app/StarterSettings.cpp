@@ -1,0 +1,125 @@
+// The settings that point the console at the starter databases.
+
+#include "app/StarterDatabases.h"
+#include "app/StarterParts.h"
+
+#include "foundation/basGeneral.h"
+#include "platform/ado/Connection.h"
+#include "platform/os/Paths.h"
+#include "platform/os/SettingsStore.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace starter {
+
+namespace {
+
+const QString kRutas = QStringLiteral("Rutas");
+
+QString Application(const QString& strSistema)
+{
+    return basGeneral::RaizConfiguracionDe(strSistema);
+}
+
+// The value the starter databases need under a key, and whether a current one names them.
+struct Setting {
+    const char* key;
+    QString value;
+    bool compared;  // a different value names something else; false: only filled in when missing
+};
+
+bool NamesTheStarter(const Setting& s, const QString& current)
+{
+    if (QLatin1String(s.key) == QLatin1String("Server"))
+        return ado::Connection::isFolderServer(current) &&
+               QDir::cleanPath(ado::Connection::serverFolder(current)) == QDir::cleanPath(s.value);
+    // The server matches database names without regard to case.
+    return current.trimmed().compare(s.value, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+bool SettingsPresent(const QString& strSistema)
+{
+    for (const char* key : {"Server", "DataBase", "DataBaseContabilidad", "DataBaseSistema", "User"}) {
+        if (os::SettingsStore::Read(Application(strSistema), kRutas, QString::fromLatin1(key)).isEmpty())
+            return false;
+    }
+    return true;
+}
+
+QString DataFolder(const QString& strSistema, const QString& folder)
+{
+    if (!folder.isEmpty())
+        return QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+    const QString server = os::SettingsStore::Read(Application(strSistema), kRutas, QStringLiteral("Server"));
+    if (ado::Connection::isFolderServer(server))
+        return ado::Connection::serverFolder(server);
+    return os::UserDataFolder() + QStringLiteral("/datos");
+}
+
+namespace parts {
+
+bool WriteSettings(const QString& strSistema, const QString& folder, bool point, QStringList* kept,
+                   QStringList* pointed, QString* backup, bool* wrote, QString* error)
+{
+    const QString app = Application(strSistema);
+    const QString path = os::SettingsStore::UserFilePath(app);
+    const QString problem = os::SettingsStore::ReadProblem(app);
+    if (!problem.isEmpty()) {
+        *error = QStringLiteral("No se puede leer el archivo de configuración %1: %2").arg(path, problem);
+        return false;
+    }
+    const Setting settings[] = {
+        {"Server", folder, true},
+        {"DataBase", QString::fromLatin1(kBasePrincipal), true},
+        {"DataBaseContabilidad", QString::fromLatin1(kBaseContabilidad), true},
+        {"DataBaseSistema", QString::fromLatin1(kBaseSeguridad), true},
+        {"User", QStringLiteral("seguridad"), false},
+    };
+    QList<const Setting*> toWrite;
+    QList<const Setting*> elsewhere;
+    for (const Setting& s : settings) {
+        const QString current = os::SettingsStore::Read(app, kRutas, QString::fromLatin1(s.key));
+        if (current.isEmpty())
+            toWrite << &s;
+        else if (s.compared && !NamesTheStarter(s, current))
+            elsewhere << &s;
+    }
+    if (point && !elsewhere.isEmpty()) {
+        // The file as it was stays beside it, as private as the file itself.
+        *backup = path + QStringLiteral(".anterior-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+        if (!QFile::copy(path, *backup) ||
+            !QFile::setPermissions(*backup, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+            *error = QStringLiteral("No se pudo guardar una copia de %1 en %2").arg(path, *backup);
+            backup->clear();
+            return false;
+        }
+        for (const Setting* s : elsewhere)
+            *pointed << QString::fromLatin1(s->key) + QLatin1Char('=') + s->value;
+        toWrite << elsewhere;
+    } else {
+        for (const Setting* s : elsewhere)
+            *kept << QString::fromLatin1(s->key) + QLatin1Char('=') + os::SettingsStore::Read(app, kRutas, QString::fromLatin1(s->key));
+    }
+    // The installed classic skin, so the console opens with its usual look.
+    const QString skin = os::ProgramFolder() + QStringLiteral("/skins/Clasico.skn");
+    if (QFileInfo::exists(skin) && os::SettingsStore::Read(app, kRutas, QStringLiteral("Skin")).isEmpty())
+        os::SettingsStore::Write(app, kRutas, QStringLiteral("Skin"), skin);
+    for (const Setting* s : toWrite) {
+        QString reason;
+        if (!os::SettingsStore::Write(app, kRutas, QString::fromLatin1(s->key), s->value, &reason)) {
+            *error = QStringLiteral("No se pudo grabar %1 en %2: %3").arg(QString::fromLatin1(s->key), path, reason);
+            return false;
+        }
+        *wrote = true;
+    }
+    return true;
+}
+
+}  // namespace parts
+
+}  // namespace starter
