@@ -83,8 +83,9 @@ TEST_F(StartUp, ExitStatusTellsWhatHappened)
         boxes.clear();
         c.before();
         EXPECT_EQ(basMain::Main(c.args), c.window);
-        if (!c.window)
+        if (!c.window) {
             EXPECT_EQ(basMain::CodigoSalida(), c.status);
+        }
         closeMainWindow();
     }
     EXPECT_EQ(boxes.size(), 1) << "the failed harvest was reported";

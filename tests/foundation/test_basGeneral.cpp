@@ -307,8 +307,9 @@ TEST_F(BasGeneralTest, UnaRespuestaQueNoSePuedeGrabarSeAvisaYSeUsaEstaVez)
         mensajes_.clear();
         objSistema->StrServer.clear();
         const bool soloLectura = QByteArray(c.como).startsWith("archivo");
-        if (soloLectura)
+        if (soloLectura) {
             ASSERT_TRUE(QFile::setPermissions(archivo, QFile::ReadOwner));
+        }
         responder_ = [&](int, FRM_NoBase* frm) { Aceptar(frm, QString::fromUtf8(c.respuesta)); };
         EXPECT_TRUE(basGeneral::FG_BuscarConfiguracion());
         QFile::setPermissions(archivo, QFile::ReadOwner | QFile::WriteOwner);

@@ -47,7 +47,7 @@ protected:
 
 TEST_P(Navegacion, EveryRowOnceInEachDirectionAndTheEndsStay)
 {
-    for (const QString column : {QStringLiteral("Nombre"), QStringLiteral("SistemaId"), QStringLiteral("BaseDatos")}) {
+    for (const QString& column : {QStringLiteral("Nombre"), QStringLiteral("SistemaId"), QStringLiteral("BaseDatos")}) {
         const QList<int> expected = expectedOrder(column);
         ASSERT_EQ(expected.size(), 9);
         QList<int> forward;

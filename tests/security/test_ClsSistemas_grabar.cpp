@@ -75,8 +75,9 @@ TEST_F(GrabarTest, StoredProfileGrantsFollowTheSelection)
     };
     for (const Case& c : cases) {
         ASSERT_EQ(Grants(admin).contains(QString::fromUtf8(c.item)), c.stored) << c.item;
-        if (QString::fromUtf8(c.item) != QLatin1String("mnuBaja"))
+        if (QString::fromUtf8(c.item) != QLatin1String("mnuBaja")) {
             ASSERT_TRUE(Marcar(s.menu, "menuid", menu[QString::fromUtf8(c.item)], c.ticked));
+        }
     }
     const Snapshot before = Snap();
     std::int32_t perfil = admin;
@@ -86,8 +87,9 @@ TEST_F(GrabarTest, StoredProfileGrantsFollowTheSelection)
     for (const Case& c : cases) {
         const QString item = QString::fromUtf8(c.item);
         EXPECT_EQ(grants.contains(item), c.after != nullptr) << c.item;
-        if (c.after)
+        if (c.after) {
             EXPECT_EQ(grants.value(item), QString::fromUtf8(c.after)) << c.item;
+        }
     }
     EXPECT_EQ(Scalar("SELECT count(*) FROM PerfilesMenu WHERE PerfilId = ? AND SistemaId = 1", {admin}).toInt(), 3);
     // Nothing else moved: the profile rows, its functions, its members, the other profiles.

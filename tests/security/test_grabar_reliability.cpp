@@ -99,8 +99,9 @@ protected:
 
     static Outcome Finish(QProcess& p, QByteArray seen = {})
     {
-        if (p.state() != QProcess::NotRunning)
+        if (p.state() != QProcess::NotRunning) {
             EXPECT_TRUE(p.waitForFinished(30000));
+        }
         Outcome o;
         o.out = seen + p.readAllStandardOutput();
         o.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;

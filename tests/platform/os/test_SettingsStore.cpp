@@ -220,8 +220,9 @@ TEST_F(SettingsStoreTest, WriteChangesOnlyItsOwnLine)
         expected += nl + "[Tercera]" + nl + "K=v" + nl;
         EXPECT_EQ(ReadText(path), expected);
         for (const Case& c : cases)
-            if (QByteArray(c.key) != "Server" && QByteArray(c.key) != "Blancos")
+            if (QByteArray(c.key) != "Server" && QByteArray(c.key) != "Blancos") {
                 EXPECT_EQ(SettingsStore::Read(kApp, "Rutas", c.key), QString::fromUtf8(c.value)) << c.key;
+            }
         EXPECT_EQ(SettingsStore::Read(kApp, "Otra", "Server"), "otro");
         EXPECT_EQ(Mode(path), 0600u);
     }

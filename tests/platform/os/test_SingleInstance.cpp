@@ -148,8 +148,9 @@ TEST_F(SingleInstanceTest, WhatTheLockPathHoldsDecides)
             os::SingleInstance second("SEGURIDAD");
             EXPECT_TRUE(second.AnotherInstanceRunning()) << "it holds the lock now";
         }
-        if (!copy.Problem().isEmpty())
+        if (!copy.Problem().isEmpty()) {
             EXPECT_TRUE(copy.Problem().contains(path)) << "the message names the path";
+        }
     }
 }
 
