@@ -103,6 +103,18 @@ bool seedSecurityRows(const QString& file, const QString& strSistema, const QStr
                   {QString::fromLatin1(kAdministrador), QStringLiteral("Administrador"), scrambled, key}, error);
 }
 
+// The report catalogue of a new main database: the chart of accounts, whose print asks for 60.
+bool seedReports(const QString& file, QString* error)
+{
+    Db d(file);
+    if (!d.ok()) {
+        *error = d.error();
+        return false;
+    }
+    return d.exec(QStringLiteral("INSERT INTO Reportes (ReporteId, Nombre, Archivo, SQL) VALUES (60, ?, '60', NULL)"),
+                  {QStringLiteral("Plan de Cuentas")}, error);
+}
+
 // Grants every harvested item of the console to the administrator through one profile,
 // then copies the menu and the grants into the main database, which the windows edit.
 bool grantEverything(const QString& securityFile, const QString& mainFile, QString* error)
@@ -280,6 +292,11 @@ Result Create(const QString& strSistema, const QString& folderIn)
         (newSecurity && !make(securityFile, db::Database::Security, true)) ||
         (!QFileInfo::exists(accountingFile) && !make(accountingFile, db::Database::Accounting, false)))
         return fail(r.error);
+    if (newMain) {
+        QString err;
+        if (!seedReports(mainFile, &err))
+            return fail(QStringLiteral("No se pudo crear %1: %2").arg(mainFile, err));
+    }
 
     if (newSecurity) {
         QString err;
