@@ -20,6 +20,8 @@
 #include "reports/clsReportServer.h"
 #include "reports/rptReporte.h"
 
+#include "bench/PeakMemory.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -35,7 +37,6 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -221,37 +222,6 @@ void BM_Chart100k_BareLoop(benchmark::State& state)
 BENCHMARK(BM_Chart100k_Runner)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_Chart100k_BareLoop)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 
-double ownPeak()
-{
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return -1;
-    char line[256];
-    double kb = -1;
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, "VmHWM:", 6) == 0)
-            kb = std::atof(line + 6);
-    std::fclose(f);
-    return kb / 1024.0;
-}
-
-double peakOf(const char* mode)
-{
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0)
-        return -1;
-    self[n] = 0;
-    const std::string cmd = std::string("'") + self + "' --peak=" + mode + " '" + folder().toStdString() + "' 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return -1;
-    double mib = -1;
-    if (std::fscanf(p, "%lf", &mib) != 1)
-        mib = -1;
-    return pclose(p) == 0 ? mib : -1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -268,7 +238,7 @@ int main(int argc, char** argv)
             clsReportServer servidor;
             servidor.ShowReportRS(60, rs, true);
         }
-        std::printf("%.1f\n", ownPeak());
+        std::printf("%.1f\n", bench::ownPeak());
         return rs.RecordCount() == kRows ? 0 : 1;
     }
 
@@ -280,8 +250,8 @@ int main(int argc, char** argv)
     const double loadMs = load.nsecsElapsed() / 1e6;
     benchmark::RunSpecifiedBenchmarks();
     const Times ours = g_times["ours"], bare = g_times["bare"];
-    const double peakOurs = peakOf("ours");
-    const double peakRs = peakOf("recordset");
+    const double peakOurs = bench::peakOf("ours", folder().toStdString());
+    const double peakRs = bench::peakOf("recordset", folder().toStdString());
     std::printf("pages engine %d bare %d\n", ours.pages, bare.pages);
     std::printf("load_ms recordset %.0f\n", loadMs);
     std::printf("first_page_ms runner %.0f bare %.1f\n", ours.firstPage, bare.firstPage);
