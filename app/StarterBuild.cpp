@@ -174,6 +174,18 @@ bool harvest(const QString& strSistema, const QString& folder, QString* error)
     return ok;
 }
 
+// The report catalogue of a new main database: the chart of accounts, whose print asks for 60.
+bool seedReports(const QString& file, QString* error)
+{
+    Db d(file);
+    if (!d.ok()) {
+        *error = d.error();
+        return false;
+    }
+    return d.exec(QStringLiteral("INSERT INTO Reportes (ReporteId, Nombre, Archivo, SQL) VALUES (60, ?, '60', NULL)"),
+                  {QStringLiteral("Plan de Cuentas")}, error);
+}
+
 }  // namespace
 
 bool BuildDatabase(const QString& file, int kind, const QString& strSistema, const QString& scrambled,
@@ -182,7 +194,8 @@ bool BuildDatabase(const QString& file, int kind, const QString& strSistema, con
     const auto which = db::Database(kind);
     QString err;
     const bool ok = createSchema(file, which, &err) &&
-                    (which == db::Database::Accounting || seedSecurityRows(file, strSistema, scrambled, key, &err));
+                    (which == db::Database::Accounting || seedSecurityRows(file, strSistema, scrambled, key, &err)) &&
+                    (which != db::Database::Main || seedReports(file, &err));
     if (!ok) {
         QFile::remove(file);
         *error = QStringLiteral("No se pudo crear %1: %2").arg(file, err);

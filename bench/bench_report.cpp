@@ -9,6 +9,8 @@
 #include "platform/report/PagePainter.h"
 #include "platform/report/Report.h"
 
+#include "bench/PeakMemory.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QDir>
@@ -19,7 +21,6 @@
 #include <QPdfWriter>
 #include <QTemporaryDir>
 
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -192,39 +193,6 @@ public:
     }
 };
 
-// The peak resident memory of this process so far, in MiB (its own, not its parent's).
-double ownPeak()
-{
-    FILE* f = std::fopen("/proc/self/status", "r");
-    if (!f)
-        return -1;
-    char line[256];
-    double kb = -1;
-    while (std::fgets(line, sizeof line, f))
-        if (std::strncmp(line, "VmHWM:", 6) == 0)
-            kb = std::atof(line + 6);
-    std::fclose(f);
-    return kb / 1024.0;
-}
-
-// Peak memory of one export in a child process of its own, which prints it.
-double peakOf(const char* mode)
-{
-    char self[4096];
-    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-    if (n <= 0)
-        return -1;
-    self[n] = 0;
-    const std::string cmd = std::string("'") + self + "' --peak=" + mode + " 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p)
-        return -1;
-    double mib = -1;
-    if (std::fscanf(p, "%lf", &mib) != 1)
-        mib = -1;
-    return pclose(p) == 0 ? mib : -1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -234,7 +202,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     if (argc == 2 && std::strncmp(argv[1], "--peak=", 7) == 0) {
         const int pages = std::strcmp(argv[1] + 7, "ours") == 0 ? oursOnce() : bareOnce();
-        std::printf("%.1f\n", ownPeak());
+        std::printf("%.1f\n", bench::ownPeak());
         return pages == kPages ? 0 : 1;
     }
 
@@ -243,8 +211,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double ours = reporter.ms["BM_Pdf1000Pages_Engine/iterations:3/real_time"];
     const double bare = reporter.ms["BM_Pdf1000Pages_BareQPdfWriter/iterations:3/real_time"];
-    const double peakOurs = peakOf("ours");
-    const double peakBare = peakOf("bare");
+    const double peakOurs = bench::peakOf("ours");
+    const double peakBare = bench::peakOf("bare");
     std::printf("time_ms engine %.0f bare_qpdfwriter %.0f\n", ours, bare);
     std::printf("peak_memory_mib engine %.1f bare_qpdfwriter %.1f\n", peakOurs, peakBare);
     std::printf("ratio pdf_1000_pages_peak_memory %.2f\n", peakBare > 0 ? peakOurs / peakBare : -1.0);
