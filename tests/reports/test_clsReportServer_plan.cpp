@@ -168,8 +168,9 @@ TEST_P(ImpresionPlanCuentasTest, ExportedToTextTheBlanksStay)
         ASSERT_GE(i, 0) << lineas.join(u'\n').toStdString();
         EXPECT_GT(i, antes);
         antes = i;
-        if (*c.tipo)
+        if (*c.tipo) {
             EXPECT_TRUE(lineas[i].contains(u',' + QLatin1String(c.tipo) + u',')) << lineas[i].toStdString();
+        }
     }
     EXPECT_TRUE(cajas.isEmpty());
 }

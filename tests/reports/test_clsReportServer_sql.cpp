@@ -47,8 +47,9 @@ TEST(BindPlaceholders, TextSentAndParameters)
         EXPECT_EQ(st.values, want);
         // No value travels in the text, whatever it holds.
         for (const auto& [name, value] : c.registered)
-            if (QString::fromUtf8(value).size() > 1)
+            if (QString::fromUtf8(value).size() > 1) {
                 EXPECT_FALSE(st.text.contains(QString::fromUtf8(value)));
+            }
     }
 }
 
