@@ -104,7 +104,9 @@ QString toSqlite(const QString& tsql)
             out += raw;
             continue;
         }
-        if (t.kind == Token::QuotedName && raw.startsWith(QLatin1Char('['))) {
+        // SQLite reads [name] as a name, never as a text; only a name holding "]" needs the
+        // double-quoted form (where a misspelt name would read as a text constant).
+        if (t.kind == Token::QuotedName && raw.startsWith(QLatin1Char('[')) && t.text.contains(QLatin1Char(']'))) {
             out += doubleQuoted(t.text);
             continue;
         }

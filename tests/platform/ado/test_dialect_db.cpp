@@ -65,6 +65,15 @@ TEST_P(DialectDbTest, ExpressionsGiveWhatTheServerGives)
         EXPECT_EQ(value(QString::fromUtf8(c.tsql)), c.expected) << c.tsql;
 }
 
+// A misspelt bracketed name fails as on the server; it never reads as a text constant.
+TEST_P(DialectDbTest, MisspeltBracketedNameFails)
+{
+    Connection cn = open();
+    Recordset rs;
+    EXPECT_EQ(adotest::errorOf([&] { rs.Open(QStringLiteral("SELECT [Nonbre] FROM Menu1"), cn, adOpenStatic, adLockReadOnly); }).Number,
+              vb::ErrNumber::SyntaxError);
+}
+
 TEST_P(DialectDbTest, ChartOfAccountsListing)
 {
     // Inserted out of order; levels by the trailing zeros of the code.
