@@ -9,6 +9,7 @@
 #include "platform/os/SingleInstance.h"
 #include "platform/vb/ErrObject.h"
 #include "platform/vb/Runtime.h"
+#include "reports/Familias.h"
 #include "security/Ventanas.h"
 #include "shell/GetDatosMenu.h"
 #include "shell/MDIMenu.h"
@@ -70,6 +71,7 @@ void PrepararEntorno()
     forms::AppTitle() = QString::fromLatin1(TituloPrograma);
     basError::InstalarManejoErrores();
     security::RegistrarVentanas();
+    reports::RegistrarFamilias();
 }
 
 bool Main()
