@@ -14,6 +14,9 @@
 #include "platform/os/SettingsStore.h"
 #include "platform/os/SingleInstance.h"
 #include "platform/skin/Skn.h"
+#include "reports/FamiliaNomina.h"
+#include "reports/FamiliaResumenCuenta.h"
+#include "reports/FamiliaSaldosClientes.h"
 #include "shell/MDIMenu.h"
 #include "shell/basUsuarios.h"
 #include "shell/frmSplash.h"
@@ -200,6 +203,16 @@ TEST_F(StartUp, OtherCommandLinesOpenTheMainWindowBehindTheSignIn)
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         delete w;
     }
+}
+
+// Layout families live in a static library: start-up registers them by their codes.
+TEST_F(StartUp, TheLayoutFamiliesAreRegistered)
+{
+    for (int codigo : {1, 4})
+        EXPECT_NE(dynamic_cast<FamiliaNomina*>(&Familia(codigo)), nullptr) << codigo;
+    for (int codigo : {11, 12})
+        EXPECT_NE(dynamic_cast<FamiliaResumenCuenta*>(&Familia(codigo)), nullptr) << codigo;
+    EXPECT_NE(dynamic_cast<FamiliaSaldosClientes*>(&Familia(13)), nullptr);
 }
 
 TEST_F(StartUp, HarvestRunWritesTheMenuAndShowsNoWindow)

@@ -219,6 +219,25 @@ protected:
         return g;
     }
 
+    // Shows a report that must fail before any preview opens; the error it raised.
+    vb::ErrObject FallaAlMostrar(rptReporte& rpt)
+    {
+        bool mostrado = false;
+        forms::seams().showModal = [&](QDialog*) {
+            mostrado = true;
+            return 0;
+        };
+        vb::ErrObject error;
+        try {
+            rpt.Show();
+            ADD_FAILURE() << "the report was shown";
+        } catch (const vb::ErrObject& e) {
+            error = e;
+        }
+        EXPECT_FALSE(mostrado);
+        return error;
+    }
+
     // The page number that a page of the text export shows beside the company.
     static QString NumeroDePagina(const Guardado& g, int pagina)
     {

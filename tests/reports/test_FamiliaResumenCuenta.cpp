@@ -215,20 +215,10 @@ TEST_F(FamiliaResumenCuentaTest, RunsWithoutRsDatosAreRefusedBeforeTheyStart)
         SCOPED_TRACE(codigo);
         rptReporte rpt;
         Cargar(rpt, "12.rpx", QString::fromLatin1(codigo), DosClientes());
-        bool mostrado = false;
-        forms::seams().showModal = [&](QDialog*) {
-            mostrado = true;
-            return 0;
-        };
-        try {
-            rpt.Show();
-            ADD_FAILURE();
-        } catch (const vb::ErrObject& e) {
-            EXPECT_EQ(e.Number, vb::ErrNumber::ObjectNotSet);
-            EXPECT_TRUE(e.Description.contains(QStringLiteral("12"))) << e.Description.toStdString();
-            EXPECT_TRUE(e.Description.contains(QStringLiteral("rsDatos")));
-        }
-        EXPECT_FALSE(mostrado);
+        const vb::ErrObject e = FallaAlMostrar(rpt);
+        EXPECT_EQ(e.Number, vb::ErrNumber::ObjectNotSet);
+        EXPECT_TRUE(e.Description.contains(QStringLiteral("12"))) << e.Description.toStdString();
+        EXPECT_TRUE(e.Description.contains(QStringLiteral("rsDatos")));
         EXPECT_EQ(rpt.PageCollection(), nullptr);
         // A closed recordset is no data either.
         rpt.rsDatos = ado::Recordset::New();

@@ -163,25 +163,32 @@ TEST_F(FamiliaSaldosClientesTest, GroupFootersTotalFromTheStart)
 
 TEST_F(FamiliaSaldosClientesTest, APageThatBreaksAmongTheRowsCarriesTheirTotals)
 {
+    // Norte fills the first page up to its footer; Sur's header goes to the second, which
+    // breaks after ten rows.
     std::vector<Saldo> filas;
-    for (int i = 1; i <= 12; ++i)
-        filas.push_back({"Norte", i, 10, 1, 2});
+    for (int i = 1; i <= 18; ++i)
+        filas.push_back({i <= 6 ? "Norte" : "Sur", i, 10, 1, 2});
     rptReporte rpt;
     Cargar(rpt, "13.rpx", QStringLiteral("13"), Saldos(filas));
     rpt.rsDatos = Adicionales({});
     const Guardado g = Guardar(rpt);
-    ASSERT_EQ(g.texto.size(), 2u);
-    // Ten rows fit on the first page; the eleventh, laid out there, prints on the next and is
-    // carried only from there.
-    EXPECT_EQ(Con(g.vista->Item(0), QStringLiteral("Cliente 10")).size(), 1u);
-    EXPECT_EQ(Con(g.vista->Item(1), QStringLiteral("Cliente 11")).size(), 1u);
-    EXPECT_EQ(Empiezan(g, 0, "Transporte"), (std::vector<QStringList>{{"Transporte", "100.00", "10.00", "20.00"}}));
-    EXPECT_TRUE(g.pdf.value(0).simplified().contains(QStringLiteral("Transporte 100.00 10.00 20.00")));
-    EXPECT_TRUE(Empiezan(g, 1, "Transporte").empty());
-    EXPECT_FALSE(g.pdf.value(1).contains(QStringLiteral("Transporte")));
-    EXPECT_EQ(Totales(g, 1), (std::vector<QStringList>{{"Saldo", "120.00", "0.00", "120.00"},
-                                                       {"Vencido", "12.00", "0.00", "12.00"},
-                                                       {"A vencer", "24.00", "0.00", "24.00"}}));
+    ASSERT_EQ(g.texto.size(), 3u);
+    EXPECT_EQ(Totales(g, 0), (std::vector<QStringList>{{"Saldo", "60.00", "0.00", "60.00"},
+                                                       {"Vencido", "6.00", "0.00", "6.00"},
+                                                       {"A vencer", "12.00", "0.00", "12.00"}}));
+    // A page that ends with a group footer prints no page footer; the next page's is whole.
+    EXPECT_TRUE(Empiezan(g, 0, "Transporte").empty());
+    EXPECT_FALSE(g.pdf.value(0).contains(QStringLiteral("Transporte")));
+    // The seventeenth row, laid out on the second page, prints on the third and is carried
+    // only from there.
+    EXPECT_EQ(Con(g.vista->Item(1), QStringLiteral("Cliente 16")).size(), 1u);
+    EXPECT_EQ(Con(g.vista->Item(2), QStringLiteral("Cliente 17")).size(), 1u);
+    EXPECT_EQ(Empiezan(g, 1, "Transporte"), (std::vector<QStringList>{{"Transporte", "160.00", "16.00", "32.00"}}));
+    EXPECT_TRUE(g.pdf.value(1).simplified().contains(QStringLiteral("Transporte 160.00 16.00 32.00")));
+    EXPECT_TRUE(Empiezan(g, 2, "Transporte").empty());
+    EXPECT_EQ(Totales(g, 2), (std::vector<QStringList>{{"Saldo", "180.00", "0.00", "180.00"},
+                                                       {"Vencido", "18.00", "0.00", "18.00"},
+                                                       {"A vencer", "36.00", "0.00", "36.00"}}));
 }
 
 TEST_F(FamiliaSaldosClientesTest, FailuresOfTheRun)
@@ -190,19 +197,9 @@ TEST_F(FamiliaSaldosClientesTest, FailuresOfTheRun)
     {
         rptReporte rpt;
         Cargar(rpt, "13.rpx", QStringLiteral(" 13"), Saldos(tres));
-        bool mostrado = false;
-        forms::seams().showModal = [&](QDialog*) {
-            mostrado = true;
-            return 0;
-        };
-        try {
-            rpt.Show();
-            ADD_FAILURE();
-        } catch (const vb::ErrObject& e) {
-            EXPECT_EQ(e.Number, vb::ErrNumber::ObjectNotSet);
-            EXPECT_TRUE(e.Description.contains(QStringLiteral("13"))) << e.Description.toStdString();
-        }
-        EXPECT_FALSE(mostrado);
+        const vb::ErrObject e = FallaAlMostrar(rpt);
+        EXPECT_EQ(e.Number, vb::ErrNumber::ObjectNotSet);
+        EXPECT_TRUE(e.Description.contains(QStringLiteral("13"))) << e.Description.toStdString();
     }
     // A Null amount fails naming its column, from the detail's format unchanged.
     for (const char* columna : {"saldo", "saldovencido", "saldoavencer"}) {

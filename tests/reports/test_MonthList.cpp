@@ -4,6 +4,8 @@
 #include "tests/reports/ResumenCuentaData.h"
 #include "reports/FamiliaResumenCuenta.h"
 
+#include <QLocale>
+
 using namespace reportstest;
 
 namespace {
@@ -37,6 +39,8 @@ private:
     }
 };
 
+class MonthListTest : public LayoutsFixture {};
+
 struct Renglon {
     const char* texto;
     int top;             // from the footer's top
@@ -45,7 +49,7 @@ struct Renglon {
 
 }  // namespace
 
-TEST_F(LayoutsFixture, MonthListAtTheFootOfTheStatement)
+TEST_F(MonthListTest, AtTheFootOfTheStatement)
 {
     struct Case {
         const char* nombre;
@@ -84,7 +88,10 @@ TEST_F(LayoutsFixture, MonthListAtTheFootOfTheStatement)
         Cargar(rpt, codigo == 11 ? "11.rpx" : "12.rpx", QString::fromLatin1(c.codigo),
                Movimientos({{{3, "0", "0", c.detalle, "0", "0"}, c.movimientos}}));
         rpt.rsDatos = SaldosIniciales({});
+        // The month names are Spanish whatever the machine's language.
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         const Guardado g = Guardar(rpt);
+        QLocale::setDefault(QLocale::system());
         ASSERT_EQ(g.vista->Count(), 1);
         const report::Page page = g.vista->Item(0);
 
