@@ -12,6 +12,7 @@
 #include "platform/os/SingleInstance.h"
 #include "platform/vb/ErrObject.h"
 #include "platform/vb/Runtime.h"
+#include "reports/Familias.h"
 #include "shell/GetDatosMenu.h"
 #include "shell/MDIMenu.h"
 #include "shell/basGeneral.h"
@@ -173,6 +174,7 @@ void PrepararEntorno()
     forms::AppTitle() = QString::fromLatin1(TituloPrograma);
     basError::InstalarManejoErrores();
     app::RegisterChildWindows();
+    reports::RegistrarFamilias();
 }
 
 bool Main()

@@ -13,6 +13,9 @@ class FamiliaReporte {
 public:
     virtual ~FamiliaReporte() = default;
 
+    // Before anything of a run is laid out: raises when the run cannot start.
+    virtual void CheckRun(rptReporte& rpt) { (void)rpt; }
+
     virtual void ActiveReport_DataInitialize(rptReporte& rpt) { (void)rpt; }
     virtual void PageHeader_BeforePrint(rptReporte& rpt) { (void)rpt; }
     virtual void GroupHeader1_Format(rptReporte& rpt) { (void)rpt; }

@@ -30,6 +30,12 @@ void rptReporte::ReportStart()
 {
     // Every run, the preview's and the export's, starts as a new instance would.
     estado_ = EstadoPrivado{};
+    // A code that is not a number fails later, at the first handler that tests it.
+    if (vb::IsNumeric(vb::Variant(CodigoDiseno))) {
+        const double n = CodigoNumero();
+        if (n == 12 || n == 13)
+            Familia(int(n)).CheckRun(*this);
+    }
 }
 
 void rptReporte::DataInitialize()

@@ -8,9 +8,12 @@
 #include "platform/report/Report.h"
 #include "platform/vb/Variant.h"
 
+#include <QDate>
 #include <QString>
 
 #include <cstdint>
+#include <map>
+#include <optional>
 
 class FamiliaReporte;
 
@@ -35,9 +38,17 @@ public:
         vb::Currency AcumAVencer;
         vb::Currency AcumVencerDebe;
         vb::Currency AcumVencerHaber;
-        ado::Recordset RsVencimientos;  // absent (Nothing) until a family creates it
+        // Month (its first day) to the sum falling due in it; absent until a family creates it.
+        std::optional<std::map<QDate, vb::Currency>> RsVencimientos;
         std::int32_t UltimoCliente = 0;
         std::int16_t PaginaCliente = 0;
+
+        // Not the object's own: a detail row worked out at Format and added to the totals at
+        // BeforePrint, so that a row pushed to the next page is carried only there.
+        struct FilaPendiente {
+            bool Contada = false;
+            vb::Currency Saldo, Vencido, AVencer;
+        } Fila;
     };
 
     // Handlers, in the order of the object's member list.

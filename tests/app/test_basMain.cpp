@@ -5,6 +5,9 @@
 
 #include "platform/os/SingleInstance.h"
 #include "shell/basUsuarios.h"
+#include "reports/FamiliaNomina.h"
+#include "reports/FamiliaResumenCuenta.h"
+#include "reports/FamiliaSaldosClientes.h"
 
 #include <QLibraryInfo>
 
@@ -85,6 +88,16 @@ TEST_F(StartUp, OtherCommandLinesOpenTheMainWindowBehindTheSignIn)
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         delete w;
     }
+}
+
+// Layout families live in a static library: start-up registers them by their codes.
+TEST_F(StartUp, TheLayoutFamiliesAreRegistered)
+{
+    for (int codigo : {1, 4})
+        EXPECT_NE(dynamic_cast<FamiliaNomina*>(&Familia(codigo)), nullptr) << codigo;
+    for (int codigo : {11, 12})
+        EXPECT_NE(dynamic_cast<FamiliaResumenCuenta*>(&Familia(codigo)), nullptr) << codigo;
+    EXPECT_NE(dynamic_cast<FamiliaSaldosClientes*>(&Familia(13)), nullptr);
 }
 
 TEST_F(StartUp, HarvestRunWritesTheMenuAndShowsNoWindow)

@@ -232,7 +232,7 @@ TEST_F(RptReporteTest, EachRunStartsAsANewInstance)
         rptReporte::EstadoPrivado& e = FamiliaGrabadora::Estado(r);
         if (hook == u"ActiveReport_DataInitialize") {
             fresh << (e.AcumSaldo == vb::Currency{} && !e.DetalleIniciado && e.UltimoCliente == 0 &&
-                      e.PaginaCliente == 0 && e.RsVencimientos.isNothing());
+                      e.PaginaCliente == 0 && !e.RsVencimientos);
             report::Control& c = r.Sections(QStringLiteral("GroupFooter1")).Controls().Add();
             c.Text = QStringLiteral("EN LETRAS");
             c.Top = 60;
