@@ -153,9 +153,10 @@ TEST_F(FamiliaResumenCuentaTest, PagesPerClientRunningBalanceAndCarriedTotals)
                 const QString vdo = primera ? QString::fromLatin1(p == 0 ? "400" : "4")
                                             : QString::fromLatin1(c.arrastre[p]);
                 EXPECT_EQ(g.Filas(p, QStringLiteral("Vencido")).front(), (QStringList{"Vencido", vdo}));
-                if (primera)
+                if (primera) {
                     EXPECT_EQ(g.Filas(p, QStringLiteral("A vencer")).front(),
                               (QStringList{"A vencer", p == 0 ? "600.00" : "6.13"}));
+                }
             } else if (primera) {
                 EXPECT_TRUE(anterior.empty());
                 ASSERT_EQ(inicial.size(), 1u);
