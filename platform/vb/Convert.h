@@ -48,5 +48,8 @@ std::optional<double> ParseDateSerial(QStringView text);
 // General date text: "dd/MM/yyyy", plus " H:mm:ss" when there is a time, the time alone
 // when the date part is 0.
 QString FormatDateGeneral(double serial);
+// The same into a buffer, for callers that write many; its length, or -1 for a year
+// outside 0..9999.
+int FormatDateGeneral(double serial, char16_t (&text)[24]);
 
 }  // namespace vb::detail

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/vb/ErrObject.h"
 #include "platform/vb/Variant.h"
 
 #include <QString>
