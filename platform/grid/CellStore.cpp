@@ -8,6 +8,7 @@ namespace grid {
 void CellStore::set(int row, int col, QStringView value)
 {
     const char16_t* data = reinterpret_cast<const char16_t*>(value.utf16());
+    const auto length = std::uint32_t(value.size());
     if (!text_.empty() && data >= text_.data() && data < text_.data() + text_.size()) {
         // A slice of this very buffer, which the write may move.
         const QString copy = value.toString();
@@ -15,20 +16,22 @@ void CellStore::set(int row, int col, QStringView value)
         return;
     }
     Span& s = spans_[index(row, col)];
-    const auto length = std::uint32_t(value.size());
     if (length <= s.length) {
         // Fits where it was: the rest of the old slice is left over.
-        std::memcpy(text_.data() + s.offset, value.utf16(), length * sizeof(char16_t));
+        std::memcpy(text_.data() + s.offset, data, length * sizeof(char16_t));
         garbage_ += s.length - length;
         s.length = length;
         if (length == 0) s.offset = 0;
-    } else {
-        dropped(s);
-        s.offset = std::uint32_t(text_.size());
-        s.length = length;
-        text_.insert(text_.end(), value.utf16(), value.utf16() + length);
+        compactIfWasteful();
+        return;
     }
-    compactIfWasteful();
+    garbage_ += s.length;
+    s.offset = std::uint32_t(text_.size());
+    s.length = length;
+    const size_t end = text_.size();
+    text_.resize(end + length);
+    std::memcpy(text_.data() + end, data, length * sizeof(char16_t));
+    if (garbage_ != 0) compactIfWasteful();
 }
 
 void CellStore::resize(int rows, int cols)

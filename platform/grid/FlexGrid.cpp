@@ -420,6 +420,16 @@ void FlexGrid::showEvent(QShowEvent* e)
     live();
 }
 
+void FlexGrid::focusInEvent(QFocusEvent* e)
+{
+    // The view makes a first cell current when it takes the focus with none; the grid
+    // keeps what its Row says.
+    syncing_ = true;
+    QTableView::focusInEvent(e);
+    syncing_ = false;
+    if (model_->live()) applySelection();
+}
+
 void FlexGrid::headerClicked(int section)
 {
     const int col = section + model_->fixedCols();
