@@ -8,13 +8,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
-#include <map>
-#include <string>
 #include <vector>
 
 namespace {
@@ -59,66 +59,68 @@ ado::Connection connect()
     return cn;
 }
 
-void BM_Load(benchmark::State& state)
+// The times of the paired runs, for the closing ratio.
+std::vector<double> loads, shows;
+
+double median(std::vector<double> v)
 {
-    ado::Connection cn = connect();
-    for (auto _ : state) {
-        ado::Recordset rs = fixture().load(cn);
-        benchmark::DoNotOptimize(rs.RecordCount());
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void BM_LoadAndShow(benchmark::State& state)
+// Each iteration loads the recordset alone and, right beside it, loads it and shows it in
+// the grid through Sn_CargarGrilla (offscreen, one paint), in alternating order: a busy
+// moment of the machine weighs on both halves of a pair, and the ratio is the median of
+// the pairs'.
+void BM_LoadVersusShow(benchmark::State& state)
 {
     ado::Connection cn = connect();
     grid::FlexGrid g;
     g.resize(800, 600);
     g.show();
     QApplication::processEvents();
+    QElapsedTimer t;
+    long pair = 0;
     for (auto _ : state) {
-        ado::Recordset rs = fixture().load(cn);
-        basFunciones::Sn_CargarGrilla(&g, rs, QString(), QString(), 0, true, false);
-        g.repaint();
-        benchmark::DoNotOptimize(g.Rows());
+        double alone = 0, shown = 0;
+        for (int half = 0; half < 2; ++half) {
+            const bool showing = (half == 0) == (pair % 2 == 0);
+            t.start();
+            {
+                ado::Recordset rs = fixture().load(cn);
+                if (showing) {
+                    basFunciones::Sn_CargarGrilla(&g, rs, QString(), QString(), 0, true, false);
+                    g.repaint();
+                }
+                benchmark::DoNotOptimize(rs.RecordCount());
+            }
+            (showing ? shown : alone) = double(t.nsecsElapsed()) / 1e9;
+        }
+        ++pair;
+        loads.push_back(alone);
+        shows.push_back(shown);
+        state.SetIterationTime(alone + shown);
     }
+    state.counters["load_ms"] = median(loads) * 1000;
+    state.counters["load_and_show_ms"] = median(shows) * 1000;
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-// Keeps the median real time of each benchmark for the closing ratio.
-class Reporter : public benchmark::ConsoleReporter {
-public:
-    std::map<std::string, double> median;
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& r : runs)
-            if (r.aggregate_name == "median") median[r.run_name.function_name] = r.GetAdjustedRealTime();
-    }
-};
-
 }  // namespace
 
-// Repetitions of the two interleaved at random, so that a busy moment of the machine
-// weighs on both; the ratio compares medians.
-BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_LoadAndShow)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(9)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LoadVersusShow)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(41);
 
 int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    std::vector<char*> args(argv, argv + argc);
-    static char interleave[] = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave);
-    int count = int(args.size());
-    benchmark::Initialize(&count, args.data());
+    benchmark::Initialize(&argc, argv);
     fixture();
-    Reporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    const double load = reporter.median["BM_Load"];
-    const double shown = reporter.median["BM_LoadAndShow"];
-    if (load > 0 && shown > 0) std::printf("ratio grid_show %.2f\n", shown / load);
+    std::vector<double> ratios;
+    for (size_t i = 0; i < loads.size(); ++i)
+        if (loads[i] > 0) ratios.push_back(shows[i] / loads[i]);
+    if (!ratios.empty()) std::printf("ratio grid_show %.2f\n", median(ratios));
     return 0;
 }

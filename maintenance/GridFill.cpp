@@ -165,17 +165,34 @@ void Rebuild(grid::FlexGrid* grid, int cols, const std::function<void()>& fill)
 void AddRecordRows(grid::FlexGrid* grid, ado::Recordset& rs, const std::vector<Column>& columns,
                    const QString& nullText)
 {
+    const size_t n = columns.size();
     std::vector<ado::Field*> fields;
-    fields.reserve(columns.size());
+    fields.reserve(n);
     for (const Column& c : columns) fields.push_back(&rs.Fields(c.field));
+    // Numbers and dates are written as text when first read, so a large fill pays for
+    // the cells on view. Texts are copied now, so the grid holds no string of the
+    // recordset; Booleans and Nulls are written now too: a Boolean that is none must fail
+    // the fill, not a later paint.
+    for (size_t i = 0; i < n; ++i) {
+        const CellKind kind = columns[i].kind;
+        grid->SetColTextOf(int(i), [kind](const vb::Variant& v) { return CellText(v, kind); });
+    }
+    std::vector<vb::Variant> values(n);
+    std::vector<CellScratch> scratch(n);
+    std::vector<grid::GridCell> cells;
+    cells.reserve(n);
     // One row of cells per record, never a joined line: a value's tabs and line breaks
     // stay in its cell.
-    std::vector<CellScratch> scratch(columns.size());
-    std::vector<QStringView> cells(columns.size());
     rs.MoveFirst();
     while (!rs.EOF()) {
-        for (size_t i = 0; i < columns.size(); ++i)
-            cells[i] = CellText(fields[i]->Value(), columns[i].kind, nullText, scratch[i]);
+        cells.clear();
+        for (size_t i = 0; i < n; ++i) {
+            values[i] = fields[i]->Value();
+            if (columns[i].kind == CellKind::Boolean || values[i].isNull() || values[i].isString())
+                cells.emplace_back(CellText(values[i], columns[i].kind, nullText, scratch[i]));
+            else
+                cells.emplace_back(values[i]);
+        }
         grid->AddItem(cells);
         rs.MoveNext();
     }

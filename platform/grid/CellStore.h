@@ -4,11 +4,19 @@
 // it. Filling a grid of a hundred thousand rows then costs no allocation per cell, and
 // dropping it frees one block. A rewritten cell that does not fit its slice moves to the
 // end; the buffer is compacted when most of it is left over.
+//
+// A cell may also be given as a value: its column's text function writes its text the
+// first time it is read, so a fill pays for the texts of the cells someone looks at.
+// To every reader it is a text cell all the same.
+
+#include "platform/grid/FlexGridTypes.h"
+#include "platform/vb/Variant.h"
 
 #include <QString>
 #include <QStringView>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace grid {
@@ -18,13 +26,13 @@ public:
     int rows() const { return rows_; }
     int cols() const { return cols_; }
 
-    QStringView view(int row, int col) const
-    {
-        const Span& s = spans_[index(row, col)];
-        return QStringView(text_.data() + s.offset, qsizetype(s.length));
-    }
-    QString text(int row, int col) const { return view(row, col).toString(); }
+    // The cell's text (written now for a cell given as a value).
+    QString text(int row, int col) const;
     void set(int row, int col, QStringView value);
+    void setValue(int row, int col, vb::Variant&& value);
+    // How the values of a column read as text; the runtime's CStr when unset. It must not
+    // throw: a value it cannot write reads as "".
+    void setTextOf(int col, TextOf textOf);
 
     void resize(int rows, int cols);              // keeps what still fits
     void insertRow(int at);                       // an empty row before `at`
@@ -33,17 +41,29 @@ public:
     void reorderRows(const std::vector<int>& order);
 
 private:
+    static constexpr std::uint32_t kValue = 0xFFFFFFFFu;  // length of a cell given as a value
     struct Span {
-        std::uint32_t offset = 0;
+        std::uint32_t offset = 0;  // into text_, or into values_ for a value
         std::uint32_t length = 0;
     };
     size_t index(int row, int col) const { return size_t(row) * size_t(cols_) + size_t(col); }
-    void dropped(const Span& s) { garbage_ += s.length; }
+    void drop(const Span& s)
+    {
+        if (s.length == kValue)
+            ++deadValues_;
+        else
+            garbage_ += s.length;
+    }
+    void append(Span& s, const char16_t* data, std::uint32_t length);
+    void written(int col, Span& s) const;  // a value cell becomes its text
     void compactIfWasteful();
 
-    std::vector<Span> spans_;
-    std::vector<char16_t> text_;
-    size_t garbage_ = 0;
+    mutable std::vector<Span> spans_;
+    mutable std::vector<char16_t> text_;
+    std::vector<vb::Variant> values_;
+    std::vector<TextOf> textOf_;
+    mutable size_t garbage_ = 0;  // characters no cell uses
+    mutable size_t deadValues_ = 0;
     int rows_ = 0;
     int cols_ = 0;
 };

@@ -172,11 +172,11 @@ void FlexGrid::SetText(const QString& text)
 
 void FlexGrid::AddItem(const QStringList& cells, int index)
 {
-    std::vector<QStringView> views(cells.cbegin(), cells.cend());
-    AddItem(std::span<const QStringView>(views), index);
+    std::vector<GridCell> texts(cells.cbegin(), cells.cend());
+    AddItem(std::span<const GridCell>(texts), index);
 }
 
-void FlexGrid::AddItem(std::span<const QStringView> cells, int index)
+void FlexGrid::AddItem(std::span<const GridCell> cells, int index)
 {
     const int at = index < 0 ? model_->rows() : index;
     if (at < 1 || at > model_->rows()) raiseIndex();

@@ -43,7 +43,9 @@ public:
     // A data row from its cells, one text per column (extra ones are dropped, missing
     // ones empty), appended or inserted before row `index`.
     void AddItem(const QStringList& cells, int index = -1);
-    void AddItem(std::span<const QStringView> cells, int index = -1);
+    // Cells as texts, or as values that the column's ColTextOf writes as text when they
+    // are first read (so a large fill pays only for the texts someone looks at).
+    void AddItem(std::span<const GridCell> cells, int index = -1);
     void RemoveItem(int row);
 
     // ---- columns ----
@@ -63,6 +65,8 @@ public:
     void SetFixedAlignment(int col, int alignment);
     bool HeaderBold(int col) const;
     void SetHeaderBold(int col, bool bold);
+    // How values added to the column read as text; CStr when unset. It must not throw.
+    void SetColTextOf(int col, TextOf textOf);
 
     // ---- rows ----
     int RowHeight(int row) const;            // twips; 0 for a hidden row

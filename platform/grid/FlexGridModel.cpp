@@ -134,12 +134,18 @@ void FlexGridModel::setFixedCols(int fixed)
     }
 }
 
-void FlexGridModel::insertRow(int at, std::span<const QStringView> cells)
+void FlexGridModel::insertRow(int at, std::span<const GridCell> cells)
 {
     if (live_) beginInsertRows(QModelIndex(), at - 1, at - 1);
     cells_.insertRow(at);
     const int n = std::min(int(cells.size()), cols());
-    for (int c = 0; c < n; ++c) cells_.set(at, c, cells[size_t(c)]);
+    for (int c = 0; c < n; ++c) {
+        const GridCell& cell = cells[size_t(c)];
+        if (cell.value)
+            cells_.setValue(at, c, std::move(*cell.value));
+        else
+            cells_.set(at, c, cell.text);
+    }
     rowSettings_.insert(rowSettings_.begin() + at, RowSettings());
     if (live_) {
         shownRows_ = rows() - 1;

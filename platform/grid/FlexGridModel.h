@@ -43,14 +43,14 @@ public:
     int rows() const { return cells_.rows(); }
     int cols() const { return cells_.cols(); }
     int fixedCols() const { return fixedCols_; }
-    QStringView cell(int row, int col) const { return cells_.view(row, col); }
     QString text(int row, int col) const { return cells_.text(row, col); }
     void setCell(int row, int col, QStringView text);
     void setRows(int rows);
     void setCols(int cols);
     void setFixedCols(int fixed);
     // Inserts a row before `at` (1..rows) with these cells; missing ones are empty.
-    void insertRow(int at, std::span<const QStringView> cells);
+    void insertRow(int at, std::span<const GridCell> cells);
+    void setTextOf(int col, TextOf textOf) { cells_.setTextOf(col, std::move(textOf)); }
     void removeRow(int row);
     ColumnSettings& column(int col) { return columns_[col]; }
     const ColumnSettings& column(int col) const { return columns_[col]; }

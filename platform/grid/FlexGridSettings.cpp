@@ -109,6 +109,12 @@ void FlexGrid::SetHeaderBold(int col, bool bold)
         model_->headerChanged(Qt::Horizontal, col - model_->fixedCols(), col - model_->fixedCols());
 }
 
+void FlexGrid::SetColTextOf(int col, TextOf textOf)
+{
+    requireCol(col);
+    model_->setTextOf(col, std::move(textOf));
+}
+
 // ---- rows ----
 
 int FlexGrid::defaultRowTwips() const

@@ -1,8 +1,29 @@
 #pragma once
 
-// Setting values of the flex grid, with the numbers callers compare against.
+// Setting values of the flex grid, with the numbers callers compare against, and the
+// cells handed to AddItem.
+
+#include "platform/vb/Variant.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <functional>
 
 namespace grid {
+
+// How a value handed to a column reads as text.
+using TextOf = std::function<QString(const vb::Variant&)>;
+
+// A cell handed to a row: a text, or a value whose column writes its text when it is
+// first read. A value is moved into the grid.
+struct GridCell {
+    GridCell(QStringView t) : text(t) {}
+    GridCell(const QString& t) : text(t) {}
+    GridCell(vb::Variant& v) : value(&v) {}
+    QStringView text;
+    vb::Variant* value = nullptr;
+};
 
 // ColDataType
 enum DataTypeSettings : int {

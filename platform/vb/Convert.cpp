@@ -425,41 +425,49 @@ std::optional<double> ParseDateSerial(QStringView text)
 
 int FormatDateGeneral(double serial, char16_t (&text)[24])
 {
-    qint64 days = 0, ms = 0;
-    SplitSerial(serial, days, ms, 1000);
-    // Digits by hand: toString with a pattern costs a microsecond a cell in a grid fill.
+    qint64 days64 = 0, ms = 0;
+    SplitSerial(serial, days64, ms, 1000);
+    // Digits by hand, in 32 bits: this runs for every date cell of a grid fill.
+    const int days = static_cast<int>(days64);
     const int s = static_cast<int>(ms / 1000);
     int n = 0;
-    auto digits = [&](int v, int width, char16_t after) {
-        for (int i = width - 1; i >= 0; --i, v /= 10)
-            text[n + i] = char16_t(u'0' + v % 10);
-        n += width;
-        if (after)
-            text[n++] = after;
+    auto two = [&](int v) {
+        text[n] = char16_t(u'0' + v / 10);
+        text[n + 1] = char16_t(u'0' + v % 10);
+        n += 2;
     };
     if (days != 0) {
-        // Day, month and year from the day count (proleptic Gregorian, as QDate counts).
-        const qint64 z = days - 25569 + 719468;  // 30/12/1899 is 25569 days before 1970
-        const qint64 era = (z >= 0 ? z : z - 146096) / 146097;
-        const qint64 doe = z - era * 146097;
-        const qint64 yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-        const qint64 doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-        const qint64 mp = (5 * doy + 2) / 153;
+        // Day, month and year of the day count (proleptic Gregorian, as QDate counts it).
+        const int z = days - 25569 + 719468;  // 30/12/1899 is 25569 days before 1970
+        const int era = (z >= 0 ? z : z - 146096) / 146097;
+        const unsigned doe = unsigned(z - era * 146097);
+        const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+        const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+        const unsigned mp = (5 * doy + 2) / 153;
         const int d = int(doy - (153 * mp + 2) / 5 + 1);
         const int m = int(mp < 10 ? mp + 3 : mp - 9);
-        const qint64 y = yoe + era * 400 + (m <= 2 ? 1 : 0);
+        const int y = int(yoe) + era * 400 + (m <= 2 ? 1 : 0);
         if (y < 100 || y > 9999)
             return -1;
-        digits(d, 2, u'/');
-        digits(m, 2, u'/');
-        digits(int(y), 4, 0);
+        two(d);
+        text[n++] = u'/';
+        two(m);
+        text[n++] = u'/';
+        two(y / 100);
+        two(y % 100);
         if (ms == 0)
             return n;
         text[n++] = u' ';
     }
-    digits(s / 3600, s >= 36000 ? 2 : 1, u':');
-    digits(s / 60 % 60, 2, u':');
-    digits(s % 60, 2, 0);
+    const int h = s / 3600;
+    if (h >= 10)
+        two(h);
+    else
+        text[n++] = char16_t(u'0' + h);
+    text[n++] = u':';
+    two(s / 60 % 60);
+    text[n++] = u':';
+    two(s % 60);
     return n;
 }
 

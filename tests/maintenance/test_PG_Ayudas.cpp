@@ -405,6 +405,21 @@ TEST_F(Lookup, DateColumnSortsByDate)
     EXPECT_TRUE(reported.isEmpty());
 }
 
+TEST_F(Lookup, TheDialogsOwnInputReplacesTheSharedOneAtLoad)
+{
+    Ayudas_Gral d;
+    d.Rs_Ayuda = basConexiones::GetRs(QStringLiteral("SELECT MenuId, Nombre FROM Menu1 WHERE MenuId = 2"));
+    d.vTitulos = QStringList{QString(), QStringLiteral("ID#"), QStringLiteral("Nombre")};
+    d.oObjetos = {QPointer<QWidget>(), receivers[0], receivers[1]};
+    d.Form_Load();
+    EXPECT_TRUE(d.Rs_Ayuda.isNothing());
+    EXPECT_EQ(basUsuarios::vAyudaTitulos, d.vTitulos);
+    EXPECT_EQ(d.Grilla->Rows(), 2);
+    d.Aceptar_Click();
+    EXPECT_EQ(Received(2), (QStringList{"2", "Perfiles"}));
+    EXPECT_TRUE(reported.isEmpty());
+}
+
 TEST_F(Lookup, FailedLoadIsReportedAndTheDialogShowsWhatItHas)
 {
     Exec(QStringLiteral("UPDATE Menu1 SET Borrado = 'quizas' WHERE MenuId = 3"));

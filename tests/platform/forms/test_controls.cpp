@@ -289,6 +289,32 @@ TEST_F(TextBoxTest, SelectionAndAlignmentAsTheRuntimeCountsThem)
     }
 }
 
+TEST_F(Controls, ChangedFlagFollowsTheUsersEditsOnlyOnTheWrappers)
+{
+    QWidget form;
+    auto* box = new forms::TextBox(&form);
+    auto* cmb = new forms::ComboBox(&form);
+    cmb->AddItem(QStringLiteral("UNO"));
+    cmb->AddItem(QStringLiteral("DOS"));
+    forms::TrackDataChanged(box);
+    forms::TrackDataChanged(cmb);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+
+    box->SetText(QStringLiteral("por código"));
+    cmb->SetListIndex(1);
+    EXPECT_FALSE(forms::DataChanged(box));
+    EXPECT_FALSE(forms::DataChanged(cmb));
+
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_X);
+    cmb->setFocus();
+    QTest::keyClick(cmb, Qt::Key_Up);
+    EXPECT_TRUE(forms::DataChanged(box));
+    EXPECT_TRUE(forms::DataChanged(cmb));
+    EXPECT_EQ(cmb->ListIndex(), 0);
+}
+
 // ---- default property, tab order, twips ------------------------------------------------
 
 TEST_F(Controls, DefaultPropertyIsWhatAssigningAControlWrites)

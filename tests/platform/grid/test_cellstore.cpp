@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -30,14 +31,21 @@ TEST(CellStore, KeepsEveryCellThroughRewritesResizesAndCompaction)
         store.resize(rows, cols);
     };
     reshape(1, 3);
-    for (int step = 0; step < 20000; ++step) {
+    // Column 0 writes its values its own way; a function that throws reads as "".
+    store.setTextOf(0, [](const vb::Variant& v) { return QStringLiteral("#%1").arg(v.toLong()); });
+    grid::CellStore throwing;
+    throwing.resize(1, 1);
+    throwing.setTextOf(0, [](const vb::Variant&) -> QString { throw std::runtime_error("no"); });
+    throwing.setValue(0, 0, vb::Variant(1));
+    EXPECT_EQ(throwing.text(0, 0), "");
+    for (int step = 0; step < 40000; ++step) {
         const int rows = int(table.size()), cols = int(table[0].size());
         switch (pick(20)) {
         case 0:
             reshape(1 + pick(60), cols);
             break;
         case 1:
-            reshape(rows, 1 + pick(6));
+            if (pick(3) == 0) reshape(rows, 1 + pick(6));  // column 0 keeps its function
             break;
         case 2: {
             const int at = pick(rows + 1);
@@ -65,8 +73,18 @@ TEST(CellStore, KeepsEveryCellThroughRewritesResizesAndCompaction)
         case 5: {
             // A cell copied from another cell of the same store.
             const int r1 = pick(rows), c1 = pick(cols), r2 = pick(rows), c2 = pick(cols);
-            store.set(r1, c1, store.view(r2, c2));
+            store.set(r1, c1, store.text(r2, c2));
             table[size_t(r1)][size_t(c1)] = table[size_t(r2)][size_t(c2)];
+            break;
+        }
+        case 6:
+        case 7:
+        case 8: {
+            // A value: column 0 writes it with its own text function, the others as CStr.
+            const int r = pick(rows), c = pick(cols);
+            const int v = int(rng() % 100000) - 50000;
+            store.setValue(r, c, vb::Variant(v));
+            table[size_t(r)][size_t(c)] = c == 0 ? QStringLiteral("#%1").arg(v) : QString::number(v);
             break;
         }
         default: {
@@ -78,8 +96,9 @@ TEST(CellStore, KeepsEveryCellThroughRewritesResizesAndCompaction)
         }
         ASSERT_EQ(store.rows(), int(table.size()));
         ASSERT_EQ(store.cols(), int(table[0].size()));
+        // Half the rows at a time, so that unread values live through compactions.
         if (step % 97 == 0)
-            for (int r = 0; r < store.rows(); ++r)
+            for (int r = (step / 97) % 2; r < store.rows(); r += 2)
                 for (int c = 0; c < store.cols(); ++c)
                     ASSERT_EQ(store.text(r, c), table[size_t(r)][size_t(c)]) << step << " " << r << "," << c;
     }
