@@ -29,7 +29,8 @@ struct Fixture {
     {
         folder = QDir(dir.path()).canonicalPath();
         {
-            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-grid"));
+            QSqlDatabase raw =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-grid"));
             raw.setDatabaseName(folder + QStringLiteral("/Bench.db"));
             raw.open();
             CreateClientes(raw, kRows);
@@ -55,7 +56,8 @@ Fixture& fixture()
 ado::Connection connect()
 {
     ado::Connection cn;
-    cn.Open(QStringLiteral("DRIVER={SQL Server};SERVER=%1;UID=sa;PWD=x;DATABASE=Bench").arg(fixture().folder));
+    cn.Open(QStringLiteral("DRIVER={SQL Server};SERVER=%1;UID=sa;PWD=x;DATABASE=Bench")
+                .arg(fixture().folder));
     return cn;
 }
 

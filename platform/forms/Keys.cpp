@@ -98,6 +98,8 @@ int VbKeyAscii(const QKeyEvent* e)
         if (key >= Qt::Key_A && key <= Qt::Key_Z) return key - Qt::Key_A + 1;
         return 0;
     }
+    // Alt with a letter is a window's mnemonic, not typing (AltGr comes without Alt).
+    if ((m & Qt::AltModifier) && !(m & Qt::ControlModifier)) return 0;
     const QString text = e->text();
     if (text.size() != 1) return 0;  // no character, or a composed sequence
     const QChar c = text.at(0);

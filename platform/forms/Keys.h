@@ -23,7 +23,8 @@ int VbKeyCode(const QKeyEvent* e);
 int VbShift(Qt::KeyboardModifiers modifiers);
 // The character of a key press: the typed character's UTF-16 code (the ANSI code for
 // ASCII and the Latin letters), Ctrl+letter 1 to 26 (Ctrl+C 3, Ctrl+V 22), Backspace 8,
-// Tab 9, Enter 13, Escape 27; 0 for keys that type nothing (arrows, Delete, F1 ...).
+// Tab 9, Enter 13, Escape 27; 0 for keys that type nothing (arrows, Delete, F1, Alt with
+// a letter ...).
 int VbKeyAscii(const QKeyEvent* e);
 
 }  // namespace forms

@@ -159,6 +159,11 @@ void TextBox::keyPressEvent(QKeyEvent* e)
     else if (e->matches(QKeySequence::Cut)) ascii = 24;
     else if (e->matches(QKeySequence::Copy)) ascii = 3;
     if (ascii == 0) {
+        // Alt with a letter types nothing here (QLineEdit would insert it unfiltered).
+        if (!e->text().isEmpty() && e->text().at(0).isPrint()) {
+            e->ignore();
+            return;
+        }
         // Keys that type nothing: caret moves, Delete, function keys.
         QLineEdit::keyPressEvent(e);
         return;

@@ -59,8 +59,10 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
     v->hide();
 
     connect(h, &QHeaderView::sectionClicked, this, &FlexGrid::headerClicked);
+    // A column the user widens keeps its new width.
     connect(h, &QHeaderView::sectionResized, this, [this](int section, int, int size) {
-        if (!syncing_ && size > 0) model_->column(section + model_->fixedCols()).width = forms::PixelsToTwips(size);
+        if (!syncing_ && size > 0)
+            model_->column(section + model_->fixedCols()).width = forms::PixelsToTwips(size);
     });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
         if (syncing_) return;
@@ -466,6 +468,10 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
         return;
     }
     int ascii = forms::VbKeyAscii(e);
+    if (ascii == 0 && !e->text().isEmpty() && e->text().at(0).isPrint()) {
+        e->ignore();  // Alt with a letter: the window's mnemonic, no search-as-you-type
+        return;
+    }
     if (ascii != 0) {
         emit KeyPress(ascii);
         // Enter and typed characters stop here: no search-as-you-type moves the row.

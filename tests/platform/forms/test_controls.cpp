@@ -56,6 +56,7 @@ TEST_F(Controls, KeyCodesAndCharactersAsTheRuntimeNamesThem)
         {Qt::Key_Down, Qt::NoModifier, "", 40, 0, 0},
         {Qt::Key_Delete, Qt::NoModifier, "", 46, 0, 0},
         {Qt::Key_F2, Qt::AltModifier, "", 113, 4, 0},
+        {Qt::Key_G, Qt::AltModifier, "g", 71, 4, 0},  // a mnemonic, not a character
         {Qt::Key_5, Qt::KeypadModifier, "5", 101, 0, '5'},
         {Qt::Key_Period, Qt::NoModifier, ".", 190, 0, '.'},
         {Qt::Key_Ntilde, Qt::ShiftModifier, QString::fromUtf8("Ñ"), Qt::Key_Ntilde, 1, 0xD1},
@@ -176,9 +177,10 @@ TEST_F(TextBoxTest, FiltersMayAcceptReplaceOrSwallowAKey)
     };
     QTest::keyClicks(&box, QStringLiteral("ab1c"));
     QTest::keyClick(&box, Qt::Key_F5);
+    QTest::keyClick(&box, Qt::Key_G, Qt::AltModifier);  // a mnemonic types nothing
     EXPECT_EQ(box.Text(), "ABC");
     EXPECT_EQ(presses, (QList<int>{'a', 'b', '1', 'c'}));
-    EXPECT_EQ(downs, (QList<int>{65, 66, 49, 67, 116}));
+    EXPECT_EQ(downs, (QList<int>{65, 66, 49, 67, 116, 18, 71}));  // Alt itself comes down first
     EXPECT_TRUE(forms::DataChanged(&box));
 
     // Keys that type nothing reach the box unfiltered; Backspace goes through KeyPress.
