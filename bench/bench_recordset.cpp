@@ -2,6 +2,7 @@
 // loading, filtering, sorting, saving a batch of changes and walking the rows. The output
 // ends with a line "ratio <name> <recordset/QSqlQuery>" per operation.
 
+#include "bench/ClientesTable.h"
 #include "bench/Ratios.h"
 #include "platform/ado/Ado.h"
 
@@ -32,22 +33,7 @@ struct Fixture {
         raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-raw"));
         raw.setDatabaseName(folder + QStringLiteral("/Bench.db"));
         raw.open();
-        QSqlQuery q(raw);
-        q.exec(QStringLiteral("CREATE TABLE Clientes (ClienteId INTEGER PRIMARY KEY AUTOINCREMENT, "
-                              "Nombre varchar(50) COLLATE NOCASE NULL, Monto money NULL, "
-                              "Alta datetime NULL, Activo bit NOT NULL DEFAULT 0)"));
-        raw.transaction();
-        q.prepare(QStringLiteral("INSERT INTO Clientes (Nombre, Monto, Alta, Activo) VALUES (?, ?, ?, ?)"));
-        for (int i = 0; i < kRows; ++i) {
-            q.bindValue(0, QStringLiteral("CLIENTE %1").arg((i * 7919) % kRows, 6, 10, QLatin1Char('0')));
-            q.bindValue(1, double(i % 1000) + 0.25);
-            q.bindValue(2, QStringLiteral("2024-%1-%2 10:00:00")
-                               .arg(1 + i % 12, 2, 10, QLatin1Char('0'))
-                               .arg(1 + i % 28, 2, 10, QLatin1Char('0')));
-            q.bindValue(3, i % 3 == 0 ? 1 : 0);
-            q.exec();
-        }
-        raw.commit();
+        CreateClientes(raw, kRows);
     }
 
     QString connectionString() const

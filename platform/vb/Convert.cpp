@@ -434,18 +434,64 @@ std::optional<double> ParseDateSerial(QStringView text)
     return std::nullopt;
 }
 
+int FormatDateGeneral(double serial, char16_t (&text)[24])
+{
+    qint64 days64 = 0, ms = 0;
+    SplitSerial(serial, days64, ms, 1000);
+    // Digits by hand, in 32 bits: this runs for every date cell of a grid fill.
+    const int days = static_cast<int>(days64);
+    const int s = static_cast<int>(ms / 1000);
+    int n = 0;
+    auto two = [&](int v) {
+        text[n] = char16_t(u'0' + v / 10);
+        text[n + 1] = char16_t(u'0' + v % 10);
+        n += 2;
+    };
+    if (days != 0) {
+        // Day, month and year of the day count (proleptic Gregorian, as QDate counts it).
+        const int z = days - 25569 + 719468;  // 30/12/1899 is 25569 days before 1970
+        const int era = (z >= 0 ? z : z - 146096) / 146097;
+        const unsigned doe = unsigned(z - era * 146097);
+        const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+        const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+        const unsigned mp = (5 * doy + 2) / 153;
+        const int d = int(doy - (153 * mp + 2) / 5 + 1);
+        const int m = int(mp < 10 ? mp + 3 : mp - 9);
+        const int y = int(yoe) + era * 400 + (m <= 2 ? 1 : 0);
+        if (y < 100 || y > 9999)
+            return -1;
+        two(d);
+        text[n++] = u'/';
+        two(m);
+        text[n++] = u'/';
+        two(y / 100);
+        two(y % 100);
+        if (ms == 0)
+            return n;
+        text[n++] = u' ';
+    }
+    const int h = s / 3600;
+    if (h >= 10)
+        two(h);
+    else
+        text[n++] = char16_t(u'0' + h);
+    text[n++] = u':';
+    two(s / 60 % 60);
+    text[n++] = u':';
+    two(s % 60);
+    return n;
+}
+
 QString FormatDateGeneral(double serial)
 {
-    qint64 days = 0, ms = 0;
-    SplitSerial(serial, days, ms, 1000);
-    QTime time = QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms));
-    QString timeText = time.toString(QStringLiteral("H:mm:ss"));
-    if (days == 0)
-        return timeText;
-    QString dateText = BaseDate().addDays(days).toString(QStringLiteral("dd/MM/yyyy"));
-    if (ms == 0)
-        return dateText;
-    return dateText + QLatin1Char(' ') + timeText;
+    char16_t text[24];
+    const int n = FormatDateGeneral(serial, text);
+    if (n < 0) {
+        qint64 days = 0, ms = 0;
+        SplitSerial(serial, days, ms, 1000);
+        return BaseDate().addDays(days).toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    return QString(reinterpret_cast<const QChar*>(text), n);
 }
 
 }  // namespace vb::detail

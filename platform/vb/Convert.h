@@ -59,6 +59,9 @@ std::optional<double> ParseDateSerial(QStringView text);
 // General date text: "dd/MM/yyyy", plus " H:mm:ss" when there is a time, the time alone
 // when the date part is 0.
 QString FormatDateGeneral(double serial);
+// The same into a buffer, for callers that write many; its length, or -1 for a year
+// outside 0..9999.
+int FormatDateGeneral(double serial, char16_t (&text)[24]);
 
 // Date patterns of Format (see Format.h): whether a letter is one of a pattern's, and the
 // text of a serial date through a pattern.

@@ -37,8 +37,9 @@ TEST(ExactNumbers, TheTextsMatchWhatValAndCDblRead)
         EXPECT_DOUBLE_EQ(ParseLeadingNumber(text), vb::Val(text)) << r.text;
         const auto whole = NumberText(text);
         EXPECT_EQ(whole.has_value(), r.whole != nullptr) << r.text;
-        if (whole && r.whole)
+        if (whole && r.whole) {
             EXPECT_EQ(*whole, std::string(r.whole)) << r.text;
+        }
     }
 }
 

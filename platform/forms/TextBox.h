@@ -1,0 +1,68 @@
+#pragma once
+
+// The text box of the runtime over QLineEdit. Every key first raises KeyDown with its key
+// code and shift mask; a key that types something then raises KeyPress with its character.
+// Handlers get both codes by reference: setting one to 0 swallows the key, and a KeyPress
+// handler may put another character in its place. Pasted text (keyboard, context menu,
+// middle button) and text from an input method go through KeyPress one character at a
+// time, at the caret as it stands, so a per-key filter sees every way text comes in.
+//
+// A filter reads what it needs from the box: Tag (the mask), Text, SelStart, SelLength,
+// and may rewrite Text and the selection itself. MaxLength limits what is typed or pasted
+// only; text set by code is never cut.
+
+#include <QLineEdit>
+#include <QString>
+
+namespace forms {
+
+class TextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget* parent = nullptr);
+
+    QString Text() const { return text(); }
+    void SetText(const QString& value) { setText(value); }
+    // Start of the selection, or the caret when nothing is selected (from 0).
+    int SelStart() const;
+    void SetSelStart(int start);  // drops the selection
+    int SelLength() const { return int(selectedText().size()); }
+    void SetSelLength(int length);  // from SelStart
+    QString SelText() const { return selectedText(); }
+    int MaxLength() const { return maxLength_; }  // 0: no limit
+    void SetMaxLength(int length);
+    // 0 left, 1 right, 2 centre.
+    int Alignment() const;
+    void SetAlignment(int alignment);
+
+    // Pastes the clipboard as the keyboard's Ctrl+V does: KeyPress 22 first, then each
+    // character of the clipboard's text.
+    void Paste();
+    // Types the text at the caret, character by character through KeyPress, as pasted text.
+    void TypeText(const QString& text);
+
+signals:
+    void KeyDown(int& KeyCode, int Shift);
+    void KeyPress(int& KeyAscii);
+    void GotFocus();
+    void LostFocus();
+
+protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void contextMenuEvent(QContextMenuEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    void typeCharacter(int keyAscii);
+    void controlCharacter(int keyAscii);
+    void noteEdit(const QString& before);
+
+    int maxLength_ = 0;
+    int pasteDepth_ = 0;
+};
+
+}  // namespace forms
