@@ -45,3 +45,4 @@ QString DataClass::CampoNombre() { NotOffered("CampoNombre"); }
 QString DataClass::campoid() { NotOffered("campoid"); }
 bool DataClass::rsEOF() { NotOffered("rsEOF"); }
 QString DataClass::PosicionarTxt(const QString&, const QString&) { NotOffered("PosicionarTxt"); }
+void DataClass::Cargar_Grilla(grid::FlexGrid*) { NotOffered("Cargar_Grilla"); }

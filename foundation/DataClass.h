@@ -7,6 +7,9 @@
 #include <cstdint>
 
 class QLineEdit;
+namespace grid {
+class FlexGrid;
+}
 
 // The members that a maintenance controller and its window call on a table data object,
 // under the names and with the arguments the windows use. A data class overrides what its
@@ -66,6 +69,9 @@ public:
     virtual QString CampoNombre();
     virtual QString campoid();
     virtual bool rsEOF();
+
+    // Fills the window's grid with the table, opening rows of its own.
+    virtual void Cargar_Grilla(grid::FlexGrid* fgrGrilla);
 
     // Nombre of the row of strTabla that the working record refers to through strID.
     virtual QString PosicionarTxt(const QString& strTabla, const QString& strID);
