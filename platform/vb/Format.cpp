@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -146,23 +147,50 @@ std::vector<NumElem> ParseNumberFormat(const QString& f)
     return e;
 }
 
-// Decimal digits of |x| rounded half away from zero at `decimals` places, read from the
-// value's 15-digit text so that 1.005 rounds as written.
-void DecimalParts(double x, int decimals, QString& intPart, QString& fracPart)
-{
-    intPart.clear();
-    fracPart.clear();
-    x = std::fabs(x);
-    std::string digits;
+// The significant digits of a magnitude, with the point after digits[exp10].
+struct DecimalDigits {
+    std::string digits;  // empty for zero
     int exp10 = 0;
+};
+
+// |x| from its 15-digit text, so that 1.005 rounds as written. A value the runtime's Double
+// cannot hold is an overflow, as the arithmetic that made it would have been.
+DecimalDigits DigitsOf(double x)
+{
+    DecimalDigits d;
+    x = std::fabs(x);
+    if (!std::isfinite(x))
+        RaiseRuntime(ErrNumber::Overflow);
     if (x != 0.0) {
         char buf[64];
         auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::scientific, 14);
         std::string s(buf, r.ptr);
         auto epos = s.find('e');
-        digits = s.substr(0, 1) + s.substr(2, epos - 2);
-        exp10 = std::stoi(s.substr(epos + 1));
+        d.digits = s.substr(0, 1) + s.substr(2, epos - 2);
+        std::from_chars(s.data() + epos + 1 + (s[epos + 1] == '+' ? 1 : 0), s.data() + s.size(), d.exp10);
     }
+    return d;
+}
+
+// |c| exactly: money carries up to 19 digits, more than a double's text keeps.
+DecimalDigits DigitsOf(Currency c)
+{
+    DecimalDigits d;
+    std::uint64_t u = c.scaled < 0 ? std::uint64_t(0) - std::uint64_t(c.scaled) : std::uint64_t(c.scaled);
+    if (u != 0) {
+        d.digits = std::to_string(u);
+        d.exp10 = int(d.digits.size()) - 1 - 4;
+    }
+    return d;
+}
+
+// Decimal digits of the magnitude rounded half away from zero at `decimals` places.
+void DecimalParts(DecimalDigits d, int decimals, QString& intPart, QString& fracPart)
+{
+    intPart.clear();
+    fracPart.clear();
+    std::string digits = std::move(d.digits);
+    int exp10 = d.exp10;
     // digits d0 d1 ... with the point after d[exp10].
     long keep = static_cast<long>(exp10) + 1 + decimals;
     if (digits.empty() || keep < 0) {
@@ -205,7 +233,14 @@ void DecimalParts(double x, int decimals, QString& intPart, QString& fracPart)
     fracPart = QString::fromLatin1(fp.data(), static_cast<qsizetype>(fp.size()));
 }
 
-QString FormatNumberSection(double x, const QString& section, bool withMinus)
+void DecimalParts(double x, int decimals, QString& intPart, QString& fracPart)
+{
+    DecimalParts(DigitsOf(x), decimals, intPart, fracPart);
+}
+
+// exact: the value's own digits when it is money (no exponent in the pattern then).
+QString FormatNumberSection(double x, const QString& section, bool withMinus,
+                            const std::optional<Currency>& exact = std::nullopt)
 {
     auto elems = ParseNumberFormat(section);
 
@@ -265,7 +300,14 @@ QString FormatNumberSection(double x, const QString& section, bool withMinus)
     }
 
     QString ip, fp;
-    DecimalParts(x, decPh, ip, fp);
+    if (exact && !exponent) {
+        DecimalDigits d = DigitsOf(*exact);
+        if (!d.digits.empty())
+            d.exp10 += (percent ? 2 : 0) - 3 * scaleCommas;
+        DecimalParts(std::move(d), decPh, ip, fp);
+    } else {
+        DecimalParts(x, decPh, ip, fp);
+    }
     bool allZero = ip.isEmpty() && fp.count(u'0') == fp.size();
     while (fp.size() > minDec && fp.endsWith(u'0'))
         fp.chop(1);
@@ -333,12 +375,14 @@ QString FormatNumberSection(double x, const QString& section, bool withMinus)
 QString FormatNumber(double x, const Variant& original, const QString& format)
 {
     QStringList sec = Sections(format);
-    Q_UNUSED(original);
+    std::optional<Currency> exact;
+    if (original.type() == VarType::Currency)
+        exact = original.toCurrency();
     if (x < 0 && sec.size() >= 2 && !sec[1].isEmpty())
-        return FormatNumberSection(std::fabs(x), sec[1], false);
+        return FormatNumberSection(std::fabs(x), sec[1], false, exact);
     if (x == 0 && sec.size() >= 3 && !sec[2].isEmpty())
-        return FormatNumberSection(x, sec[2], false);
-    return FormatNumberSection(x, sec[0], true);
+        return FormatNumberSection(x, sec[2], false, exact);
+    return FormatNumberSection(x, sec[0], true, exact);
 }
 
 QString NamedFormat(const QString& name)

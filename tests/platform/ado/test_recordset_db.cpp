@@ -405,6 +405,9 @@ TEST_P(DbTest, MasterIsTheCatalogueOfTheFolder)
 
 TEST_P(DbTest, OpenFailuresCreateNothingAndHideThePassword)
 {
+    // The folder's parent is shared with other runs: only a file this test made counts.
+    const QString outside = db_.folder() + QStringLiteral("/../fuera");
+    const bool wasOutside = QFileInfo::exists(outside);
     // The second password needs brace quoting; a driver may then fail before it looks at the
     // database, so only the first is checked for the message.
     for (const QString& password : {QStringLiteral("Pw-Muy-Secreta"), QStringLiteral("Pw;{d}Muy-Secreta")}) {
@@ -438,7 +441,9 @@ TEST_P(DbTest, OpenFailuresCreateNothingAndHideThePassword)
     }
     const QStringList left = QDir(db_.folder()).entryList(QDir::Files);
     EXPECT_EQ(left, QStringList{QFileInfo(db_.fileOf(QStringLiteral("Prueba"))).fileName()});
-    EXPECT_FALSE(QFileInfo::exists(db_.folder() + QStringLiteral("/../fuera")));
+    if (!wasOutside) {
+        EXPECT_FALSE(QFileInfo::exists(outside));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DbTest, ::testing::Values(Backend::Embedded, Backend::Odbc),

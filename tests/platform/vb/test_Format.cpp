@@ -1,8 +1,11 @@
 #include "platform/vb/Format.h"
 
+#include "platform/vb/ErrObject.h"
 #include "platform/vb/Variant.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using namespace vb;
 
@@ -46,6 +49,11 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{Variant::Null(), "0;-0;0;\"nulo\"", "nulo"}, FormatCase{Variant::Null(), "0.00", ""},
         FormatCase{Variant(1234.5), "\"$ \"#,##0.00", "$ 1,234.50"},
         FormatCase{Variant(Currency::fromDouble(1234.5)), "#,##0.00", "1,234.50"},
+        // Money keeps all its digits, past what a double's text holds.
+        FormatCase{Variant(Currency::fromScaled(9223372036854775807LL)), "##,###,##0.00", "922,337,203,685,477.58"},
+        FormatCase{Variant(Currency::fromScaled(-9223372036854775807LL - 1)), "#,##0.0000", "-922,337,203,685,477.5808"},
+        FormatCase{Variant(Currency::fromScaled(12345678901234565LL)), "0.000", "1234567890123.457"},
+        FormatCase{Variant(Currency::fromScaled(1255)), "0.0%", "12.6%"},
         FormatCase{Variant("1234.5"), "#,##0.00", "1,234.50"}, FormatCase{Variant("abc"), "0.00", "abc"},
         FormatCase{Variant(true), "0", "-1"}, FormatCase{Variant(12), "#", "12"},
         FormatCase{Variant(0), "#", ""}, FormatCase{Variant(1234.5), "Standard", "1,234.50"},
@@ -67,5 +75,18 @@ INSTANTIATE_TEST_SUITE_P(
         FormatCase{Variant(36526.5), "dd/mm/yyyy hh:mm", "01/01/2000 12:00"},
         FormatCase{Variant::DateSerial(36526.99999999), "dd/mm/yyyy hh:mm:ss", "02/01/2000 00:00:00"},
         FormatCase{Variant::Null(), "dd/mm/yyyy", ""}, FormatCase{Variant("no es fecha"), "dd/mm/yyyy", "no es fecha"}));
+
+// A value the runtime's Double cannot hold fails as an overflow, never as a foreign exception.
+TEST(FormatNumbers, NonFiniteIsAnOverflow)
+{
+    for (double x : {HUGE_VAL, -HUGE_VAL, std::nan("")}) {
+        try {
+            Format(Variant(x), QStringLiteral("0.00"));
+            ADD_FAILURE() << x;
+        } catch (const ErrObject& e) {
+            EXPECT_EQ(e.Number, ErrNumber::Overflow) << x;
+        }
+    }
+}
 
 }  // namespace
