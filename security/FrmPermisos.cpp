@@ -12,6 +12,10 @@
 #include <QCloseEvent>
 #include <QStringList>
 
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
 namespace {
 
 const QString kAgregar = QStringLiteral("&Agregar");
@@ -67,6 +71,35 @@ void llenarLista(forms::ListView* lista, ado::Recordset& rs, const QString& camp
     for (rs.MoveFirst(); !rs.EOF(); rs.MoveNext())
         lista->ListItems().Add(claveDe(id.Value()), texto(nombre), QString(),
                                concedido(seleccion) ? con : sin);
+}
+
+struct Columna {
+    const char* nombre;
+    ado::DataTypeEnum tipo;
+    long largo;
+    const char* origen;  // the source's column
+};
+
+// A recordset of appended fields, opened empty and filled with one row per source row, in
+// the source's order.
+ado::Recordset copiar(ado::Recordset& origen, std::initializer_list<Columna> columnas)
+{
+    ado::Recordset rs = ado::Recordset::New();
+    for (const Columna& c : columnas)
+        rs.Fields().Append(QString::fromUtf8(c.nombre), c.tipo, c.largo);
+    rs.Open();
+    if (origen.isNothing())
+        return rs;
+    std::vector<std::pair<ado::Field*, ado::Field*>> pares;
+    for (const Columna& c : columnas)
+        pares.emplace_back(&rs(c.nombre), &origen(c.origen));
+    for (origen.MoveFirst(); !origen.EOF(); origen.MoveNext()) {
+        rs.AddNew();
+        for (const auto& [destino, fuente] : pares)
+            destino->setValue(fuente->Value());
+        rs.Update();
+    }
+    return rs;
 }
 
 // The frames of the window's design, with the controls they hold.
@@ -167,43 +200,19 @@ FrmPermisos::~FrmPermisos() = default;
 
 ado::Recordset FrmPermisos::CopiaMenu(ado::Recordset rsOrigen)
 {
-    ado::Recordset rs = ado::Recordset::New();
-    const char* campos[] = {"menuid", "nombre", "nombrereal", "padre", "nro", "Seleccion"};
-    rs.Fields().Append(QStringLiteral("menuid"), ado::adCurrency);
-    rs.Fields().Append(QStringLiteral("nombre"), ado::adVarChar, 100);
-    rs.Fields().Append(QStringLiteral("nombrereal"), ado::adVarChar, 100);
-    rs.Fields().Append(QStringLiteral("padre"), ado::adVarChar, 100);
-    rs.Fields().Append(QStringLiteral("nro"), ado::adCurrency);
-    rs.Fields().Append(QStringLiteral("Seleccion"), ado::adBoolean);
-    rs.Open();
-    if (rsOrigen.isNothing())
-        return rs;
-    for (rsOrigen.MoveFirst(); !rsOrigen.EOF(); rsOrigen.MoveNext()) {
-        rs.AddNew();
-        for (const char* c : campos)
-            rs(c).setValue(rsOrigen(c).Value());
-        rs.Update();
-    }
-    return rs;
+    return copiar(rsOrigen, {{"menuid", ado::adCurrency, 0, "menuid"},
+                             {"nombre", ado::adVarChar, 100, "nombre"},
+                             {"nombrereal", ado::adVarChar, 100, "nombrereal"},
+                             {"padre", ado::adVarChar, 100, "padre"},
+                             {"nro", ado::adCurrency, 0, "nro"},
+                             {"Seleccion", ado::adBoolean, 0, "Seleccion"}});
 }
 
 ado::Recordset FrmPermisos::CopiaUsuarios(ado::Recordset rsOrigen)
 {
-    ado::Recordset rs = ado::Recordset::New();
-    rs.Fields().Append(QStringLiteral("Usuarioid"), ado::adCurrency);
-    rs.Fields().Append(QStringLiteral("nombre"), ado::adVarChar, 100);
-    rs.Fields().Append(QStringLiteral("Seleccion"), ado::adBoolean);
-    rs.Open();
-    if (rsOrigen.isNothing())
-        return rs;
-    for (rsOrigen.MoveFirst(); !rsOrigen.EOF(); rsOrigen.MoveNext()) {
-        rs.AddNew();
-        rs("Usuarioid").setValue(rsOrigen("UsuarioId").Value());
-        rs("nombre").setValue(rsOrigen("nombre").Value());
-        rs("Seleccion").setValue(rsOrigen("Seleccion").Value());
-        rs.Update();
-    }
-    return rs;
+    return copiar(rsOrigen, {{"Usuarioid", ado::adCurrency, 0, "UsuarioId"},
+                             {"nombre", ado::adVarChar, 100, "nombre"},
+                             {"Seleccion", ado::adBoolean, 0, "Seleccion"}});
 }
 
 // ---- load and unload -----------------------------------------------------------------------
