@@ -6,7 +6,10 @@
 
 #include "platform/forms/Measures.h"
 
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTest>
 
 #include <functional>
@@ -418,6 +421,23 @@ TEST_F(FrmPermisosTest, SalirUnloadsWithoutAQuestion)
     }
     EXPECT_TRUE(cajas.isEmpty() && mensajes.isEmpty() && reportes.isEmpty());
     EXPECT_EQ(Snap(), antes);
+}
+
+// Inside the main window's workspace "&Salir" closes the window's frame, which goes with it.
+TEST_F(FrmPermisosTest, SalirClosesItsSubWindow)
+{
+    QMdiArea area;
+    auto* w = new FrmPermisos;
+    w->Load();
+    QMdiSubWindow* sub = area.addSubWindow(w);
+    area.show();
+    sub->show();
+    QPointer<FrmPermisos> abierta(w);
+    w->cmdABM_Click(8);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(abierta.isNull());
+    EXPECT_TRUE(area.subWindowList().isEmpty());
+    EXPECT_TRUE(reportes.isEmpty());
 }
 
 }  // namespace
