@@ -1,13 +1,21 @@
 // The profile save against a bare prepared-insert loop of the same rows: a new profile that
 // grants 5,000 menu items, saved in one transaction. Each side has its own database file,
 // built alike, and runs the same number of saves.
+//
+// The editor showing a profile of a system with 10,000 live top-level items (the queries,
+// the copies, the tree's first level, the user list) against the bare GetMenu query of the
+// same profile, on one database.
 
+#include "bench/Ratios.h"
 #include "db/Schema.h"
 #include "foundation/basConexiones.h"
 #include "platform/ado/Ado.h"
+#include "platform/forms/FormBase.h"
+#include "platform/forms/Seams.h"
 #include "security/ClsSistemas.h"
+#include "security/FrmPermisos.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -17,16 +25,17 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <map>
-#include <string>
+#include <cstdlib>
+#include <memory>
 
 namespace {
 
 constexpr int kItems = 5000;
+constexpr int kTreeItems = 10000;
 constexpr int kSistema = 1;
 constexpr int kSaves = 20;
 
-QString makeDatabase(const QString& folder, const QString& connection)
+QString makeDatabase(const QString& folder, const QString& connection, int items = kItems)
 {
     QDir().mkpath(folder);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
@@ -41,7 +50,7 @@ QString makeDatabase(const QString& folder, const QString& connection)
     db.transaction();
     q.prepare(QStringLiteral("INSERT INTO Menu (Nombre, NombreReal, Padre, SistemaId, Nro, Borrado)"
                              " VALUES (?, ?, '', 1, ?, 0)"));
-    for (int i = 1; i <= kItems; ++i) {
+    for (int i = 1; i <= items; ++i) {
         q.bindValue(0, QStringLiteral("mnuItem%1").arg(i));
         q.bindValue(1, QStringLiteral("Item %1").arg(i));
         q.bindValue(2, i);
@@ -49,6 +58,12 @@ QString makeDatabase(const QString& folder, const QString& connection)
     }
     db.commit();
     return connection;
+}
+
+void useDatabase(const QString& folder)
+{
+    basConexiones::CadenaConexion =
+        basConexiones::ArmarCadena(folder, QStringLiteral("sa"), QString(), QStringLiteral("seguridad"));
 }
 
 struct Fixture {
@@ -65,8 +80,7 @@ struct Fixture {
         bareFolder = root + QStringLiteral("/bare");
         QSqlDatabase::removeDatabase(makeDatabase(oursFolder, QStringLiteral("bench-setup")));
         bare = QSqlDatabase::database(makeDatabase(bareFolder, QStringLiteral("bench-bare")));
-        basConexiones::CadenaConexion = basConexiones::ArmarCadena(
-            oursFolder, QStringLiteral("sa"), QString(), QStringLiteral("seguridad"));
+        useDatabase(oursFolder);
 
         // The editor's selection: every item ticked, no user.
         ado::Recordset menu = sis.GetMenu(0, kSistema);
@@ -99,6 +113,7 @@ Fixture& fixture()
 void BM_ProfileSave_Grabar(benchmark::State& state)
 {
     Fixture& f = fixture();
+    useDatabase(f.oursFolder);
     for (auto _ : state) {
         std::int32_t perfil = 0;
         f.sis.Grabar(f.rsMenu, f.rsFuncion, f.rsUsuario, perfil, QStringLiteral("PERFIL"), kSistema,
@@ -140,36 +155,96 @@ void BM_ProfileSave_PreparedInserts(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kItems);
 }
 
-// Keeps each benchmark's mean time per save, for the ratio lines.
-class Collector : public benchmark::ConsoleReporter {
-public:
-    Collector() : ConsoleReporter(OO_None) {}
-    std::map<std::string, double> seconds;
-    void ReportRuns(const std::vector<Run>& runs) override
+// A system of 10,000 live top-level items and a profile that grants every third of them to
+// two of its three users; the editor open on it.
+struct TreeFixture {
+    QTemporaryDir dir;
+    QString folder;
+    int perfil = 0;
+    std::unique_ptr<FrmPermisos> window;
+
+    TreeFixture()
     {
-        for (const Run& r : runs)
-            if (r.run_type == Run::RT_Iteration && r.iterations > 0)
-                seconds[r.run_name.function_name] = r.real_accumulated_time / double(r.iterations);
-        ConsoleReporter::ReportRuns(runs);
+        folder = QDir(dir.path()).canonicalPath();
+        {
+            QSqlDatabase db = QSqlDatabase::database(makeDatabase(folder, QStringLiteral("bench-tree"), kTreeItems));
+            QSqlQuery q(db);
+            db.transaction();
+            q.exec(QStringLiteral("INSERT INTO Perfiles (Nombre, SistemaId) VALUES ('PERFIL', 1)"));
+            perfil = q.lastInsertId().toInt();
+            q.exec(QStringLiteral("INSERT INTO PerfilesMenu (SistemaId, PerfilId, MenuId, NombreMenu)"
+                                  " SELECT 1, %1, MenuId, Nombre FROM Menu WHERE MenuId % 3 = 0")
+                       .arg(perfil));
+            for (const char* u : {"ANA", "BRUNO", "CARLA"})
+                q.exec(QStringLiteral("INSERT INTO Usuarios (Nombre, Borrado) VALUES ('%1', 0)").arg(QLatin1String(u)));
+            q.exec(QStringLiteral("INSERT INTO PerfilesUsuarios (SistemaId, PerfilId, UsuarioId)"
+                                  " SELECT 1, %1, UsuarioId FROM Usuarios WHERE Nombre <> 'BRUNO'")
+                       .arg(perfil));
+            db.commit();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("bench-tree"));
+        useDatabase(folder);
+        window = std::make_unique<FrmPermisos>();
+        if (!window->Load() || window->Tree->Nodes().Count() != kTreeItems + 1)
+            qFatal("the editor did not show the profile");
     }
 };
+
+TreeFixture& treeFixture()
+{
+    static TreeFixture f;
+    return f;
+}
+
+void BM_ProfileTree_MostrarDatos(benchmark::State& state)
+{
+    TreeFixture& f = treeFixture();
+    useDatabase(f.folder);
+    for (auto _ : state) {
+        // A click on the chosen profile shows it again.
+        f.window->cmbData_Click(1);
+        benchmark::DoNotOptimize(f.window->Tree->Nodes().Count());
+    }
+    state.SetItemsProcessed(state.iterations() * kTreeItems);
+}
+
+void BM_ProfileTree_GetMenu(benchmark::State& state)
+{
+    TreeFixture& f = treeFixture();
+    useDatabase(f.folder);
+    ClsSistemas sis;
+    for (auto _ : state) {
+        ado::Recordset rs = sis.GetMenu(f.perfil, kSistema);
+        benchmark::DoNotOptimize(rs.RecordCount());
+    }
+    state.SetItemsProcessed(state.iterations() * kTreeItems);
+}
 
 }  // namespace
 
 BENCHMARK(BM_ProfileSave_PreparedInserts)->Unit(benchmark::kMillisecond)->Iterations(kSaves);
 BENCHMARK(BM_ProfileSave_Grabar)->Unit(benchmark::kMillisecond)->Iterations(kSaves);
+BENCHMARK(BM_ProfileTree_GetMenu)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ProfileTree_MostrarDatos)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // A failure would wait on a box; it ends the run instead.
+    forms::SetErrorHandler([](const vb::ErrObject& e, const QString& origin, long) {
+        std::fprintf(stderr, "%s: %ld %s (%s)\n", qPrintable(origin), e.Number,
+                     qPrintable(e.Description), qPrintable(e.Source));
+        std::abort();
+    });
     fixture();
-    Collector collector;
-    benchmark::RunSpecifiedBenchmarks(&collector);
-    const double ours = collector.seconds["BM_ProfileSave_Grabar"];
-    const double bare = collector.seconds["BM_ProfileSave_PreparedInserts"];
-    if (ours > 0 && bare > 0)
-        std::printf("ratio profile_save %.2f\n", ours / bare);
-    benchmark::Shutdown();
-    return 0;
+    treeFixture();
+    const int rc =
+        bench::RunWithRatios(argc, argv,
+                             {{"profile_save", "BM_ProfileSave_Grabar", "BM_ProfileSave_PreparedInserts"},
+                              {"profile_tree", "BM_ProfileTree_MostrarDatos", "BM_ProfileTree_GetMenu"}});
+    // The window goes while the application still stands.
+    treeFixture().window.reset();
+    return rc;
 }

@@ -1,50 +1,23 @@
 #pragma once
 
-// The editor's in-memory copies of the query results, built the way the editor builds them:
-// appended fields, one row per source row in the source's order.
+// The editor's in-memory copies of the query results, as the editor builds them, and the
+// flag a double-click sets.
 
 #include "platform/ado/Recordset.h"
+#include "security/FrmPermisos.h"
 
 #include <QString>
 
 namespace testsecurity {
 
-// The editor's copy of GetMenu: appended fields, one row per source row in its order.
+// The editor's own copies of GetMenu and GetUsuarios.
 inline ado::Recordset CopiaMenu(ado::Recordset& src)
 {
-    ado::Recordset rs = ado::Recordset::New();
-    rs.Fields().Append(QStringLiteral("menuid"), ado::adCurrency);
-    rs.Fields().Append(QStringLiteral("nombre"), ado::adVarChar, 100);
-    rs.Fields().Append(QStringLiteral("nombrereal"), ado::adVarChar, 100);
-    rs.Fields().Append(QStringLiteral("padre"), ado::adVarChar, 100);
-    rs.Fields().Append(QStringLiteral("nro"), ado::adCurrency);
-    rs.Fields().Append(QStringLiteral("Seleccion"), ado::adBoolean);
-    rs.Open();
-    for (src.MoveFirst(); !src.EOF(); src.MoveNext()) {
-        rs.AddNew();
-        for (const char* f : {"menuid", "nombre", "nombrereal", "padre", "nro", "Seleccion"})
-            rs(f).setValue(src(f).Value());
-        rs.Update();
-    }
-    return rs;
+    return FrmPermisos::CopiaMenu(src);
 }
-
-// The editor's copy of GetUsuarios.
 inline ado::Recordset CopiaUsuarios(ado::Recordset& src)
 {
-    ado::Recordset rs = ado::Recordset::New();
-    rs.Fields().Append(QStringLiteral("Usuarioid"), ado::adCurrency);
-    rs.Fields().Append(QStringLiteral("nombre"), ado::adVarChar, 100);
-    rs.Fields().Append(QStringLiteral("Seleccion"), ado::adBoolean);
-    rs.Open();
-    for (src.MoveFirst(); !src.EOF(); src.MoveNext()) {
-        rs.AddNew();
-        rs("Usuarioid").setValue(src("UsuarioId").Value());
-        rs("nombre").setValue(src("nombre").Value());
-        rs("Seleccion").setValue(src("Seleccion").Value());
-        rs.Update();
-    }
-    return rs;
+    return FrmPermisos::CopiaUsuarios(src);
 }
 
 // Sets the flag of the row whose id column holds id, as a double-click in the editor does;

@@ -2,12 +2,13 @@
 // the process or hold it part-way through the save.
 //
 //   grabar_child FOLDER DATABASE PERFIL SISTEMA NOMBRE MENU USUARIOS STRCAT
-//                [stop K | pause K] [commit] [from FOLDER2]
+//                [stop K | pause K | pause commit] [commit] [from FOLDER2]
 //
 // MENU and USUARIOS are the ids to tick ("+12") or untick ("-12"), joined by ",", in the
 // selections as loaded for PERFIL; "." for none. Counting starts with the save's first
 // statement: "stop K" ends the process before statement K + 1 runs (exit 77), "pause K"
-// prints "paused" there and waits for a line on standard input; "commit" prints "commit"
+// prints "paused" there and waits for a line on standard input ("pause commit": as the
+// COMMIT begins, with every write of the save done and held); "commit" prints "commit"
 // as a COMMIT begins; "from" loads the selections from the database of FOLDER2 (what the
 // console showed) and saves into FOLDER's. The end is "ok ID" (exit 0) or
 // "error NUMBER SOURCE" (exit 1).
@@ -33,6 +34,7 @@ bool g_armed = false;
 int g_count = 0;
 int g_limit = -1;
 bool g_pause = false;
+bool g_pauseAtCommit = false;
 bool g_announceCommit = false;
 
 int onStatement(unsigned type, void*, void*, void* text)
@@ -43,7 +45,8 @@ int onStatement(unsigned type, void*, void*, void* text)
     // Trigger programs report themselves as "-- name"; they are part of their statement.
     if (sql && std::strncmp(sql, "--", 2) == 0)
         return 0;
-    if (++g_count == g_limit + 1) {
+    const bool commit = sql && strncasecmp(sql, "COMMIT", 6) == 0;
+    if (++g_count == g_limit + 1 || (g_pauseAtCommit && commit)) {
         if (!g_pause)
             _exit(77);
         std::printf("paused\n");
@@ -52,7 +55,7 @@ int onStatement(unsigned type, void*, void*, void* text)
         if (!std::fgets(line, sizeof line, stdin))
             _exit(78);
     }
-    if (g_announceCommit && sql && strncasecmp(sql, "COMMIT", 6) == 0) {
+    if (g_announceCommit && commit) {
         std::printf("commit\n");
         std::fflush(stdout);
     }
@@ -90,7 +93,9 @@ int main(int argc, char** argv)
     for (int i = 9; i < a.size(); ++i) {
         if ((a[i] == QLatin1String("stop") || a[i] == QLatin1String("pause")) && i + 1 < a.size()) {
             g_pause = a[i] == QLatin1String("pause");
-            g_limit = a[++i].toInt();
+            g_pauseAtCommit = g_pause && a[i + 1] == QLatin1String("commit");
+            g_limit = g_pauseAtCommit ? -1 : a[i + 1].toInt();
+            ++i;
         } else if (a[i] == QLatin1String("commit")) {
             g_announceCommit = true;
         } else if (a[i] == QLatin1String("from") && i + 1 < a.size()) {
