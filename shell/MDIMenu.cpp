@@ -366,9 +366,17 @@ void MDIMenu::mnuMenu_Click()
         const QString programa = dlg_.ShowOpen();
         if (programa.isEmpty())
             return;
-        shell::StartMenuHarvest(programa);
-        basUsuarios::MostrarMensaje(QStringLiteral("Los Datos del Memu han sido actualizados"),
-                                    forms::MsgBoxStyle::Information, QString());
+        // The started program registers its own menus and ends; only its success is reported
+        // as such (a copy refused as a second instance, or a failed harvest, is not).
+        // (The error handler puts the pointer back when it does not start.)
+        forms::SetHourglassMousePointer();
+        const QString fallo = shell::RunMenuHarvest(programa);
+        forms::SetDefaultMousePointer();
+        if (fallo.isEmpty())
+            basUsuarios::MostrarMensaje(QStringLiteral("Los Datos del Memu han sido actualizados"),
+                                        forms::MsgBoxStyle::Information, QString());
+        else
+            basUsuarios::MostrarMensaje(fallo, forms::MsgBoxStyle::Critical, QString());
     });
 }
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QDate>
@@ -314,11 +315,37 @@ TEST_F(MainWindowTest, MenuItemStartsTheChosenProgramWithTheArgumentMenu)
     EXPECT_EQ(inicios[0].estilo, os::WindowStyle::MinimizedFocus);
     EXPECT_EQ(Textos(true), QStringList{QStringLiteral("Los Datos del Memu han sido actualizados")});
 
+    // Only a harvest that ended with success is reported as one; any other end says why,
+    // in a critical box of its own.
+    using Run = os::ProgramRun;
+    const struct {
+        Run fin;
+        const char* texto;
+    } finales[] = {
+        {{Run::Finished, 1, {}}, "terminó con el código 1"},
+        {{Run::Finished, 255, {}}, "terminó con el código 255"},
+        {{Run::Crashed, -1, {}}, "terminó de forma anormal"},
+        {{Run::TimedOut, -1, {}}, "no terminó en 120 segundos y fue detenido"},
+    };
+    for (const auto& f : finales) {
+        SCOPED_TRACE(f.texto);
+        cajas.clear();
+        finPrograma = f.fin;
+        w.mnuMenu_Click();
+        ASSERT_EQ(cajas.size(), 1);
+        EXPECT_TRUE(cajas[0].propia);
+        EXPECT_EQ(cajas[0].texto, QString::fromUtf8("El programa \"/opt/sistemas/mi programa/ventas\" %1: "
+                                                    "los datos del menú no se actualizaron.")
+                                      .arg(QString::fromUtf8(f.texto)));
+    }
+    finPrograma = {Run::Finished, 0, {}};
+
     // Cancelled open box: nothing.
     cajas.clear();
+    inicios.clear();
     archivoElegido.clear();
     w.mnuMenu_Click();
-    EXPECT_EQ(inicios.size(), 1);
+    EXPECT_TRUE(inicios.isEmpty());
     EXPECT_TRUE(cajas.isEmpty());
 
     // A program that does not start: its error, not the message.
@@ -331,6 +358,48 @@ TEST_F(MainWindowTest, MenuItemStartsTheChosenProgramWithTheArgumentMenu)
     // The launcher's reason, once, as a sentence of its own.
     EXPECT_EQ(cajas[0].texto.count(QStringLiteral("\"/no/existe\"")), 1) << cajas[0].texto.toStdString();
     EXPECT_FALSE(cajas[0].texto.contains(QStringLiteral(".."))) << cajas[0].texto.toStdString();
+}
+
+// The real thing: the console waits for the program it started and reads its exit code.
+TEST_F(MainWindowTest, MenuItemWaitsForTheProgramItStarted)
+{
+    MDIMenu& w = Abrir();
+    os::SetProgramRunnerForTests({});
+    auto programa = [&](const char* nombre, int codigo) {
+        const QString ruta = tmp_.path() + QLatin1Char('/') + QString::fromUtf8(nombre);
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        // What it was given, written only after a pause: a console that did not wait would
+        // report before the file is there.
+        f.write(QStringLiteral("#!/bin/sh\nsleep 0.3\necho \"$@\" > \"$0.args\"\nexit %1\n").arg(codigo).toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return ruta;
+    };
+    const struct {
+        const char* nombre;
+        int codigo;
+        QString texto;
+    } casos[] = {
+        {"ventas", 0, QStringLiteral("Los Datos del Memu han sido actualizados")},
+        {"compras", 3, QString()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        cajas.clear();
+        archivoElegido = programa(c.nombre, c.codigo);
+        w.mnuMenu_Click();
+        QFile args(archivoElegido + QStringLiteral(".args"));
+        EXPECT_TRUE(args.open(QIODevice::ReadOnly));
+        EXPECT_EQ(args.readAll(), QByteArray("Menu\n"));
+        const QString esperado = c.texto.isEmpty()
+            ? QString::fromUtf8("El programa \"%1\" terminó con el código 3: los datos del menú no se actualizaron.")
+                  .arg(archivoElegido)
+            : c.texto;
+        EXPECT_EQ(Textos(true), QStringList{esperado});
+        EXPECT_TRUE(Textos(false).isEmpty());
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 // The four outside programs: a setting each, the Windows path as default, mapped.

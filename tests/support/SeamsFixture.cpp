@@ -76,6 +76,14 @@ void SeamsFixture::SetUp()
                 *err = QStringLiteral("No se encuentra el programa \"%1\".").arg(p);
             return programaArranca;
         });
+    os::SetProgramRunnerForTests([this](const QString& p, const QStringList& a, os::WindowStyle st) {
+        inicios.append({p, a, st});
+        if (programaArranca)
+            return finPrograma;
+        os::ProgramRun r;
+        r.error = QStringLiteral("No se encuentra el programa \"%1\".").arg(p);
+        return r;
+    });
 
     adminId = AddUser(QStringLiteral("ADMIN"), QStringLiteral("Adm1n"));
     // By default the sign-in dialog signs the administrator in.
@@ -87,6 +95,7 @@ void SeamsFixture::TearDown()
     ventana.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     os::SetProgramStarterForTests({});
+    os::SetProgramRunnerForTests({});
     forms::ResetSeams();
     os::SetDataFolderForTests(QString());
     MDIMenu::ModoCosecha = false;
