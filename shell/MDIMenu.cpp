@@ -231,7 +231,7 @@ void MDIMenu::signIn(const QString& handler)
 {
     bool ok = false;
     Guard(handler, [this, &ok] {
-        auto dialogo = std::make_unique<frmSplash>(this);
+        auto dialogo = std::make_unique<frmSplash>(this, signedIn_);
         forms::ShowModal(dialogo.get());
         ok = dialogo->IngresoCorrecto();
         if (ok) {
@@ -239,9 +239,11 @@ void MDIMenu::signIn(const QString& handler)
             SetPanel(1, objSistema->Empresa);
         }
     });
+    if (ok)
+        signedIn_ = true;
     // The dialog ends the program on "Salir"; whatever else closed it, nobody uses the
-    // console without a sign-in.
-    if (!ok)
+    // console without a sign-in. Cancelled over a session, the session goes on as it was.
+    if (!signedIn_)
         forms::EndProgram(0);
 }
 

@@ -98,11 +98,12 @@ private:
     // names, with the origin "MdiMenu.<item>_Click".
     void showItemWindow(const QString& itemName);
     // Shows the sign-in dialog modally and, on success, who signed in on the status bar;
-    // the program ends unless a sign-in succeeds.
+    // the program ends unless a sign-in succeeds or an earlier one stands.
     void signIn(const QString& handler);
     void unregister();
 
     bool harvestMode_;
+    bool signedIn_ = false;  // a sign-in succeeded in this window
     MenuModel menu_;
     forms::CommonDialog dlg_;
     skin::Skn* skn_ = nullptr;
