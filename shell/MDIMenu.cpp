@@ -20,7 +20,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -65,6 +68,7 @@ MDIMenu::MDIMenu(bool harvestMode, QWidget* parent)
         new WindowListMenu(escritorio->menu(), workspace_, this);
 
     buildStatusBar();
+    addCloseChildShortcut();
 
     skn_ = new skin::Skn(this);
     skn_->setObjectName(QStringLiteral("Skn"));
@@ -161,6 +165,21 @@ void MDIMenu::connectMenus()
             connect(a, &QAction::triggered, this, [this, name] { showItemWindow(name); });
         }
     }
+}
+
+void MDIMenu::addCloseChildShortcut()
+{
+    // Ctrl+F4 closes the active child window, as the platform's own close key (Ctrl+W here)
+    // does; where that key is Ctrl+F4 already a second one would make both ambiguous.
+    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+    if (QKeySequence::keyBindings(QKeySequence::Close).contains(ctrlF4))
+        return;
+    auto* cerrar = new QAction(this);
+    cerrar->setObjectName(QStringLiteral("CerrarVentanaHija"));
+    cerrar->setShortcut(ctrlF4);
+    cerrar->setShortcutContext(Qt::WindowShortcut);
+    connect(cerrar, &QAction::triggered, workspace_, &QMdiArea::closeActiveSubWindow);
+    addAction(cerrar);
 }
 
 void MDIMenu::buildStatusBar()
@@ -365,6 +384,8 @@ void MDIMenu::mnuMenu_Click()
     Guard(QStringLiteral("mnuMenu_Click"), [this] {
         dlg_.DialogTitle = QStringLiteral("Programa del sistema");
         dlg_.Filter = QStringLiteral("Programas|*");
+        // The programs of the suite are installed beside this one.
+        dlg_.InitDir = os::ProgramFolder();
         const QString programa = dlg_.ShowOpen();
         if (programa.isEmpty())
             return;
@@ -382,11 +403,23 @@ void MDIMenu::mnuMenu_Click()
     });
 }
 
+QString MDIMenu::skinFolder() const
+{
+    // The folder of the skin in use, else the skins installed with the program.
+    const QString actual = basGeneral::FG_BuscarOpcion(kSettingsSection, QStringLiteral("Skin"));
+    const QString ruta = actual.isEmpty() ? QString() : os::MapWindowsPath(actual);
+    if (!ruta.isEmpty() && QFileInfo(ruta).absoluteDir().exists())
+        return QFileInfo(ruta).absolutePath();
+    const QString instalados = os::ProgramFolder() + QStringLiteral("/skins");
+    return QFileInfo(instalados).isDir() ? instalados : os::ProgramFolder();
+}
+
 void MDIMenu::mnuCambioSkin_Click()
 {
     Guard(QStringLiteral("mnuCambioSkin_Click"), [this] {
         dlg_.DialogTitle = QStringLiteral("Cambiar Skin");
         dlg_.Filter = QStringLiteral("*.skn");
+        dlg_.InitDir = skinFolder();
         const QString ruta = dlg_.ShowOpen();
         if (ruta.isEmpty())
             return;

@@ -90,6 +90,7 @@ protected:
 private:
     void buildMenus();
     void buildStatusBar();
+    void addCloseChildShortcut();
     void connectMenus();
     // Shows the registered child window, creating it the first time; an open one comes
     // forward; an unregistered one is "Opcion No Disponible".
@@ -101,6 +102,8 @@ private:
     // the program ends unless a sign-in succeeds or an earlier one stands.
     void signIn(const QString& handler);
     void unregister();
+    // Where the "Cambiar Skin" box opens.
+    QString skinFolder() const;
 
     bool harvestMode_;
     bool signedIn_ = false;  // a sign-in succeeded in this window

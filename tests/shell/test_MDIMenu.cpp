@@ -17,12 +17,14 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTest>
 
 namespace {
 
@@ -211,6 +213,34 @@ TEST_F(MainWindowTest, ChildWindowsOpenOnceAndAreListed)
     w.mnuPermisos_Click();
     EXPECT_TRUE(w.Hijo(QStringLiteral("FrmPermisos")));
     EXPECT_EQ(w.Escritorio()->subWindowList().size(), 5);
+}
+
+// Ctrl+F4 closes the active child window as the platform's close key does.
+TEST_F(MainWindowTest, CtrlF4AndTheCloseKeyCloseTheActiveChildWindow)
+{
+    MDIMenu& w = Abrir();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const std::pair<const char*, QKeySequence> teclas[] = {
+        {"Ctrl+F4", QKeySequence(Qt::CTRL | Qt::Key_F4)},
+        {"close key", QKeySequence(QKeySequence::Close)},
+    };
+    for (const auto& [nombre, tecla] : teclas) {
+        SCOPED_TRACE(nombre);
+        w.mnuSistemas_Click();
+        w.mnuUsuarios_Click();
+        ASSERT_EQ(w.Escritorio()->subWindowList().size(), 2);
+        QWidget* activo = w.Escritorio()->activeSubWindow()->widget();
+        ASSERT_EQ(activo, w.Hijo(QStringLiteral("FrmUsuarios")));
+        QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget() : activo, tecla);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(w.Hijo(QStringLiteral("FrmUsuarios")), nullptr);
+        EXPECT_TRUE(w.Hijo(QStringLiteral("FrmSistemas")));
+        EXPECT_EQ(w.Escritorio()->subWindowList().size(), 1);
+        w.Escritorio()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 // Every menu item, chosen through its own QAction as a click reaches it: what it opens,
@@ -480,6 +510,30 @@ TEST_F(MainWindowTest, ChangingTheSkinAppliesAndStoresIt)
     archivoElegido.clear();
     w.mnuCambioSkin_Click();
     EXPECT_EQ(Ajuste("Skin"), ruta);
+}
+
+// The open boxes start where their files are: "Cambiar Skin" in the folder of the skin in use
+// (the installed skins otherwise), "&Menu" in the program's folder, beside the suite.
+TEST_F(MainWindowTest, OpenBoxesStartWhereTheirFilesAre)
+{
+    const QString programa = tmp_.path() + QStringLiteral("/programa");
+    ASSERT_TRUE(QDir().mkpath(programa));
+    os::SetProgramFolderForTests(programa);
+    MDIMenu& w = Abrir();
+    w.mnuCambioSkin_Click();  // no skin installed either: the program's folder
+    ASSERT_TRUE(QDir().mkpath(programa + QStringLiteral("/skins")));
+    w.mnuCambioSkin_Click();
+    basGeneral::FG_GrabarOpcion(QStringLiteral("Rutas"), QStringLiteral("Skin"), tmp_.path() + QStringLiteral("/no/existe/x.skn"));
+    w.mnuCambioSkin_Click();
+    archivoElegido = Skin("propia.skn", "SegSkin 1\nNombre: Propia\n");
+    w.mnuCambioSkin_Click();
+    archivoElegido.clear();
+    w.mnuCambioSkin_Click();
+    w.mnuMenu_Click();
+    EXPECT_EQ(carpetasAbiertas, (QStringList{programa, programa + QStringLiteral("/skins"),
+                                             programa + QStringLiteral("/skins"), programa + QStringLiteral("/skins"),
+                                             tmp_.path(), programa}));
+    os::SetProgramFolderForTests(QString());
 }
 
 TEST_F(MainWindowTest, DialogItems)

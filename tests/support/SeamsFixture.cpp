@@ -61,8 +61,9 @@ void SeamsFixture::SetUp()
         ++finesPrograma;
         throw forms::ProgramEnded{code};
     };
-    s.openFile = [this](const QString&, const QString& filter) {
+    s.openFile = [this](const QString&, const QString& filter, const QString& folder) {
         filtrosAbiertos.append(filter);
+        carpetasAbiertas.append(folder);
         return archivoElegido;
     };
     s.printerSetup = [this] {

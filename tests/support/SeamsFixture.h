@@ -60,6 +60,7 @@ protected:
     int impresorasMostradas = 0;
     QString archivoElegido;
     QStringList filtrosAbiertos;
+    QStringList carpetasAbiertas;  // the folder each open box opened in
     QList<Inicio> inicios;
     bool programaArranca = true;
     // How a program that is waited for ends (when it starts): by default with success.
