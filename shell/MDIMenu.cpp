@@ -169,7 +169,7 @@ void MDIMenu::connectMenus()
 
 void MDIMenu::addCloseChildShortcut()
 {
-    // Ctrl+F4 closes the active child window, as the platform's own close key (Ctrl+W here)
+    // Ctrl+F4 closes the active child window, as the desktop's own close key (often Ctrl+W)
     // does; where that key is Ctrl+F4 already a second one would make both ambiguous.
     const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
     if (QKeySequence::keyBindings(QKeySequence::Close).contains(ctrlF4))
