@@ -21,8 +21,9 @@ T* createAt(QWidget* padre, const char* nombre, int left, int top, int width, in
 
 }  // namespace
 
+// A tool window stays off the task bar; the prompts come before any other window.
 FRM_NoBase::FRM_NoBase(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       forms::FormBase(QStringLiteral("FRM_NoBase"))
 {
@@ -90,6 +91,8 @@ void FRM_NoBase::Form_Activate()
     Guard(QStringLiteral("Form_Activate"), [&] {
         forms::SetLeft(this, (forms::ScreenWidthTwips() - forms::Width(this)) / 2);
         forms::SetTop(this, (forms::ScreenHeightTwips() - forms::Height(this)) / 2);
+        // On a screen smaller than the prompt its title bar and buttons stay reachable.
+        forms::KeepInsideArea(this);
     });
 }
 

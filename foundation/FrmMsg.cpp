@@ -11,7 +11,12 @@
 #include <QKeyEvent>
 #include <QPalette>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
+#include <QStyle>
+
+#include <algorithm>
 
 #include <cmath>
 
@@ -62,8 +67,9 @@ int buttonSetOf(long code)
 
 }  // namespace
 
+// A tool window stays off the task bar, parent or not (the start-up messages have none).
 FrmMsg::FrmMsg(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       forms::FormBase(QStringLiteral("FrmMsg"), QStringLiteral("frmMsg"))
 {
@@ -72,11 +78,18 @@ FrmMsg::FrmMsg(QWidget* parent)
     setObjectName(QStringLiteral("frmMsg"));
     setWindowIcon(QIcon());
 
-    lbl = new skin::SkinLabel(this);
+    textArea_ = new QScrollArea(this);
+    textArea_->setObjectName(QStringLiteral("lblArea"));
+    textArea_->setFrameShape(QFrame::NoFrame);
+    textArea_->setWidgetResizable(false);
+    textArea_->setFocusPolicy(Qt::NoFocus);
+    textArea_->viewport()->setAutoFillBackground(false);
+    lbl = new skin::SkinLabel(textArea_);
     lbl->setObjectName(QStringLiteral("lbl"));
     lbl->setTextFormat(Qt::PlainText);
     lbl->setWordWrap(true);
     lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    textArea_->setWidget(lbl);
     place(lbl, 975, 150, 3945, 260);
 
     const double botones[3][2] = {{585, 1050}, {2205, 1035}, {3840, 1035}};
@@ -120,6 +133,13 @@ void FrmMsg::applyGeometry(QWidget* w)
         // The outer size is the window's; the client area is what is left inside the frame.
         setFixedSize(forms::TwipsToPixels(r.width() - MarcoAncho),
                      forms::TwipsToPixels(r.height() - MarcoAlto));
+        return;
+    }
+    if (w == lbl) {
+        // The label's place is its scroll area's; the label itself scrolls inside it.
+        textArea_->setGeometry(forms::TwipsToPixels(r.left()), forms::TwipsToPixels(r.top()),
+                               forms::TwipsToPixels(r.width()), forms::TwipsToPixels(r.height()));
+        lbl->resize(textArea_->size());
         return;
     }
     w->setGeometry(forms::TwipsToPixels(r.left()), forms::TwipsToPixels(r.top()),
@@ -167,7 +187,7 @@ void FrmMsg::mostrar(const QString& strMensaje, long strBotones, const QString& 
 
 void FrmMsg::layOut(const QString& strMensaje, long strBotones, const QString& strNombreControl)
 {
-    setWindowTitle(objSistema ? objSistema->Empresa : QString());
+    forms::SetCaption(this, objSistema ? objSistema->Empresa : QString());
 
     skin::ApplyMainSkin(this);
 
@@ -224,8 +244,47 @@ void FrmMsg::layOut(const QString& strMensaje, long strBotones, const QString& s
         }
     }
 
+    fitToScreen();
     basGeneral::CentrarFormulario(this, 0, 0);
     twips_[this].moveTopLeft(QPointF(forms::Left(this), forms::Top(this)));
+}
+
+void FrmMsg::fitToScreen()
+{
+    // What the message needs: the designed place at least, more where its words do not
+    // wrap to 32 characters a line or its line breaks add lines.
+    const QSize lugar = textArea_->size();
+    const int ancho = std::max(lugar.width(), lbl->minimumSizeHint().width());
+    const int alto = std::max(lugar.height(), lbl->heightForWidth(ancho));
+    lbl->resize(ancho, alto);
+
+    // A dialog taller than the screen's free area gives up the difference from the label's
+    // place (a few lines always stay), and the buttons below it move up by as much.
+    const int disponible = forms::PlacementArea(this).height();
+    const int sobra = forms::TwipsToPixels(twips_.value(this).height()) - disponible;
+    const int minimo = std::min(lugar.height(), 3 * fontMetrics().lineSpacing());
+    const int recorte = std::clamp(sobra, 0, lugar.height() - minimo);
+    QSize visible(lugar.width(), lugar.height() - recorte);
+    // The scroll bar goes in the margin on the label's right, not over the text.
+    const int barra = textArea_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, textArea_);
+    const bool vertical = alto > visible.height();
+    if (vertical)
+        visible.rwidth() += barra;
+    const bool horizontal = ancho > lugar.width();
+    if (horizontal)
+        visible.rheight() += std::min(barra, recorte);
+    textArea_->resize(visible);
+    textArea_->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    textArea_->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+    // Scrolled text is read with the keys too.
+    textArea_->setFocusPolicy(vertical || horizontal ? Qt::StrongFocus : Qt::NoFocus);
+    if (recorte == 0)
+        return;
+    for (QPushButton* b : CmdDatos.Elements())
+        b->move(b->x(), b->y() - recorte);
+    for (QCheckBox* c : Chk.Elements())
+        c->move(c->x(), c->y() - recorte);
+    setFixedHeight(height() - recorte);
 }
 
 void FrmMsg::CmdDatos_Click(int Index)

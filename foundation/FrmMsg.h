@@ -2,7 +2,10 @@
 
 // The program's own message box: standard style numbers in, standard answers out, Spanish
 // captions, the company name as caption, a fixed width and a height that follows the text.
-// Shown only through basUsuarios::MostrarMensaje.
+// Shown only through basUsuarios::MostrarMensaje. It stays off the task bar, and within the
+// screen: a message taller than the label's share of the screen, or than its own lines allow,
+// scrolls inside the label's place, and the buttons move up into view (the layout in twips
+// stays as designed).
 
 #include "platform/forms/FormBase.h"
 #include "platform/forms/Forms.h"
@@ -14,6 +17,7 @@
 class QCheckBox;
 class QKeyEvent;
 class QPushButton;
+class QScrollArea;
 class QShowEvent;
 
 namespace skin {
@@ -25,7 +29,7 @@ class FrmMsg : public QDialog, public forms::FormBase {
 public:
     explicit FrmMsg(QWidget* parent = nullptr);
 
-    skin::SkinLabel* lbl = nullptr;
+    skin::SkinLabel* lbl = nullptr;             // inside TextArea(), which scrolls it
     forms::ControlArray<QPushButton> CmdDatos;  // 0..2; Tag: the answer of a click
     forms::ControlArray<QCheckBox> Chk;         // 0..1; check-box mode (code 100)
     long Respuesta = 0;                         // the answer; 0 when closed
@@ -43,6 +47,8 @@ public:
     // (its outer size; left and top as placed), the label, a button or a check box.
     QRectF Twips(const QWidget* w) const;
 
+    QScrollArea* TextArea() const { return textArea_; }
+
     // Twips of the title bar and borders around the client area of the dialog.
     static constexpr int MarcoAncho = 90;
     static constexpr int MarcoAlto = 450;
@@ -59,6 +65,9 @@ private:
     void SetHeightTwips(QWidget* w, double height);
     void applyGeometry(QWidget* w);
     void layOut(const QString& strMensaje, long strBotones, const QString& strNombreControl);
+    // Makes the laid-out dialog fit its screen and show the whole message (pixels only).
+    void fitToScreen();
 
     QHash<const QWidget*, QRectF> twips_;
+    QScrollArea* textArea_ = nullptr;
 };

@@ -7,9 +7,9 @@
 
 #include <exception>
 
-TransactionScope::TransactionScope(const QString& strBaseDatos)
+TransactionScope::TransactionScope(const QString& strBaseDatos, Start start)
 {
-    basConexiones::BeginT(strBaseDatos);
+    basConexiones::BeginT(strBaseDatos, start == WriteFromStart);
 }
 
 TransactionScope::~TransactionScope()

@@ -191,8 +191,14 @@ void CentrarFormulario(QWidget* frmFormulario, long lngAncho, long lngAlto)
             forms::SetWidth(w, int(lngAncho));
             forms::SetHeight(w, int(lngAlto));
         }
-        forms::SetLeft(w, (forms::ScreenWidthTwips() - forms::Width(w)) / 2);
-        forms::SetTop(w, (forms::ScreenHeightTwips() - forms::Height(w)) / 2 - 1100);
+        // Centred in the screen, or in the main window's child area for a child window; then
+        // moved in as far as needed, so no window stands above its area's top.
+        const QRect area = forms::ScreenArea(w);
+        const int anchoArea = forms::PixelsToTwips(area.width());
+        const int altoArea = forms::PixelsToTwips(area.height());
+        forms::SetLeft(w, forms::PixelsToTwips(area.x()) + (anchoArea - forms::Width(w)) / 2);
+        forms::SetTop(w, forms::PixelsToTwips(area.y()) + (altoArea - forms::Height(w)) / 2 - 1100);
+        forms::KeepInsideArea(w);
     }
     VB_RERAISE(QStringLiteral("basGeneral.CentrarFormulario"))
 }

@@ -37,7 +37,8 @@ bool FG_BuscarConfiguracion();
 QString ComputerName();
 
 // Normal state, optional new size (twips; both 0 keep the size), centred horizontally and
-// 1100 twips above the vertical centre of the screen.
+// 1100 twips above the vertical centre of the screen (of the main window's child area for
+// one of its child windows); never above the top of that area nor out of it where it fits.
 void CentrarFormulario(QWidget* frmFormulario, long lngAncho = 0, long lngAlto = 0);
 
 // ---- start-up (SetConfigReg, FB_BuscarBasesDatos) ----

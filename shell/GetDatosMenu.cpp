@@ -108,10 +108,16 @@ void GetDatosMenu()
         }
         ado::Recordset rsLista = workList(*modelo);
 
+        // The stored rows are read inside the transaction that writes them back, which holds
+        // the right to write from its start: a harvest of another copy at the same time waits
+        // and then reads what this one wrote, so neither adds the rows the other added. On
+        // the server the hints hold the rows read (and the range, for the rows not yet there).
         // A fixed order, so that a re-harvest numbers the rows the same way every time.
-        ado::Recordset rsMenu = basConexiones::GetRs(
-            QStringLiteral("SELECT * FROM Menu WHERE SistemaId = ? order by Nro, MenuId"), true,
-            base, {sistemaId});
+        TransactionScope transaccion(base, TransactionScope::WriteFromStart);
+        ado::Recordset rsMenu = basConexiones::GetRsT(
+            QStringLiteral("SELECT * FROM Menu WITH (UPDLOCK, HOLDLOCK) WHERE SistemaId = ?"
+                           " order by Nro, MenuId"),
+            {sistemaId});
 
         // First stored row of each name, as a search from the first row finds it.
         QHash<QString, vb::Variant> guardados;
@@ -170,8 +176,6 @@ void GetDatosMenu()
             rsMenu.MoveNext();
         }
 
-        TransactionScope transaccion(base);
-        rsMenu.setActiveConnection(basConexiones::Conexion);
         rsMenu.UpdateBatch();
         transaccion.Commit();
         rsMenu.reset();

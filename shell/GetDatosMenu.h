@@ -7,7 +7,8 @@ namespace basUsuarios {
 // Brings the rows of Menu of the running system (objSistema->StrSistema) on the security
 // database into line with the menu items of the main window, up to the closing mark: new
 // items are added, changed captions and parents updated, items gone deleted, and every row
-// renumbered, all in one transaction. Walks the registered main window's menu model; with
+// renumbered, all in one transaction, which also reads the stored rows (so two harvests at
+// once take turns and never add the same item twice). Walks the registered main window's menu model; with
 // none registered it creates the main window in harvest mode (never shown) and destroys it
 // again before returning.
 // An unregistered system shows "El sistema no esta dado de alta en la Base de Sistemas" and

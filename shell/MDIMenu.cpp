@@ -20,7 +20,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QHash>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -65,6 +68,7 @@ MDIMenu::MDIMenu(bool harvestMode, QWidget* parent)
         new WindowListMenu(escritorio->menu(), workspace_, this);
 
     buildStatusBar();
+    addCloseChildShortcut();
 
     skn_ = new skin::Skn(this);
     skn_->setObjectName(QStringLiteral("Skn"));
@@ -163,6 +167,21 @@ void MDIMenu::connectMenus()
     }
 }
 
+void MDIMenu::addCloseChildShortcut()
+{
+    // Ctrl+F4 closes the active child window, as the desktop's own close key (often Ctrl+W)
+    // does; where that key is Ctrl+F4 already a second one would make both ambiguous.
+    const QKeySequence ctrlF4(Qt::CTRL | Qt::Key_F4);
+    if (QKeySequence::keyBindings(QKeySequence::Close).contains(ctrlF4))
+        return;
+    auto* cerrar = new QAction(this);
+    cerrar->setObjectName(QStringLiteral("CerrarVentanaHija"));
+    cerrar->setShortcut(ctrlF4);
+    cerrar->setShortcutContext(Qt::WindowShortcut);
+    connect(cerrar, &QAction::triggered, workspace_, &QMdiArea::closeActiveSubWindow);
+    addAction(cerrar);
+}
+
 void MDIMenu::buildStatusBar()
 {
     QStatusBar* barra = statusBar();
@@ -231,7 +250,7 @@ void MDIMenu::signIn(const QString& handler)
 {
     bool ok = false;
     Guard(handler, [this, &ok] {
-        auto dialogo = std::make_unique<frmSplash>(this);
+        auto dialogo = std::make_unique<frmSplash>(this, signedIn_);
         forms::ShowModal(dialogo.get());
         ok = dialogo->IngresoCorrecto();
         if (ok) {
@@ -239,9 +258,11 @@ void MDIMenu::signIn(const QString& handler)
             SetPanel(1, objSistema->Empresa);
         }
     });
+    if (ok)
+        signedIn_ = true;
     // The dialog ends the program on "Salir"; whatever else closed it, nobody uses the
-    // console without a sign-in.
-    if (!ok)
+    // console without a sign-in. Cancelled over a session, the session goes on as it was.
+    if (!signedIn_)
         forms::EndProgram(0);
 }
 
@@ -363,13 +384,34 @@ void MDIMenu::mnuMenu_Click()
     Guard(QStringLiteral("mnuMenu_Click"), [this] {
         dlg_.DialogTitle = QStringLiteral("Programa del sistema");
         dlg_.Filter = QStringLiteral("Programas|*");
+        // The programs of the suite are installed beside this one.
+        dlg_.InitDir = os::ProgramFolder();
         const QString programa = dlg_.ShowOpen();
         if (programa.isEmpty())
             return;
-        shell::StartMenuHarvest(programa);
-        basUsuarios::MostrarMensaje(QStringLiteral("Los Datos del Memu han sido actualizados"),
-                                    forms::MsgBoxStyle::Information, QString());
+        // The started program registers its own menus and ends; only its success is reported
+        // as such (a copy refused as a second instance, or a failed harvest, is not).
+        // (The error handler puts the pointer back when it does not start.)
+        forms::SetHourglassMousePointer();
+        const QString fallo = shell::RunMenuHarvest(programa);
+        forms::SetDefaultMousePointer();
+        if (fallo.isEmpty())
+            basUsuarios::MostrarMensaje(QStringLiteral("Los Datos del Memu han sido actualizados"),
+                                        forms::MsgBoxStyle::Information, QString());
+        else
+            basUsuarios::MostrarMensaje(fallo, forms::MsgBoxStyle::Critical, QString());
     });
+}
+
+QString MDIMenu::skinFolder() const
+{
+    // The folder of the skin in use, else the skins installed with the program.
+    const QString actual = basGeneral::FG_BuscarOpcion(kSettingsSection, QStringLiteral("Skin"));
+    const QString ruta = actual.isEmpty() ? QString() : os::MapWindowsPath(actual);
+    if (!ruta.isEmpty() && QFileInfo(ruta).absoluteDir().exists())
+        return QFileInfo(ruta).absolutePath();
+    const QString instalados = os::ProgramFolder() + QStringLiteral("/skins");
+    return QFileInfo(instalados).isDir() ? instalados : os::ProgramFolder();
 }
 
 void MDIMenu::mnuCambioSkin_Click()
@@ -377,6 +419,7 @@ void MDIMenu::mnuCambioSkin_Click()
     Guard(QStringLiteral("mnuCambioSkin_Click"), [this] {
         dlg_.DialogTitle = QStringLiteral("Cambiar Skin");
         dlg_.Filter = QStringLiteral("*.skn");
+        dlg_.InitDir = skinFolder();
         const QString ruta = dlg_.ShowOpen();
         if (ruta.isEmpty())
             return;

@@ -90,6 +90,7 @@ protected:
 private:
     void buildMenus();
     void buildStatusBar();
+    void addCloseChildShortcut();
     void connectMenus();
     // Shows the registered child window, creating it the first time; an open one comes
     // forward; an unregistered one is "Opcion No Disponible".
@@ -98,11 +99,14 @@ private:
     // names, with the origin "MdiMenu.<item>_Click".
     void showItemWindow(const QString& itemName);
     // Shows the sign-in dialog modally and, on success, who signed in on the status bar;
-    // the program ends unless a sign-in succeeds.
+    // the program ends unless a sign-in succeeds or an earlier one stands.
     void signIn(const QString& handler);
     void unregister();
+    // Where the "Cambiar Skin" box opens.
+    QString skinFolder() const;
 
     bool harvestMode_;
+    bool signedIn_ = false;  // a sign-in succeeded in this window
     MenuModel menu_;
     forms::CommonDialog dlg_;
     skin::Skn* skn_ = nullptr;

@@ -45,11 +45,28 @@ void StartConfiguredProgram(const QString& key, const QString& defaultPath, os::
                                 .arg(key));
 }
 
-void StartMenuHarvest(const QString& program)
+QString RunMenuHarvest(const QString& program)
 {
-    QString error;
-    if (!os::StartProgram(program, {QStringLiteral("Menu")}, os::WindowStyle::MinimizedFocus, &error))
-        throw vb::ErrObject(ProgramNotFound, kSource, startFailure(program, error));
+    const os::ProgramRun run = os::RunProgram(program, {QStringLiteral("Menu")},
+                                              os::WindowStyle::MinimizedFocus, MenuHarvestTimeoutMs);
+    const QString noActualizados = QString::fromUtf8(": los datos del menú no se actualizaron.");
+    switch (run.outcome) {
+    case os::ProgramRun::NotStarted:
+        throw vb::ErrObject(ProgramNotFound, kSource, startFailure(program, run.error));
+    case os::ProgramRun::Finished:
+        if (run.exitCode == 0)
+            return QString();
+        return QString::fromUtf8("El programa \"%1\" terminó con el código %2").arg(program).arg(run.exitCode) +
+               noActualizados;
+    case os::ProgramRun::Crashed:
+        return QString::fromUtf8("El programa \"%1\" terminó de forma anormal").arg(program) + noActualizados;
+    case os::ProgramRun::TimedOut:
+        break;
+    }
+    return QString::fromUtf8("El programa \"%1\" no terminó en %2 segundos y fue detenido")
+               .arg(program)
+               .arg(MenuHarvestTimeoutMs / 1000) +
+           noActualizados;
 }
 
 }  // namespace shell

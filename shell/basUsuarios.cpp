@@ -43,6 +43,66 @@ vb::Variant textValue(const QString& s)
     return vb::Variant(s.isNull() ? QString(QLatin1String("")) : s);
 }
 
+// Characters of Auditoria.Valor1 and Valor2 (db/schema-*.sql). No user can have a longer
+// name, since a refused one could not be recorded.
+constexpr int kAuditTextLength = 255;
+
+// What no typed name holds: controls (NUL, tab ...), format characters (U+202E turns what
+// follows around on screen, U+200B hides), line and paragraph separators, and half of a
+// surrogate pair.
+bool isHiddenCharacter(char32_t c)
+{
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Separator_Line:
+    case QChar::Separator_Paragraph:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// A text as an audit row keeps it: every hidden character shown as "?", cut to the column
+// (never inside a surrogate pair). *clean: the text had neither a hidden character nor more
+// characters than the column holds.
+QString auditText(const QString& s, bool* clean = nullptr)
+{
+    QString out;
+    int characters = 0;
+    bool limpio = true;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar ch = s.at(i);
+        char32_t c = ch.unicode();
+        qsizetype units = 1;
+        if (ch.isHighSurrogate() && i + 1 < s.size() && s.at(i + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(ch, s.at(i + 1));
+            units = 2;
+        }
+        if (++characters > kAuditTextLength) {
+            limpio = false;
+            break;
+        }
+        if (isHiddenCharacter(c)) {
+            limpio = false;
+            out += QLatin1Char('?');
+        } else {
+            out += s.mid(i, units);
+        }
+        i += units - 1;
+    }
+    if (clean)
+        *clean = limpio;
+    return out;
+}
+
+// A text column: Null reads as "".
+QString textOf(const vb::Variant& v)
+{
+    return v.isNull() || v.isEmpty() ? QString(QLatin1String("")) : v.toString();
+}
+
 clsSistema& currentContext()
 {
     if (!objSistema)
@@ -72,7 +132,7 @@ void writeAudit(std::int32_t sistemaId, std::int32_t usuarioId, const QString& t
             kAuditSql,
             {vb::Variant(static_cast<int>(sistemaId)), vb::Variant(static_cast<int>(usuarioId)),
              textValue(terminal), vb::Variant(vb::Now()), vb::Variant(intAccionId),
-             textValue(strValor1), textValue(strValor2)});
+             textValue(auditText(strValor1)), textValue(auditText(strValor2))});
         transaccion.Commit();
     }
     VB_RERAISE(kAuditOrigin)
@@ -144,14 +204,26 @@ int VrificaUsuario(const QString& strUsuario, const QString& strPassword)
         const std::int32_t sistemaId = rs("SistemaId").Value().toLong();
         const QString terminal = basGeneral::ComputerName();
 
+        // A name no user can have (too long to record, or with characters that hide or turn
+        // text around) is an unknown user; it never reaches a statement, and its audit row
+        // shows it cut and with those characters as "?".
+        bool nombreUsable = false;
+        auditText(strUsuario, &nombreUsable);
+        if (!nombreUsable) {
+            rs.reset();
+            writeAudit(sistemaId, sis.UsuarioId, terminal, AccionIngresoFallido, strUsuario, QString());
+            return IngresoUsuarioInexistente;
+        }
+
+        // A company text left Null reads as "": one empty column must not stop every sign-in.
         rs = basConexiones::GetRs(kParametersSql, false, base);
-        const QString empresa = rs("Empresa").Value().toString();
+        const QString empresa = textOf(rs("Empresa").Value());
         const std::int32_t empresaId = rs("EmpresaId").Value().toLong();
-        const QString direccion = rs("Direccion").Value().toString();
-        const QString telefono = rs("Telefono").Value().toString();
-        const QString cuit = rs("cuit").Value().toString();
-        const QString ingBrutos = rs("IngBrutos").Value().toString();
-        const QString actividad = rs("Actividad").Value().toString();
+        const QString direccion = textOf(rs("Direccion").Value());
+        const QString telefono = textOf(rs("Telefono").Value());
+        const QString cuit = textOf(rs("cuit").Value());
+        const QString ingBrutos = textOf(rs("IngBrutos").Value());
+        const QString actividad = textOf(rs("Actividad").Value());
 
         // The user id an audit row carries: the signed-in one until this user's password matched.
         std::int32_t usuarioId = sis.UsuarioId;

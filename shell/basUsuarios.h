@@ -44,11 +44,14 @@ MenuModel* MenuPrincipal();
 // Checks a sign-in on the security database (names trimmed by the caller). On IngresoOk the
 // menu rights are applied, the signed-in user and company fields of objSistema are set and
 // an audit row is written; a refusal changes neither objSistema nor the menu (refusals 1-3
-// are audited). Failures are re-raised with " | basUsuarios.VrificaUsuario".
+// are audited). A name longer than the audit column or holding a control or format character
+// is refused as IngresoUsuarioInexistente before it reaches any statement. A company text
+// stored as Null reads as "". Failures are re-raised with " | basUsuarios.VrificaUsuario".
 int VrificaUsuario(const QString& strUsuario, const QString& strPassword);
 
 // Appends one row to Auditoria, in a transaction of its own on the security database, with
-// the system, user and terminal of objSistema and the current date and time.
+// the system, user and terminal of objSistema and the current date and time. The two texts
+// are kept cut to their columns, with control and format characters as "?".
 // Must not be called while another transaction is open.
 void GrabarAuditoria(int intAccionId, const QString& strValor1, const QString& strValor2);
 

@@ -63,8 +63,9 @@ QPixmap padlock()
 
 }  // namespace
 
-frmSplash::frmSplash(QWidget* parent)
-    : QDialog(parent), forms::FormBase(QStringLiteral("frmSplash"), QStringLiteral("FrmSplash"))
+frmSplash::frmSplash(QWidget* parent, bool sessionOpen)
+    : QDialog(parent), forms::FormBase(QStringLiteral("frmSplash"), QStringLiteral("FrmSplash")),
+      sessionOpen_(sessionOpen)
 {
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QString::fromUtf8("Inico de seción"));
@@ -103,10 +104,12 @@ frmSplash::frmSplash(QWidget* parent)
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdCancel = new QPushButton(QStringLiteral("Salir"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    // Enter is handled by txtPassword alone; a default button would sign in twice.
+    // No default button, which Enter in the password box would press after signing in: Enter
+    // on a button presses that button (eventFilter), nothing else.
     for (QPushButton* b : {cmdOk, cmdCancel}) {
         b->setAutoDefault(false);
         b->setDefault(false);
+        b->installEventFilter(this);
     }
 
     txtAviso = new QPlainTextEdit(this);
@@ -151,6 +154,10 @@ frmSplash::frmSplash(QWidget* parent)
     connect(txtPassword, &QLineEdit::returnPressed, this, [this] {
         int KeyAscii = 13;
         txtPassword_KeyPress(KeyAscii);
+    });
+    connect(txtUserName, &QLineEdit::returnPressed, this, [this] {
+        int KeyAscii = 13;
+        txtUserName_KeyPress(KeyAscii);
     });
 
     Form_Load();
@@ -198,6 +205,17 @@ void frmSplash::txtPassword_KeyPress(int& KeyAscii)
     });
 }
 
+void frmSplash::txtUserName_KeyPress(int& KeyAscii)
+{
+    Guard(QStringLiteral("txtUserName_KeyPress"), [this, &KeyAscii] {
+        if (KeyAscii != 13)
+            return;
+        KeyAscii = 0;
+        txtPassword->setFocus(Qt::TabFocusReason);
+        txtPassword->selectAll();
+    });
+}
+
 void frmSplash::cmdCancel_Click()
 {
     Guard(QStringLiteral("cmdCancel_Click"), [this] { hide(); });
@@ -207,7 +225,7 @@ void frmSplash::cmdCancel_Click()
 
 void frmSplash::reject()
 {
-    if (signedIn_) {
+    if (signedIn_ || sessionOpen_) {
         QDialog::reject();
         return;
     }
@@ -220,16 +238,32 @@ void frmSplash::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
+    // Closing is a rejection: the dialog hides with a result, whatever the session.
     event->ignore();
-    cmdCancel_Click();
+    reject();
 }
 
 void frmSplash::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape) {
         event->accept();
-        cmdCancel_Click();
+        reject();
         return;
     }
     QDialog::keyPressEvent(event);
+}
+
+bool frmSplash::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        auto* boton = qobject_cast<QPushButton*>(watched);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        if (boton && mods == Qt::NoModifier &&
+            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)) {
+            boton->click();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }

@@ -1,8 +1,12 @@
 #pragma once
 
 // The sign-in dialog. Nothing of the console can be used before a sign-in succeeds: the
-// only ways out are a successful "Aceptar" and "Salir", which ends the program; Escape and
-// the window's close button (when the window manager shows one anyway) act as "Salir".
+// only ways out are a successful "Aceptar" and "Salir", which ends the program; at the first
+// sign-in Escape and the window's close button (when the window manager shows one anyway)
+// act as "Salir". Shown again while someone is signed in ("Login"), they cancel the dialog
+// and the session goes on; "Salir" still ends the program.
+// Enter in the user box moves to the password box, Enter in the password box signs in, and
+// Enter on a button presses it.
 // The dialog only signs in: whoever showed it reads IngresoCorrecto and applies the rest
 // (the main window its status bar).
 
@@ -20,8 +24,8 @@ class QPushButton;
 class frmSplash : public QDialog, public forms::FormBase {
     Q_OBJECT
 public:
-    // Builds the dialog and runs its load.
-    explicit frmSplash(QWidget* parent = nullptr);
+    // Builds the dialog and runs its load. sessionOpen: someone is signed in already.
+    explicit frmSplash(QWidget* parent = nullptr, bool sessionOpen = false);
 
     // True once a sign-in succeeded in this dialog.
     bool IngresoCorrecto() const { return signedIn_; }
@@ -31,8 +35,9 @@ public:
     void cmdOK_Click();
     [[noreturn]] void cmdCancel_Click();  // ends the program at once
     void txtPassword_KeyPress(int& KeyAscii);
+    void txtUserName_KeyPress(int& KeyAscii);
 
-    // Escape and any other rejection: "Salir".
+    // Escape and any other rejection: "Salir" at the first sign-in, else a cancel.
     void reject() override;
 
     QLabel* lblTitulo = nullptr;
@@ -48,10 +53,12 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Checks the typed user and password; raises error 1 with the refusal's text.
     void signIn();
 
     bool signedIn_ = false;
+    bool sessionOpen_ = false;
 };

@@ -50,6 +50,11 @@ public:
     // rollback without one raises NoTransaction. Batches saved inside the transaction are
     // accepted by their recordsets at CommitTrans and left pending by RollbackTrans.
     long BeginTrans();
+    // A transaction that holds the right to write from its start, so that what it reads
+    // stays current until it commits: BEGIN IMMEDIATE on SQLite (it waits for another writer
+    // as a statement does). Elsewhere a plain BeginTrans: on SQL Server the reads say what
+    // they lock with table hints, which SQLite ignores.
+    long BeginWriteTrans();
     void CommitTrans();
     void RollbackTrans();
     bool inTransaction() const;

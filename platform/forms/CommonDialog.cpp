@@ -36,9 +36,10 @@ QString qtFilter(const QString& filter) {
 }
 }  // namespace
 
-QString OpenFileBox(const QString& title, const QString& filter) {
-    if (seams().openFile) return seams().openFile(title, filter);
+QString OpenFileBox(const QString& title, const QString& filter, const QString& folder) {
+    if (seams().openFile) return seams().openFile(title, filter, folder);
     QFileDialog dlg(DialogParent(), title.isEmpty() ? QStringLiteral("Abrir") : title);
+    if (!folder.isEmpty() && QFileInfo(folder).isDir()) dlg.setDirectory(folder);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setNameFilter(qtFilter(filter));
@@ -86,7 +87,7 @@ QString CommonDialog::ShowSave() {
 }
 
 QString CommonDialog::ShowOpen() {
-    FileName = OpenFileBox(DialogTitle, Filter);
+    FileName = OpenFileBox(DialogTitle, Filter, InitDir);
     return FileName;
 }
 

@@ -7,8 +7,9 @@
 namespace forms {
 
 // Open box; filter in the runtime's form ("Skins|*.skn|Todos|*.*"), Qt's ("Skins (*.skn)")
-// or bare patterns ("*.skn"). The chosen path, "" when cancelled.
-QString OpenFileBox(const QString& title, const QString& filter);
+// or bare patterns ("*.skn"); it opens in `folder` when that is an existing folder. The
+// chosen path, "" when cancelled.
+QString OpenFileBox(const QString& title, const QString& filter, const QString& folder = QString());
 bool PrinterSetupBox();  // true when accepted
 // Save box, opening on fileName; patterns match in either case. An existing file is replaced
 // only when the user says so. The chosen path, "" when cancelled.
@@ -19,6 +20,7 @@ class CommonDialog {
 public:
     QString DialogTitle;
     QString Filter;
+    QString InitDir;   // the folder the open box opens in; "" the platform's choice
     QString FileName;  // the last chosen path; "" after a cancelled ShowOpen
     QString ShowOpen();     // sets and returns FileName
     QString ShowSave();     // the same, through the save box

@@ -19,6 +19,7 @@
 #include <QTabWidget>
 #include <QToolBox>
 #include <QVariant>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -164,6 +165,14 @@ void SendTab(QWidget* window) {
     QCoreApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
     QCoreApplication::sendEvent(target, &release);
+}
+
+void SetCaption(QWidget* window, const QString& caption) {
+    if (!window) return;
+    window->setWindowTitle(caption);
+    if (!caption.isEmpty() || !window->isWindow()) return;
+    window->winId();  // the window system's window, whose title this is
+    if (QWindow* handle = window->windowHandle()) handle->setTitle(QStringLiteral(" "));
 }
 
 void SetDefaultMousePointer() {

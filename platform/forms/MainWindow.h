@@ -35,6 +35,11 @@ void RememberCreationOrder(QWidget* form);
 // Moves the focus to the next control in tab order, as a TAB keystroke, at once.
 void SendTab(QWidget* window);
 
+// A window's caption. An empty one stays empty on screen: the window system would show the
+// program's name in place of an empty title, so the window is given a blank instead (the
+// widget's own windowTitle() stays "").
+void SetCaption(QWidget* window, const QString& caption);
+
 void SetDefaultMousePointer();    // Screen.MousePointer = default: drops every override cursor
 void SetHourglassMousePointer();  // Screen.MousePointer = hourglass
 

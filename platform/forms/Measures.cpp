@@ -105,6 +105,44 @@ void SetWindowStateNormal(QWidget* w) {
 }
 
 namespace {
+// The viewport that holds a child window's frame, or null for a window of its own.
+const QWidget* childArea(const QWidget* w) {
+    const QWidget* f = FrameWidget(w);
+    return f->isWindow() ? nullptr : f->parentWidget();
+}
+
+QScreen* screenOf(const QWidget* w) {
+    QScreen* s = w->screen();
+    return s ? s : QGuiApplication::primaryScreen();
+}
+}  // namespace
+
+QRect ScreenArea(const QWidget* w) {
+    requireWidget(w);
+    if (const QWidget* area = childArea(w)) return area->rect();
+    if (QScreen* s = screenOf(w)) return s->geometry();
+    return QRect(QPoint(0, 0), screenPixels());
+}
+
+QRect PlacementArea(const QWidget* w) {
+    requireWidget(w);
+    if (const QWidget* area = childArea(w)) return area->rect();
+    if (QScreen* s = screenOf(w)) return s->availableGeometry();
+    return QRect(QPoint(0, 0), screenPixels());
+}
+
+void KeepInsideArea(QWidget* w) {
+    requireWidget(w);
+    QWidget* f = FrameWidget(w);
+    const QRect area = PlacementArea(w);
+    const QSize size = f->isWindow() ? f->frameGeometry().size() : f->size();
+    QPoint at = f->pos();
+    at.setX(std::max(area.left(), std::min(at.x(), area.left() + area.width() - size.width())));
+    at.setY(std::max(area.top(), std::min(at.y(), area.top() + area.height() - size.height())));
+    if (at != f->pos()) f->move(at);
+}
+
+namespace {
 constexpr char kBackColor[] = "forms_backColor";
 }  // namespace
 

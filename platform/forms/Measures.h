@@ -4,6 +4,7 @@
 // twips, the screen's size, a window's state, and the runtime's colour numbers.
 
 #include <QColor>
+#include <QRect>
 #include <QWidget>
 
 namespace forms {
@@ -34,6 +35,16 @@ int ScreenWidthTwips();
 int ScreenHeightTwips();
 
 void SetWindowStateNormal(QWidget* w);  // restores a minimised or maximised window
+
+// Where a window stands, in pixels of its container: a child window of the main window in
+// its MDI area's viewport (from 0, 0); any other window on its screen, the primary one until
+// it is shown: ScreenArea the whole screen, PlacementArea the part windows may use (without
+// panels and task bars).
+QRect ScreenArea(const QWidget* w);
+QRect PlacementArea(const QWidget* w);
+// Moves a window (its frame) into its placement area: up and left as far as its bottom and
+// right edges need, and never above or left of the area, so its title bar stays reachable.
+void KeepInsideArea(QWidget* w);
 
 // Colours of the runtime: a long &H00BBGGRR, or &H800000nn for system colour nn
 // (5 window background, 8 window text, 15 button face, 24 tool-tip background ...).

@@ -22,7 +22,8 @@ struct Seams {
     // Any modal dialog of ours (and the real boxes, which are built as dialogs).
     std::function<int(QDialog* dialog)> showModal;
     std::function<void(int code)> endProgram;  // must not return (tests throw ProgramEnded)
-    std::function<QString(const QString& title, const QString& filter)> openFile;  // "" = cancel
+    // Open box: title, filter and the folder it opens in ("" = the platform's choice).
+    std::function<QString(const QString& title, const QString& filter, const QString& folder)> openFile;  // "" = cancel
     std::function<bool()> printerSetup;
     std::function<QString(const QString& prompt, const QString& title, const QString& def)> inputBox;
     std::function<QString(const QString& title, const QString& filter, const QString& fileName)> saveFile;  // "" = cancel

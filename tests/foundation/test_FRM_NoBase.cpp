@@ -46,6 +46,9 @@ TEST_F(FrmNoBaseTest, ControlesYMedidas)
     EXPECT_EQ(frm.size(), QSize(330, 167));  // 4950 by 2505 twips
     EXPECT_FALSE(frm.windowFlags() & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(frm.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(frm.windowFlags() & Qt::WindowCloseButtonHint);
+    // A tool window: off the task bar.
+    EXPECT_EQ(frm.windowType(), Qt::Tool);
     const struct {
         QWidget* w;
         const char* caption;

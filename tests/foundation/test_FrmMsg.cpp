@@ -15,9 +15,13 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -30,6 +34,8 @@ void AsegurarApp()
 // What the dialog looked like when it was shown.
 struct Vista {
     QString titulo;
+    QString tituloPantalla;     // what the window system is given as title
+    Qt::WindowType tipo = Qt::Widget;
     QString texto;
     QStringList botones;        // "index:caption:tag" of the visible buttons
     QList<double> izquierdas;   // their lefts in twips
@@ -66,6 +72,8 @@ protected:
             d->show();
             vista_ = Vista();
             vista_.titulo = frm->windowTitle();
+            vista_.tituloPantalla = frm->windowHandle() ? frm->windowHandle()->title() : QString();
+            vista_.tipo = frm->windowType();
             vista_.texto = frm->lbl->text();
             for (int i = 0; i < 3; ++i) {
                 QPushButton* b = frm->CmdDatos(i);
@@ -229,18 +237,22 @@ TEST_F(FrmMsgTest, GeometriaSegunElLargo)
         EXPECT_EQ(frm.lbl->height(), forms::TwipsToPixels(c.alto));
         EXPECT_EQ(frm.lbl->font().pointSize(), 10);
         EXPECT_TRUE(frm.lbl->font().bold());
+        // On screen a dialog taller than the screen's free area gives up the difference
+        // (the 4000 characters here); the twips stay as designed.
+        const int recorte =
+            std::max(0, forms::TwipsToPixels(c.dialogo) - forms::PlacementArea(&frm).height());
         const double designados[] = {1050, 1035, 1035};
         for (int i = 0; i < 3; ++i) {
             const double top = c.arriba ? c.arriba : designados[i];
             EXPECT_EQ(frm.Twips(frm.CmdDatos(i)).top(), top) << i;
-            EXPECT_EQ(frm.CmdDatos(i)->y(), forms::TwipsToPixels(top)) << i;
+            EXPECT_EQ(frm.CmdDatos(i)->y(), forms::TwipsToPixels(top) - recorte) << i;
             EXPECT_EQ(frm.Twips(frm.CmdDatos(i)).size(), QSizeF(1395, 315));
         }
         for (int i = 0; i < 2; ++i)
             EXPECT_EQ(frm.Twips(frm.Chk(i)).top(), c.arriba ? c.arriba : 1515) << i;
         EXPECT_EQ(frm.Twips(&frm).width(), 5775);
         EXPECT_EQ(frm.Twips(&frm).height(), c.dialogo);
-        EXPECT_EQ(frm.height(), forms::TwipsToPixels(c.dialogo - FrmMsg::MarcoAlto));
+        EXPECT_EQ(frm.height(), forms::TwipsToPixels(c.dialogo - FrmMsg::MarcoAlto) - recorte);
         EXPECT_EQ(frm.width(), forms::TwipsToPixels(5775 - FrmMsg::MarcoAncho));
     }
 }
@@ -256,6 +268,59 @@ TEST_F(FrmMsgTest, MasDeCuatroMilCaracteresNoSeMuestra)
 
     EXPECT_EQ(Mostrar(QString(4000, QLatin1Char('a')), 64, QString(), Clic(1)), 1);
     EXPECT_EQ(mostrados_, 1);
+}
+
+// A message of any length is shown whole within the screen: what does not fit scrolls in the
+// label's place, and the buttons stay in the dialog and answer.
+TEST_F(FrmMsgTest, MensajeLargoSeDesplazaYLosBotonesSeAlcanzan)
+{
+    QString palabras;
+    while (palabras.size() < 3900)
+        palabras += QStringLiteral("palabra ");
+    QString renglones;
+    for (int i = 0; i < 40; ++i)
+        renglones += QStringLiteral("linea %1\n").arg(i);
+    const struct {
+        const char* nombre;
+        QString mensaje;
+        long codigo;
+        int boton;  // clicked
+        long respuesta;
+    } casos[] = {
+        {"many words", palabras, 36, 1, 7},
+        {"one long word", QStringLiteral("/ruta/") + QString(300, QLatin1Char('x')), 64, 1, 1},
+        {"line breaks past the count", renglones, 19, 2, 2},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        EXPECT_EQ(Mostrar(c.mensaje, c.codigo, QString(),
+                          [&](FrmMsg* f) {
+                              const QRect libre = forms::PlacementArea(f);
+                              EXPECT_TRUE(libre.contains(f->frameGeometry())) << libre.height() << " " << f->height();
+                              // The whole text is there to scroll to.
+                              EXPECT_GE(f->lbl->height(), f->lbl->heightForWidth(f->lbl->width()));
+                              EXPECT_GE(f->lbl->width(), f->lbl->minimumSizeHint().width());
+                              QScrollArea* area = f->TextArea();
+                              EXPECT_TRUE(area->verticalScrollBar()->maximum() > 0 ||
+                                          area->horizontalScrollBar()->maximum() > 0);
+                              EXPECT_EQ(area->focusPolicy(), Qt::StrongFocus);
+                              // Inside the dialog, below the text, not over it.
+                              for (QPushButton* b : f->CmdDatos.Elements()) {
+                                  if (b->isHidden())
+                                      continue;
+                                  EXPECT_TRUE(f->rect().contains(b->geometry())) << b->objectName().toStdString();
+                                  EXPECT_GE(b->y(), area->geometry().bottom());
+                              }
+                              QTest::mouseClick(f->CmdDatos(c.boton), Qt::LeftButton);
+                          }),
+                  c.respuesta);
+    }
+    // A short message does not scroll.
+    Mostrar(QStringLiteral("Los Datos se Grabaron Exitosamente"), 64, QString(), [](FrmMsg* f) {
+        EXPECT_EQ(f->TextArea()->verticalScrollBar()->maximum(), 0);
+        EXPECT_EQ(f->TextArea()->focusPolicy(), Qt::NoFocus);
+        QTest::mouseClick(f->CmdDatos(1), Qt::LeftButton);
+    });
 }
 
 // ---- the check-box mode -------------------------------------------------------------------
@@ -291,13 +356,17 @@ TEST_F(FrmMsgTest, ModoCasillasSinComaNoSeMuestra)
 
 // ---- caption and skin -----------------------------------------------------------------------
 
+// An empty caption reaches the window system as a blank, which it shows as it is: given an
+// empty title it would put the program's name there.
 TEST_F(FrmMsgTest, TituloEsLaEmpresa)
 {
     Mostrar(QStringLiteral("x"), 64, QString(), Clic(1));
     EXPECT_EQ(vista_.titulo, QString());
+    EXPECT_EQ(vista_.tituloPantalla, QStringLiteral(" "));
     objSistema->Empresa = QStringLiteral("Brantolesca S.A.");
     Mostrar(QStringLiteral("x"), 64, QString(), Clic(1));
     EXPECT_EQ(vista_.titulo, QStringLiteral("Brantolesca S.A."));
+    EXPECT_EQ(vista_.tituloPantalla, QStringLiteral("Brantolesca S.A."));
     objSistema->Empresa.clear();
 
     // Before the context exists (the very first messages of start-up).
@@ -305,7 +374,10 @@ TEST_F(FrmMsgTest, TituloEsLaEmpresa)
     objSistema = nullptr;
     EXPECT_EQ(Mostrar(QStringLiteral("x"), 16, QString(), Clic(1)), 1);
     EXPECT_EQ(vista_.titulo, QString());
+    EXPECT_EQ(vista_.tituloPantalla, QStringLiteral(" "));
     objSistema = sis;
+    // A tool window: off the task bar, with a close box and nothing else.
+    EXPECT_EQ(vista_.tipo, Qt::Tool);
 }
 
 TEST_F(FrmMsgTest, PielSoloConVentanaPrincipal)

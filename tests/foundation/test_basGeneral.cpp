@@ -15,7 +15,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -381,6 +386,59 @@ TEST_F(BasGeneralTest, CentrarFormularioMaximizado)
     EXPECT_EQ(w.size(), QSize(400, 300));
     EXPECT_EQ(forms::Left(&w), forms::TwipsToPixels((forms::ScreenWidthTwips() - 6000) / 2) * 15);
     EXPECT_EQ(forms::Top(&w), forms::TwipsToPixels((forms::ScreenHeightTwips() - 4500) / 2 - 1100) * 15);
+}
+
+// A child window is centred in the main window's child area, a window of its own on the
+// screen; neither ever stands above its area's top (1100 twips above the centre would put a
+// tall one there) nor left of it.
+TEST_F(BasGeneralTest, CentrarFormularioDentroDeSuArea)
+{
+    QMainWindow principal;
+    auto* area = new QMdiArea(&principal);
+    principal.setCentralWidget(area);
+    principal.resize(700, 500);
+    principal.show();
+    QCoreApplication::processEvents();
+    const QSize vista = area->viewport()->size();
+    const QRect pantalla = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GT(vista.height(), 300);
+
+    const struct {
+        const char* nombre;
+        bool hija;
+        QSize tamano;  // of the window, pixels
+    } casos[] = {
+        {"small child", true, QSize(300, 120)},
+        {"tall child", true, QSize(300, vista.height() - 20)},
+        {"child taller than the area", true, QSize(vista.width() + 50, vista.height() + 50)},
+        {"window taller than the screen", false, QSize(300, pantalla.height() + 200)},
+        {"window wider than the screen", false, QSize(pantalla.width() + 100, 200)},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto* w = new QWidget;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        QWidget* marco = w;
+        QSize contenedor = pantalla.size();
+        if (c.hija) {
+            marco = area->addSubWindow(w);
+            contenedor = vista;
+        }
+        marco->resize(c.tamano);
+        marco->show();
+        QCoreApplication::processEvents();
+        basGeneral::CentrarFormulario(w);
+        QCoreApplication::processEvents();
+
+        const int centroX = (forms::PixelsToTwips(contenedor.width()) - forms::Width(w)) / 2;
+        const int centroY = (forms::PixelsToTwips(contenedor.height()) - forms::Height(w)) / 2 - 1100;
+        const QPoint origen = c.hija ? QPoint(0, 0) : pantalla.topLeft();
+        EXPECT_EQ(marco->pos().x(), std::max(origen.x(), forms::TwipsToPixels(centroX)));
+        EXPECT_EQ(marco->pos().y(), std::max(origen.y(), forms::TwipsToPixels(centroY)));
+        if (c.tamano.height() < contenedor.height())
+            EXPECT_LE(marco->pos().y() + marco->height(), origen.y() + contenedor.height());
+        marco->close();
+    }
 }
 
 TEST_F(BasGeneralTest, CentrarFormularioConTamano)

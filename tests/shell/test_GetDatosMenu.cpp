@@ -1,6 +1,7 @@
 #include "shell/GetDatosMenu.h"
 
 #include "foundation/basConexiones.h"
+#include "platform/ado/Connection.h"
 #include "foundation/clsSistema.h"
 #include "platform/forms/Forms.h"
 #include "platform/vb/ErrObject.h"
@@ -263,6 +264,70 @@ TEST_F(HarvestTest, RenumberingFollowsStoredOrder)
              {QStringLiteral("mnuC"), QStringLiteral("C"), 0, QStringLiteral("mnuA")}});
     basUsuarios::GetDatosMenu();
     EXPECT_EQ(Nombres(Filas()), (QStringList{"mnuA", "mnuB", "mnuC"}));
+}
+
+// A stored row marked seen (true) or never marked (Null, as a table of an older installation
+// allows) whose item is gone is numbered once more, and goes with the next harvest.
+TEST_F(HarvestTest, RowMarkedSeenOrNullSurvivesOneRun)
+{
+    Exec("CREATE TABLE MenuAntiguo (MenuId INTEGER PRIMARY KEY AUTOINCREMENT,"
+         " Nombre varchar(100) COLLATE NOCASE NULL, NombreReal varchar(100) COLLATE NOCASE NULL,"
+         " Padre varchar(100) COLLATE NOCASE NULL, SistemaId int NOT NULL, Nro smallint NULL,"
+         " Borrado bit NULL)");
+    Exec("DROP TABLE Menu");
+    Exec("ALTER TABLE MenuAntiguo RENAME TO Menu");
+    ado::Connection::clearCatalogueCache();
+    const struct {
+        const char* nombre;
+        QVariant borrado;
+    } guardadas[] = {
+        {"mnuA", 0}, {"mnuVisto", 1}, {"mnuNulo", QVariant()}, {"mnuIdo", 0},
+    };
+    int nro = 0;
+    for (const auto& g : guardadas)
+        Exec("INSERT INTO Menu (Nombre, NombreReal, Padre, SistemaId, Nro, Borrado)"
+             " VALUES (?, 'x', '', 1, ?, ?)",
+             {QString::fromUtf8(g.nombre), ++nro, g.borrado});
+    Ventana({{QStringLiteral("mnuA"), QStringLiteral("A"), basUsuarios::NivelMenu, {}},
+             {QStringLiteral("mnuB"), QStringLiteral("B"), 0, QStringLiteral("mnuA")}});
+
+    basUsuarios::GetDatosMenu();
+    std::vector<Fila> filas = Filas();
+    EXPECT_EQ(Nombres(filas), (QStringList{"mnuA", "mnuVisto", "mnuNulo", "mnuB"}));
+    for (size_t i = 0; i < filas.size(); ++i) {
+        EXPECT_EQ(filas[i].nro, int(i) + 1);
+        EXPECT_EQ(filas[i].borrado, 0);
+    }
+    EXPECT_FALSE(Scalar("SELECT COUNT(*) FROM Menu WHERE Borrado IS NULL").toBool());
+
+    basUsuarios::GetDatosMenu();
+    EXPECT_EQ(Nombres(Filas()), (QStringList{"mnuA", "mnuB"}));
+    ado::Connection::clearCatalogueCache();
+}
+
+// A submenu header right after the items of another submenu, with no level-0 item between,
+// takes that submenu's header as its parent; the level-0 item after it goes back to the one
+// the first submenu ended in.
+TEST_F(HarvestTest, SubmenuRightAfterAnotherSubmenusItems)
+{
+    Ventana({{QStringLiteral("mnuA"), QStringLiteral("A"), basUsuarios::NivelMenu, {}},
+             {QStringLiteral("mnuS1"), QStringLiteral("S1"), basUsuarios::NivelSubmenu, QStringLiteral("mnuA")},
+             {QStringLiteral("mnuS1a"), QStringLiteral("S1a"), basUsuarios::NivelItemSubmenu, QStringLiteral("mnuS1")},
+             {QStringLiteral("mnuS2"), QStringLiteral("S2"), basUsuarios::NivelSubmenu, QStringLiteral("mnuA")},
+             {QStringLiteral("mnuS2a"), QStringLiteral("S2a"), basUsuarios::NivelItemSubmenu, QStringLiteral("mnuS2")},
+             {QStringLiteral("mnuB"), QStringLiteral("B"), 0, QStringLiteral("mnuA")},
+             {QStringLiteral("mnuC"), QStringLiteral("C"), basUsuarios::NivelMenu, {}}});
+    basUsuarios::GetDatosMenu();
+    const std::vector<Fila> filas = Filas();
+    const std::pair<const char*, const char*> padres[] = {
+        {"mnuA", ""}, {"mnuS1", "mnuA"}, {"mnuS1a", "mnuS1"}, {"mnuS2", "mnuS1"},
+        {"mnuS2a", "mnuS2"}, {"mnuB", "mnuS1"}, {"mnuC", ""},
+    };
+    ASSERT_EQ(filas.size(), std::size(padres));
+    for (size_t i = 0; i < filas.size(); ++i) {
+        EXPECT_EQ(filas[i].nombre, QString::fromUtf8(padres[i].first));
+        EXPECT_EQ(filas[i].padre.toString(), QString::fromUtf8(padres[i].second)) << padres[i].first;
+    }
 }
 
 TEST_F(HarvestTest, UnregisteredSystemShowsItsMessageAndWritesNothing)

@@ -13,15 +13,18 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QTest>
 
 namespace {
 
@@ -212,6 +215,34 @@ TEST_F(MainWindowTest, ChildWindowsOpenOnceAndAreListed)
     EXPECT_EQ(w.Escritorio()->subWindowList().size(), 5);
 }
 
+// Ctrl+F4 closes the active child window as the platform's close key does.
+TEST_F(MainWindowTest, CtrlF4AndTheCloseKeyCloseTheActiveChildWindow)
+{
+    MDIMenu& w = Abrir();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    const std::pair<const char*, QKeySequence> teclas[] = {
+        {"Ctrl+F4", QKeySequence(Qt::CTRL | Qt::Key_F4)},
+        {"close key", QKeySequence(QKeySequence::Close)},
+    };
+    for (const auto& [nombre, tecla] : teclas) {
+        SCOPED_TRACE(nombre);
+        w.mnuSistemas_Click();
+        w.mnuUsuarios_Click();
+        ASSERT_EQ(w.Escritorio()->subWindowList().size(), 2);
+        QWidget* activo = w.Escritorio()->activeSubWindow()->widget();
+        ASSERT_EQ(activo, w.Hijo(QStringLiteral("FrmUsuarios")));
+        QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget() : activo, tecla);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(w.Hijo(QStringLiteral("FrmUsuarios")), nullptr);
+        EXPECT_TRUE(w.Hijo(QStringLiteral("FrmSistemas")));
+        EXPECT_EQ(w.Escritorio()->subWindowList().size(), 1);
+        w.Escritorio()->closeAllSubWindows();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 // Every menu item, chosen through its own QAction as a click reaches it: what it opens,
 // starts or asks. A connect to the wrong handler, or an item without a case, fails here.
 TEST_F(MainWindowTest, EveryMenuItemDoesItsOwnThingThroughItsAction)
@@ -314,11 +345,37 @@ TEST_F(MainWindowTest, MenuItemStartsTheChosenProgramWithTheArgumentMenu)
     EXPECT_EQ(inicios[0].estilo, os::WindowStyle::MinimizedFocus);
     EXPECT_EQ(Textos(true), QStringList{QStringLiteral("Los Datos del Memu han sido actualizados")});
 
+    // Only a harvest that ended with success is reported as one; any other end says why,
+    // in a critical box of its own.
+    using Run = os::ProgramRun;
+    const struct {
+        Run fin;
+        const char* texto;
+    } finales[] = {
+        {{Run::Finished, 1, {}}, "terminó con el código 1"},
+        {{Run::Finished, 255, {}}, "terminó con el código 255"},
+        {{Run::Crashed, -1, {}}, "terminó de forma anormal"},
+        {{Run::TimedOut, -1, {}}, "no terminó en 120 segundos y fue detenido"},
+    };
+    for (const auto& f : finales) {
+        SCOPED_TRACE(f.texto);
+        cajas.clear();
+        finPrograma = f.fin;
+        w.mnuMenu_Click();
+        ASSERT_EQ(cajas.size(), 1);
+        EXPECT_TRUE(cajas[0].propia);
+        EXPECT_EQ(cajas[0].texto, QString::fromUtf8("El programa \"/opt/sistemas/mi programa/ventas\" %1: "
+                                                    "los datos del menú no se actualizaron.")
+                                      .arg(QString::fromUtf8(f.texto)));
+    }
+    finPrograma = {Run::Finished, 0, {}};
+
     // Cancelled open box: nothing.
     cajas.clear();
+    inicios.clear();
     archivoElegido.clear();
     w.mnuMenu_Click();
-    EXPECT_EQ(inicios.size(), 1);
+    EXPECT_TRUE(inicios.isEmpty());
     EXPECT_TRUE(cajas.isEmpty());
 
     // A program that does not start: its error, not the message.
@@ -331,6 +388,48 @@ TEST_F(MainWindowTest, MenuItemStartsTheChosenProgramWithTheArgumentMenu)
     // The launcher's reason, once, as a sentence of its own.
     EXPECT_EQ(cajas[0].texto.count(QStringLiteral("\"/no/existe\"")), 1) << cajas[0].texto.toStdString();
     EXPECT_FALSE(cajas[0].texto.contains(QStringLiteral(".."))) << cajas[0].texto.toStdString();
+}
+
+// The real thing: the console waits for the program it started and reads its exit code.
+TEST_F(MainWindowTest, MenuItemWaitsForTheProgramItStarted)
+{
+    MDIMenu& w = Abrir();
+    os::SetProgramRunnerForTests({});
+    auto programa = [&](const char* nombre, int codigo) {
+        const QString ruta = tmp_.path() + QLatin1Char('/') + QString::fromUtf8(nombre);
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        // What it was given, written only after a pause: a console that did not wait would
+        // report before the file is there.
+        f.write(QStringLiteral("#!/bin/sh\nsleep 0.3\necho \"$@\" > \"$0.args\"\nexit %1\n").arg(codigo).toUtf8());
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return ruta;
+    };
+    const struct {
+        const char* nombre;
+        int codigo;
+        QString texto;
+    } casos[] = {
+        {"ventas", 0, QStringLiteral("Los Datos del Memu han sido actualizados")},
+        {"compras", 3, QString()},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        cajas.clear();
+        archivoElegido = programa(c.nombre, c.codigo);
+        w.mnuMenu_Click();
+        QFile args(archivoElegido + QStringLiteral(".args"));
+        EXPECT_TRUE(args.open(QIODevice::ReadOnly));
+        EXPECT_EQ(args.readAll(), QByteArray("Menu\n"));
+        const QString esperado = c.texto.isEmpty()
+            ? QString::fromUtf8("El programa \"%1\" terminó con el código 3: los datos del menú no se actualizaron.")
+                  .arg(archivoElegido)
+            : c.texto;
+        EXPECT_EQ(Textos(true), QStringList{esperado});
+        EXPECT_TRUE(Textos(false).isEmpty());
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
 // The four outside programs: a setting each, the Windows path as default, mapped.
@@ -411,6 +510,30 @@ TEST_F(MainWindowTest, ChangingTheSkinAppliesAndStoresIt)
     archivoElegido.clear();
     w.mnuCambioSkin_Click();
     EXPECT_EQ(Ajuste("Skin"), ruta);
+}
+
+// The open boxes start where their files are: "Cambiar Skin" in the folder of the skin in use
+// (the installed skins otherwise), "&Menu" in the program's folder, beside the suite.
+TEST_F(MainWindowTest, OpenBoxesStartWhereTheirFilesAre)
+{
+    const QString programa = tmp_.path() + QStringLiteral("/programa");
+    ASSERT_TRUE(QDir().mkpath(programa));
+    os::SetProgramFolderForTests(programa);
+    MDIMenu& w = Abrir();
+    w.mnuCambioSkin_Click();  // no skin installed either: the program's folder
+    ASSERT_TRUE(QDir().mkpath(programa + QStringLiteral("/skins")));
+    w.mnuCambioSkin_Click();
+    basGeneral::FG_GrabarOpcion(QStringLiteral("Rutas"), QStringLiteral("Skin"), tmp_.path() + QStringLiteral("/no/existe/x.skn"));
+    w.mnuCambioSkin_Click();
+    archivoElegido = Skin("propia.skn", "SegSkin 1\nNombre: Propia\n");
+    w.mnuCambioSkin_Click();
+    archivoElegido.clear();
+    w.mnuCambioSkin_Click();
+    w.mnuMenu_Click();
+    EXPECT_EQ(carpetasAbiertas, (QStringList{programa, programa + QStringLiteral("/skins"),
+                                             programa + QStringLiteral("/skins"), programa + QStringLiteral("/skins"),
+                                             tmp_.path(), programa}));
+    os::SetProgramFolderForTests(QString());
 }
 
 TEST_F(MainWindowTest, DialogItems)

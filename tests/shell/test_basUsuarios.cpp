@@ -255,8 +255,6 @@ TEST_F(SignInTest, FailuresAreReraisedAndLeaveEverythingAsItWas)
         const char* trailEnd;
     };
     const Failure failures[] = {
-        {"Null company column", "UPDATE Parametros SET Telefono = NULL",
-         " | basUsuarios.VrificaUsuario"},
         {"no company row", "DELETE FROM Parametros", " | basUsuarios.VrificaUsuario"},
         {"audit table missing", "DROP TABLE Auditoria",
          " | basUsuarios.GrabarAuditoria | basUsuarios.VrificaUsuario"},
@@ -290,6 +288,72 @@ TEST_F(SignInTest, FailuresAreReraisedAndLeaveEverythingAsItWas)
     }
 }
 
+// A company text stored as Null reads as "": it stops nobody's sign-in.
+TEST_F(SignInTest, NullCompanyTextsReadAsEmpty)
+{
+    Exec("UPDATE Parametros SET Empresa = NULL, Direccion = NULL, Telefono = NULL, cuit = NULL,"
+         " IngBrutos = NULL, Actividad = NULL");
+    ASSERT_EQ(VrificaUsuario("JUAN", "Clave"), IngresoOk);
+    for (const QString* campo : {&objSistema->Empresa, &objSistema->Direccion, &objSistema->Telefono,
+                                 &objSistema->cuit, &objSistema->IngBrutos, &objSistema->Actividad}) {
+        EXPECT_TRUE(campo->isEmpty());
+        EXPECT_FALSE(campo->isNull());
+    }
+    EXPECT_EQ(objSistema->EmpresaId, 7);
+    EXPECT_EQ(objSistema->Usuario, "JUAN");
+}
+
+// A name too long for the audit column, or holding a character that hides or turns text
+// around, is an unknown user: it reaches no statement (the user and company tables are gone
+// here, which any query of them would report) and its audit row shows it cut, with "?".
+TEST_F(SignInTest, HostileNamesAreUnknownBeforeAnyQuery)
+{
+    const QString largo = QString(300, QLatin1Char('A'));
+    const char32_t cara = 0x1F600;  // one character, two UTF-16 units
+    const QString pareja = QStringLiteral("JUAN") + QString::fromUcs4(&cara, 1);
+    const struct {
+        const char* label;
+        QString name;
+        QString audited;
+    } cases[] = {
+        {"NUL", QStringLiteral("JU") + QChar(0) + QStringLiteral("AN"), "JU?AN"},
+        {"right-to-left override", QChar(0x202E) + QStringLiteral("NAUJ"), "?NAUJ"},
+        {"zero-width space", QStringLiteral("JU") + QChar(0x200B) + QStringLiteral("AN"), "JU?AN"},
+        {"tab and line separator", QStringLiteral("JU\tA") + QChar(0x2028) + QStringLiteral("N"), "JU?A?N"},
+        {"half a surrogate pair", QStringLiteral("JUAN") + QChar(0xD83D), "JUAN?"},
+        {"too long", largo, largo.left(255)},
+        {"too long, cut never inside a pair", QString(254, QLatin1Char('B')) + pareja.right(2) + QStringLiteral("C"),
+         QString(254, QLatin1Char('B')) + pareja.right(2)},
+        {"too long with a control", QChar(0x202E) + largo, QStringLiteral("?") + largo.left(254)},
+    };
+    Exec("DROP TABLE Usuarios");
+    Exec("DROP TABLE Parametros");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        Exec("DELETE FROM Auditoria");
+        const Contexto before = Contexto::of(*objSistema);
+        const QSet<QString> menuBefore = VisibleItems(menu);
+        EXPECT_EQ(VrificaUsuario(c.name, "x"), IngresoUsuarioInexistente);
+        const QList<AuditRow> rows = AuditRows();
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0].accionId.toInt(), AccionIngresoFallido);
+        EXPECT_EQ(rows[0].sistemaId.toInt(), testsupport::kSistemaId);
+        EXPECT_EQ(rows[0].usuarioId.toInt(), 77);
+        EXPECT_EQ(rows[0].valor1.toString(), c.audited);
+        EXPECT_TRUE(Contexto::of(*objSistema) == before);
+        EXPECT_EQ(VisibleItems(menu), menuBefore);
+    }
+    // A name as long as the column, or with a character outside the basic plane, is looked up.
+    for (const QString& nombre : {QString(255, QLatin1Char('A')), pareja}) {
+        try {
+            VrificaUsuario(nombre, "x");
+            ADD_FAILURE() << "the lookup should fail on the missing tables";
+        } catch (const vb::ErrObject& e) {
+            EXPECT_TRUE(e.Source.endsWith(" | basUsuarios.VrificaUsuario")) << S(e.Source);
+        }
+    }
+}
+
 // ---- the audit writer ---------------------------------------------------------------------
 
 TEST_F(SignInTest, AuditRowCarriesTheContextAndATypedDate)
@@ -308,6 +372,11 @@ TEST_F(SignInTest, AuditRowCarriesTheContextAndATypedDate)
     EXPECT_EQ(rows[0].valor1.toString(), "uno");
     EXPECT_EQ(rows[0].valor2.toString(), "dos");
     EXPECT_EQ(rows[0].fechaTipo, "text");
+
+    // Texts are kept to the column, controls shown as "?".
+    GrabarAuditoria(AccionCambioClave, QString(400, QLatin1Char('x')), QStringLiteral("a\rb"));
+    EXPECT_EQ(AuditRows().last().valor1.toString(), QString(255, QLatin1Char('x')));
+    EXPECT_EQ(AuditRows().last().valor2.toString(), "a?b");
     EXPECT_FALSE(basConexiones::TransaccionAbierta());
 
     // Read back through the data layer it is a date, not a text.

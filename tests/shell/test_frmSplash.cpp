@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST_F(SplashTest, DialogLooksAsDesigned)
     EXPECT_FALSE(f & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(f & Qt::WindowMinimizeButtonHint);
     EXPECT_FALSE(f & Qt::WindowMaximizeButtonHint);
-    // Enter belongs to the password box alone.
+    // No default button: Enter acts only where it is typed.
     EXPECT_FALSE(d.cmdOk->autoDefault() || d.cmdOk->isDefault());
     EXPECT_FALSE(d.cmdCancel->autoDefault() || d.cmdCancel->isDefault());
 }
@@ -190,6 +191,93 @@ TEST_F(SplashTest, EveryOtherWayOutEndsTheProgram)
     d.closeEvent(&e);
     EXPECT_TRUE(e.isAccepted());
     EXPECT_EQ(finesPrograma, 1);
+}
+
+// Over a session ("Login"), Escape, the close box or any rejection only cancel: the same
+// user stays signed in with the same menus, status bar and windows. "Salir" still ends.
+TEST_F(SplashTest, LoginCancelledKeepsTheSession)
+{
+    const int juan = AddUser(QStringLiteral("JUAN"), QStringLiteral("Clave"));
+    Grant(juan, {QStringLiteral("mnuTablas"), QStringLiteral("mnuUsuarios"), QStringLiteral("mnuSistema"),
+                 QStringLiteral("mnuSegLogin")});
+    ingreso = [](frmSplash& d) { Ingresar(d, QStringLiteral("JUAN"), QStringLiteral("Clave")); };
+    MDIMenu& w = Abrir();
+    w.mnuUsuarios_Click();
+    ASSERT_TRUE(w.Hijo(QStringLiteral("FrmUsuarios")));
+    const QSet<QString> menus = VisibleItems(w.Menu());
+    const int auditorias = Scalar("SELECT COUNT(*) FROM Auditoria").toInt();
+
+    const std::pair<const char*, std::function<void(frmSplash&)>> salidas[] = {
+        {"Escape", [](frmSplash& d) { QTest::keyClick(&d, Qt::Key_Escape); }},
+        {"close box", [](frmSplash& d) { d.close(); }},
+        {"reject", [](frmSplash& d) { d.reject(); }},
+        {"Escape after a refusal",
+         [](frmSplash& d) {
+             Ingresar(d, QStringLiteral("ADMIN"), QStringLiteral("mal"));
+             QTest::keyClick(d.txtPassword, Qt::Key_Escape);
+         }},
+    };
+    for (const auto& [nombre, salir] : salidas) {
+        SCOPED_TRACE(nombre);
+        bool oculto = false;
+        ingreso = [&, s = salir](frmSplash& d) {
+            d.show();
+            s(d);
+            oculto = d.isHidden();
+        };
+        w.mnuSegLogin_Click();
+        EXPECT_TRUE(oculto);
+        EXPECT_EQ(finesPrograma, 0);
+        EXPECT_EQ(objSistema->Usuario, QStringLiteral("JUAN"));
+        EXPECT_EQ(objSistema->UsuarioId, juan);
+        EXPECT_EQ(w.Panel(2), QStringLiteral("Usuario:JUAN"));
+        EXPECT_EQ(VisibleItems(w.Menu()), menus);
+        EXPECT_TRUE(w.Hijo(QStringLiteral("FrmUsuarios")));
+    }
+    // Only the refused attempt was audited.
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Auditoria").toInt(), auditorias + 1);
+
+    ingreso = [](frmSplash& d) { d.cmdCancel_Click(); };
+    EXPECT_THROW(w.mnuSegLogin_Click(), forms::ProgramEnded);
+    EXPECT_EQ(finesPrograma, 1);
+}
+
+// Enter in the user box moves on to the password box; Enter on a button presses it; Enter in
+// the password box signs in once.
+TEST_F(SplashTest, EnterMovesOnOrPressesWhatHasTheFocus)
+{
+    MDIMenu w(true);
+    frmSplash d(&w);
+    d.show();
+    d.txtUserName->setFocus();
+    QTest::keyClicks(d.txtUserName, QStringLiteral("admin"));
+    QTest::keyClick(d.txtUserName, Qt::Key_Return);
+    EXPECT_EQ(d.focusWidget(), d.txtPassword);
+    EXPECT_TRUE(cajas.isEmpty());
+    EXPECT_TRUE(d.isVisible());
+
+    QTest::keyClicks(d.txtPassword, QStringLiteral("mal"));
+    d.cmdOk->setFocus();
+    QTest::keyClick(d.cmdOk, Qt::Key_Return);
+    ASSERT_EQ(cajas.size(), 1);
+    EXPECT_EQ(cajas[0].texto, QStringLiteral("Contraseña incorrecta"));
+    EXPECT_FALSE(d.IngresoCorrecto());
+
+    d.txtPassword->setText(QStringLiteral("Adm1n"));
+    QTest::keyClick(d.cmdOk, Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_TRUE(d.IngresoCorrecto());
+    EXPECT_EQ(cajas.size(), 1);
+
+    // In the password box: one sign-in, one audit row, no button pressed after it.
+    frmSplash otro(&w);
+    otro.show();
+    otro.txtUserName->setText(QStringLiteral("ADMIN"));
+    otro.txtPassword->setFocus();
+    QTest::keyClicks(otro.txtPassword, QStringLiteral("Adm1n"));
+    QTest::keyClick(otro.txtPassword, Qt::Key_Return);
+    EXPECT_TRUE(otro.IngresoCorrecto());
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Auditoria WHERE AccionId = 1").toInt(), 2);
+    EXPECT_EQ(finesPrograma, 0);
 }
 
 // The main window is never shown without a sign-in: "Salir" in its dialog, or a dialog that

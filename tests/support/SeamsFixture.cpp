@@ -61,8 +61,9 @@ void SeamsFixture::SetUp()
         ++finesPrograma;
         throw forms::ProgramEnded{code};
     };
-    s.openFile = [this](const QString&, const QString& filter) {
+    s.openFile = [this](const QString&, const QString& filter, const QString& folder) {
         filtrosAbiertos.append(filter);
+        carpetasAbiertas.append(folder);
         return archivoElegido;
     };
     s.printerSetup = [this] {
@@ -76,6 +77,14 @@ void SeamsFixture::SetUp()
                 *err = QStringLiteral("No se encuentra el programa \"%1\".").arg(p);
             return programaArranca;
         });
+    os::SetProgramRunnerForTests([this](const QString& p, const QStringList& a, os::WindowStyle st) {
+        inicios.append({p, a, st});
+        if (programaArranca)
+            return finPrograma;
+        os::ProgramRun r;
+        r.error = QStringLiteral("No se encuentra el programa \"%1\".").arg(p);
+        return r;
+    });
 
     adminId = AddUser(QStringLiteral("ADMIN"), QStringLiteral("Adm1n"));
     // By default the sign-in dialog signs the administrator in.
@@ -87,6 +96,7 @@ void SeamsFixture::TearDown()
     ventana.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     os::SetProgramStarterForTests({});
+    os::SetProgramRunnerForTests({});
     forms::ResetSeams();
     os::SetDataFolderForTests(QString());
     MDIMenu::ModoCosecha = false;

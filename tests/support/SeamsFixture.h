@@ -4,7 +4,7 @@
 // handler behind the event guards, the child windows registered, and every seam answered
 // from the test: the standard and the program's own message boxes are recorded (the own box
 // answers from a queue), the sign-in dialog is driven by a function of the test, the open
-// box returns a chosen path, program starts are recorded, and the program's end throws
+// box returns a chosen path, program starts (waited for or not) are recorded, and the program's end throws
 // forms::ProgramEnded.
 
 #include "platform/os/Process.h"
@@ -60,8 +60,11 @@ protected:
     int impresorasMostradas = 0;
     QString archivoElegido;
     QStringList filtrosAbiertos;
+    QStringList carpetasAbiertas;  // the folder each open box opened in
     QList<Inicio> inicios;
     bool programaArranca = true;
+    // How a program that is waited for ends (when it starts): by default with success.
+    os::ProgramRun finPrograma{os::ProgramRun::Finished, 0, {}};
     int adminId = 0;
 };
 

@@ -329,6 +329,46 @@ TEST_P(DbTest, BatchInsideATransactionIsAcceptedOnlyByTheCommit)
     EXPECT_EQ(count(QStringLiteral("Usuarios where Nombre = 'EVA'")), 0);
 }
 
+// A write transaction keeps every other writer out from its start, not from its first
+// write, so what it reads cannot change under it (SQLite; through ODBC the driver begins
+// the transaction itself, and it locks at its first write as a plain one does).
+TEST_P(DbTest, WriteTransactionHoldsTheRightToWriteFromItsStart)
+{
+    auto anotherCanWrite = [&] {
+        bool ok = false;
+        db_.withRaw(QStringLiteral("Prueba"), [&](QSqlDatabase& raw) {
+            QSqlQuery q(raw);
+            q.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+            ok = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            if (ok)
+                q.exec(QStringLiteral("ROLLBACK"));
+        });
+        return ok;
+    };
+    Connection cn = open();
+    cn.BeginTrans();
+    cn.Execute(QStringLiteral("select * from Usuarios"));
+    EXPECT_TRUE(anotherCanWrite());
+    cn.RollbackTrans();
+
+    cn.BeginWriteTrans();
+    EXPECT_TRUE(cn.inTransaction());
+    EXPECT_EQ(errorOf([&] { cn.BeginWriteTrans(); }).Number, ErrNumber::TransactionExists);
+    EXPECT_EQ(errorOf([&] { cn.BeginTrans(); }).Number, ErrNumber::TransactionExists);
+    if (GetParam() == Backend::Embedded)
+        EXPECT_FALSE(anotherCanWrite());
+    cn.Execute(QStringLiteral("update Usuarios set Nro = 9 where UsuarioId = 1"));
+    cn.CommitTrans();
+    EXPECT_TRUE(anotherCanWrite());
+    EXPECT_EQ(count(QStringLiteral("Usuarios where Nro = 9")), 1);
+
+    cn.BeginWriteTrans();
+    cn.Execute(QStringLiteral("update Usuarios set Nro = 10 where UsuarioId = 1"));
+    cn.RollbackTrans();
+    EXPECT_EQ(count(QStringLiteral("Usuarios where Nro = 10")), 0);
+    EXPECT_TRUE(anotherCanWrite());
+}
+
 TEST_P(DbTest, ClosingWithAnOpenTransactionRollsBack)
 {
     Recordset rs;

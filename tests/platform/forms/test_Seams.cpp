@@ -26,11 +26,15 @@ TEST_F(Forms, ShowModalEndProgramAndTheBoxesGoThroughTheirSeams) {
     forms::seams().endProgram = [](int) {};  // a seam that returns still ends the call
     EXPECT_THROW(forms::EndProgram(0), forms::ProgramEnded);
 
-    forms::seams().openFile = [](const QString& t, const QString& f) { return t + "|" + f; };
+    forms::seams().openFile = [](const QString& t, const QString& f, const QString& d) {
+        return t + "|" + f + "|" + d;
+    };
     forms::CommonDialog dlgCommon;
     dlgCommon.Filter = "*.skn";
-    EXPECT_EQ(dlgCommon.ShowOpen(), "|*.skn");
-    EXPECT_EQ(dlgCommon.FileName, "|*.skn");
+    EXPECT_EQ(dlgCommon.ShowOpen(), "|*.skn|");
+    EXPECT_EQ(dlgCommon.FileName, "|*.skn|");
+    dlgCommon.InitDir = "/opt/skins";
+    EXPECT_EQ(dlgCommon.ShowOpen(), "|*.skn|/opt/skins");
     forms::seams().printerSetup = [] { return true; };
     EXPECT_TRUE(forms::PrinterSetupBox());
     forms::seams().inputBox = [](const QString& p, const QString& t, const QString& d) {

@@ -3,10 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QSysInfo>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <memory>
 
 namespace {
 
@@ -65,6 +70,73 @@ TEST(StartProgram, TestsSeeWhatWouldBeStarted)
 
     os::SetProgramStarterForTests({});
     EXPECT_FALSE(os::StartProgram("/opt/otro/programa", {}, os::WindowStyle::Hide));
+}
+
+// How a waited-for program ended: its exit code, a crash, the time running out, or no start.
+TEST(RunProgram, SaysHowTheProgramEnded)
+{
+    using Run = os::ProgramRun;
+    const struct {
+        const char* name;
+        QString program;
+        QStringList arguments;
+        int timeoutMs;
+        Run::Outcome outcome;
+        int exitCode;
+    } cases[] = {
+        {"success", "/bin/sh", {"-c", "exit 0"}, -1, Run::Finished, 0},
+        {"failure", "sh", {"-c", "exit 3"}, 10000, Run::Finished, 3},
+        {"killed", "/bin/sh", {"-c", "kill -KILL $$"}, 10000, Run::Crashed, -1},
+        {"too long", "/bin/sleep", {"30"}, 300, Run::TimedOut, -1},
+        {"missing", "/no/existe/programa", {"Menu"}, 10000, Run::NotStarted, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QElapsedTimer t;
+        t.start();
+        const Run r = os::RunProgram(c.program, c.arguments, os::WindowStyle::MinimizedFocus, c.timeoutMs);
+        EXPECT_EQ(r.outcome, c.outcome);
+        EXPECT_EQ(r.exitCode, c.exitCode);
+        EXPECT_LT(t.elapsed(), 10000);
+        EXPECT_EQ(r.error.contains("No se encuentra el programa"), c.outcome == Run::NotStarted)
+            << r.error.toStdString();
+    }
+}
+
+// While it waits the events of this process go on (timers, painting), so the console does
+// not look hung behind the program it waits for.
+TEST(RunProgram, EventsGoOnWhileItWaits)
+{
+    std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance()) {
+        static int argc = 1;
+        static char arg0[] = "test_os";
+        static char* argv[] = {arg0, nullptr};
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    }
+    int ticks = 0;
+    QTimer timer;
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start(20);
+    const os::ProgramRun r = os::RunProgram("/bin/sleep", {"0.5"}, os::WindowStyle::Hide, 10000);
+    EXPECT_EQ(r.outcome, os::ProgramRun::Finished);
+    EXPECT_GT(ticks, 3);
+}
+
+TEST(RunProgram, TestsSayHowItWouldHaveEnded)
+{
+    QStringList seen;
+    os::SetProgramRunnerForTests([&](const QString& p, const QStringList& a, os::WindowStyle) {
+        seen << p << a;
+        os::ProgramRun r;
+        r.outcome = os::ProgramRun::Finished;
+        r.exitCode = 7;
+        return r;
+    });
+    EXPECT_EQ(os::RunProgram("/opt/otro/programa", {"Menu"}, os::WindowStyle::MinimizedFocus, 1).exitCode, 7);
+    EXPECT_EQ(seen, (QStringList{"/opt/otro/programa", "Menu"}));
+    os::SetProgramRunnerForTests({});
+    EXPECT_EQ(os::RunProgram("/opt/otro/programa", {}, os::WindowStyle::Hide, 1).outcome, os::ProgramRun::NotStarted);
 }
 
 TEST(IsPlainHostName, AcceptsOnlyHostNames)
