@@ -435,8 +435,9 @@ TEST_F(BasGeneralTest, CentrarFormularioDentroDeSuArea)
         const QPoint origen = c.hija ? QPoint(0, 0) : pantalla.topLeft();
         EXPECT_EQ(marco->pos().x(), std::max(origen.x(), forms::TwipsToPixels(centroX)));
         EXPECT_EQ(marco->pos().y(), std::max(origen.y(), forms::TwipsToPixels(centroY)));
-        if (c.tamano.height() < contenedor.height())
+        if (c.tamano.height() < contenedor.height()) {
             EXPECT_LE(marco->pos().y() + marco->height(), origen.y() + contenedor.height());
+        }
         marco->close();
     }
 }

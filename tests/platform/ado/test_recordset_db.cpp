@@ -355,8 +355,9 @@ TEST_P(DbTest, WriteTransactionHoldsTheRightToWriteFromItsStart)
     EXPECT_TRUE(cn.inTransaction());
     EXPECT_EQ(errorOf([&] { cn.BeginWriteTrans(); }).Number, ErrNumber::TransactionExists);
     EXPECT_EQ(errorOf([&] { cn.BeginTrans(); }).Number, ErrNumber::TransactionExists);
-    if (GetParam() == Backend::Embedded)
+    if (GetParam() == Backend::Embedded) {
         EXPECT_FALSE(anotherCanWrite());
+    }
     cn.Execute(QStringLiteral("update Usuarios set Nro = 9 where UsuarioId = 1"));
     cn.CommitTrans();
     EXPECT_TRUE(anotherCanWrite());
