@@ -8,7 +8,6 @@
 // is carried whole instead of overflowing.
 
 #include "foundation/DataClass.h"
-#include "maintenance/TableRecord.h"
 #include "platform/ado/Recordset.h"
 
 #include <QString>

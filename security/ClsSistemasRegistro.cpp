@@ -4,6 +4,7 @@
 #include "security/ClsSistemas.h"
 
 #include "foundation/basConexiones.h"
+#include "maintenance/TableRecord.h"
 #include "platform/vb/ErrObject.h"
 #include "platform/vb/Runtime.h"
 
