@@ -1,20 +1,87 @@
 #pragma once
 
 // The data object of the security tables: the queries that the profile editor and the menu
-// and function browser read through, and the save of a permission profile.
+// and function browser read through, the save of a permission profile, and record members
+// on table Sistemas in the shape of the data-class protocol.
 //
 // Ids travel as 32-bit integers, as clsSistema carries intSistemaId, so an id above 32767
 // is carried whole instead of overflowing.
 
+#include "foundation/DataClass.h"
 #include "platform/ado/Recordset.h"
 
 #include <QString>
 
 #include <cstdint>
 
-class ClsSistemas {
+class ClsSistemas : public DataClass {
 public:
     ClsSistemas() = default;
+
+    // ---- record members on Sistemas (key SistemaId) ----
+    // The working recordset holds the working record; each positioning member replaces it
+    // with an editable recordset detached from its connection. Errors pass unchanged.
+    // Members of the protocol not offered here (Find, Cargar_Grilla, the argument-less
+    // Grabar ...) raise 438 naming "clsSistemas".
+
+    // "clsSistemas", so a maintenance controller keeps its order combo.
+    QString ModuloName() const override { return QStringLiteral("clsSistemas"); }
+    QString TablaName() const override { return QStringLiteral("Sistemas"); }
+    // Stores the three texts; nothing reads them, every statement names Sistemas itself.
+    void Parametro(const QString& strNombreTabla, const QString& strNombreId,
+                   const vb::Variant& vntPosicion = vb::Variant()) override;
+
+    // The named column of the working record, "NOMBRE" upper-cased; Null without a current
+    // row. A write without a current row does nothing; Nombre is written trimmed and
+    // upper-cased, a number as the leading number of the text ("" as 0, Null raises 94),
+    // text as text (Null as ""), an over-long varchar cut to its size.
+    vb::Variant Campos(const QString& strCampoNombre) override;
+    void setCampos(const QString& strCampoNombre, vb::Variant vntcampovalor) override;
+    // The same on the second recordset (menu items) and the third (functions); numbers the
+    // server assigns are not written there. A recordset not open reads Null and takes
+    // nothing.
+    vb::Variant CamposM(const QString& strCampoNombre);
+    void setCamposM(const QString& strCampoNombre, vb::Variant vntcampovalor);
+    vb::Variant CamposF(const QString& strCampoNombre);
+    void setCamposF(const QString& strCampoNombre, vb::Variant vntcampovalor);
+
+    // An empty Sistemas row as the working record, and the second recordset opened empty on
+    // Menu; returns the working recordset.
+    ado::Recordset AGREGAR() override;
+    using DataClass::Grabar;
+    // Sets Borrado = 1 on the working record and sends its pending changes in a transaction
+    // of its own; on any failure it is rolled back, the mark is taken off again (the typed
+    // values stay pending) and the error travels on. A row another console changed or
+    // removed since it was read is refused with the data layer's conflict error. The
+    // argument is not read.
+    void BORRAR(const vb::Variant& Id = vb::Variant()) override;
+    // The rows whose column vntCampoId equals the value, as the working recordset. The
+    // column must be one of Sistemas' (else error 5, before any statement).
+    ado::Recordset Buscar(const vb::Variant& vntcampovalor,
+                          const QString& vntCampoId = QStringLiteral("Cod_Client")) override;
+
+    // Steps in the order of a column and then the key, so each row is reached once; the
+    // ends stay put. Move takes the first row whose column equals the value, or else the
+    // first row in that order.
+    void MoveFirst(const QString& strorden) override;
+    void MoveLast(const QString& strorden) override;
+    void MoveNext(const QString& strorden) override;
+    void MovePrevious(const QString& strorden) override;
+    void Move(const vb::Variant& strorden, const vb::Variant& vntcampovalor) override;
+    // The row of that SistemaId as the working record (empty when there is none); the text
+    // key and the column of the protocol are not read.
+    bool GetByKey(std::int32_t lngId, const QString& strIdString = QString(),
+                  const QString& strCampo = QString()) override;
+    // The second / third recordset at its row whose Nro is lngId; false when it is not open,
+    // has no rows or no such row.
+    bool GetByKeyM(std::int32_t lngId);
+    bool GetByKeyF(std::int32_t lngId);
+
+    ado::Recordset GetStructure() override { return datos(); }
+    // Names of Sistemas' second and first columns; true when the table has no rows.
+    QString CampoNombre() override;
+    QString campoid() override;
+    bool rsEOF() override;
 
     // ---- queries: each a new disconnected recordset of GetRs on the main database ----
     // Errors pass unchanged; the object keeps nothing of a result.
@@ -51,8 +118,16 @@ public:
                 std::int32_t intSistemaId, const QString& strcat);
 
 private:
-    // The save's working recordsets: the profile's grants and its function rows. They live
-    // only while a save runs.
+    // The working recordset, made (new and closed) the first time a member needs it.
+    ado::Recordset& datos();
+
+    // The second and third recordsets: AGREGAR opens the second on Menu; the profile save
+    // keeps its grants and its function rows in them and releases both when it ends.
     ado::Recordset rsMenu_;
     ado::Recordset rsFunciones_;
+
+    ado::Recordset mrsDatos;  // the working recordset
+    QString mstrTabla;
+    QString mstrId;
+    QString mstrPosicion;
 };

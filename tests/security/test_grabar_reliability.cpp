@@ -2,6 +2,7 @@
 // two consoles saving one profile at once. Each save runs in a child process on a copy of the
 // fixture's database file.
 
+#include "tests/security/ChildProcess.h"
 #include "tests/security/ProfileDbFixture.h"
 
 #include "platform/vb/ErrObject.h"
@@ -19,12 +20,6 @@ struct Save {
     QStringList menu;  // "+mnuX" ticks, "-mnuX" unticks
     QStringList users;
     const char* strcat;
-};
-
-struct Outcome {
-    int exitCode = -1;
-    QByteArray out;
-    bool ok() const { return exitCode == 0; }
 };
 
 class ReliabilityTest : public ProfileDbFixture {
@@ -74,39 +69,10 @@ protected:
 
     void Start(QProcess& p, const QStringList& args)
     {
-        p.setProgram(QStringLiteral(SEG_GRABAR_CHILD));
-        p.setArguments(args);
-        p.setProcessChannelMode(QProcess::SeparateChannels);
-        p.start();
-        ASSERT_TRUE(p.waitForStarted(10000));
+        StartChild(p, QStringLiteral(SEG_GRABAR_CHILD), args);
     }
 
-    // Reads the child's output until the line appears (true) or the child ends (false).
-    static bool WaitForLine(QProcess& p, const QByteArray& line, QByteArray& seen)
-    {
-        for (;;) {
-            const int at = seen.indexOf(line + '\n');
-            if (at == 0 || (at > 0 && seen[at - 1] == '\n'))
-                return true;
-            if (p.state() == QProcess::NotRunning) {
-                seen += p.readAllStandardOutput();
-                return seen.contains(line + '\n');
-            }
-            p.waitForReadyRead(200);
-            seen += p.readAllStandardOutput();
-        }
-    }
-
-    static Outcome Finish(QProcess& p, QByteArray seen = {})
-    {
-        if (p.state() != QProcess::NotRunning) {
-            EXPECT_TRUE(p.waitForFinished(30000));
-        }
-        Outcome o;
-        o.out = seen + p.readAllStandardOutput();
-        o.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        return o;
-    }
+    static Outcome Finish(QProcess& p, const QByteArray& seen = {}) { return FinishChild(p, seen); }
 
     Outcome Run(const QString& folder, const Save& s, const QStringList& extra = {})
     {

@@ -17,56 +17,14 @@
 #include "platform/vb/ErrObject.h"
 #include "security/ClsSistemas.h"
 #include "tests/security/Selecciones.h"
+#include "tests/security/child/StatementHook.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 
-#include <sqlite3.h>
-
 #include <cstdio>
-#include <cstring>
-#include <strings.h>
-#include <unistd.h>
 
 namespace {
-
-bool g_armed = false;
-int g_count = 0;
-int g_limit = -1;
-bool g_pause = false;
-bool g_pauseAtCommit = false;
-bool g_announceCommit = false;
-
-int onStatement(unsigned type, void*, void*, void* text)
-{
-    if (type != SQLITE_TRACE_STMT || !g_armed)
-        return 0;
-    const char* sql = static_cast<const char*>(text);
-    // Trigger programs report themselves as "-- name"; they are part of their statement.
-    if (sql && std::strncmp(sql, "--", 2) == 0)
-        return 0;
-    const bool commit = sql && strncasecmp(sql, "COMMIT", 6) == 0;
-    if (++g_count == g_limit + 1 || (g_pauseAtCommit && commit)) {
-        if (!g_pause)
-            _exit(77);
-        std::printf("paused\n");
-        std::fflush(stdout);
-        char line[16];
-        if (!std::fgets(line, sizeof line, stdin))
-            _exit(78);
-    }
-    if (g_announceCommit && commit) {
-        std::printf("commit\n");
-        std::fflush(stdout);
-    }
-    return 0;
-}
-
-int onOpen(sqlite3* db, char**, const sqlite3_api_routines*)
-{
-    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, onStatement, nullptr);
-    return SQLITE_OK;
-}
 
 bool tick(ado::Recordset& rs, const char* field, const QString& marks)
 {
@@ -91,18 +49,15 @@ int main(int argc, char** argv)
         return 2;
     }
     for (int i = 9; i < a.size(); ++i) {
-        if ((a[i] == QLatin1String("stop") || a[i] == QLatin1String("pause")) && i + 1 < a.size()) {
-            g_pause = a[i] == QLatin1String("pause");
-            g_pauseAtCommit = g_pause && a[i + 1] == QLatin1String("commit");
-            g_limit = g_pauseAtCommit ? -1 : a[i + 1].toInt();
-            ++i;
-        } else if (a[i] == QLatin1String("commit")) {
-            g_announceCommit = true;
+        if (childhook::takeOption(a, i))
+            continue;
+        if (a[i] == QLatin1String("commit")) {
+            childhook::announce = "COMMIT";
         } else if (a[i] == QLatin1String("from") && i + 1 < a.size()) {
             loadFrom = a[++i];
         }
     }
-    sqlite3_auto_extension(reinterpret_cast<void (*)()>(onOpen));
+    childhook::install();
 
     basConexiones::CadenaConexion = basConexiones::ArmarCadena(
         loadFrom.isEmpty() ? a[1] : loadFrom, QStringLiteral("sa"), QString(), a[2]);
@@ -122,9 +77,9 @@ int main(int argc, char** argv)
         }
         basConexiones::CadenaConexion =
             basConexiones::ArmarCadena(a[1], QStringLiteral("sa"), QString(), a[2]);
-        g_armed = true;
+        childhook::armed = true;
         sis.Grabar(rsMenu, rsFuncion, rsUsuario, perfil, a[5], sistema, strcat);
-        g_armed = false;
+        childhook::armed = false;
         std::printf("ok %d\n", int(perfil));
         return 0;
     } catch (const vb::ErrObject& e) {
