@@ -54,6 +54,8 @@ int escapeAnswer(int set) {
     }
 }
 
+constexpr int kLongPrompt = 1024, kLongPromptLines = 20;
+
 }  // namespace
 
 int MsgBox(const QString& prompt, int buttons, const QString& title) {
@@ -68,7 +70,16 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
     QString shown = prompt;
     shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(u'\r', u'\n');
     box.setTextFormat(Qt::PlainText);
-    box.setText(shown);
+    // A long text (a driver's message, say) would push the box past the screen: its head
+    // is shown and the whole of it sits under the details, which scroll.
+    const QStringList lines = shown.split(u'\n');
+    if (shown.size() > kLongPrompt || lines.size() > kLongPromptLines) {
+        QString head = lines.mid(0, kLongPromptLines).join(u'\n').left(kLongPrompt);
+        box.setText(head + QStringLiteral("…"));
+        box.setDetailedText(shown);
+    } else {
+        box.setText(shown);
+    }
     switch (buttons & 0x70) {
     case MsgBoxStyle::Critical: box.setIcon(QMessageBox::Critical); break;
     case MsgBoxStyle::Question: box.setIcon(QMessageBox::Question); break;

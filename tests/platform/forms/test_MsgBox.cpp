@@ -73,6 +73,41 @@ TEST_F(Forms, RealMsgBoxHasSpanishButtonsAndStandardAnswers) {
     }
 }
 
+// A long text keeps the box on the screen: its head shows, the whole text is under details.
+TEST_F(Forms, LongMsgBoxTextShowsItsHeadAndKeepsTheWholeInTheDetails) {
+    struct Case { QString prompt; bool cut; };
+    const QString manyLines = QStringList(40, QStringLiteral("renglón")).join(u'\r');
+    const QList<Case> cases = {
+        {QString(1024, u'x'), false},
+        {QString(5000, u'x'), true},
+        {QStringList(20, QStringLiteral("a")).join(u'\r'), false},
+        {manyLines, true},
+    };
+    for (const Case& c : cases) {
+        QString text, details;
+        forms::seams().showModal = [&](QDialog* d) {
+            auto* box = qobject_cast<QMessageBox*>(d);
+            if (box) {
+                text = box->text();
+                details = box->detailedText();
+            }
+            return 0;
+        };
+        forms::MsgBox(c.prompt, 16);
+        QString whole = c.prompt;
+        whole.replace(u'\r', u'\n');
+        if (c.cut) {
+            EXPECT_LE(text.size(), 1025);
+            EXPECT_LE(text.count(u'\n'), 19);
+            EXPECT_TRUE(whole.startsWith(text.chopped(1)));
+            EXPECT_EQ(details, whole);
+        } else {
+            EXPECT_EQ(text, whole);
+            EXPECT_TRUE(details.isEmpty());
+        }
+    }
+}
+
 TEST_F(Forms, BoxesSitOverTheMainWindowOnlyOnceItIsShown) {
     QMainWindow mw;
     forms::RegisterMainWindow(&mw);
