@@ -109,6 +109,9 @@ public:
     // nothing. Every failure is shown here and none is passed on.
     void cmdBoton(std::int16_t Index);
 
+    // The working recordset as abrirrs or AGREGAR left it (its fields give each column's
+    // type and size, for the window's edit masks); a new, closed one before either ran.
+    ado::Recordset WorkingRecordset() { return datos(); }
     // What Parameters kept.
     QWidget* BoundWindow() const { return frmTemp_.data(); }
     const forms::ControlArray<QAbstractButton>& Buttons() const { return CmdABM_; }

@@ -21,6 +21,8 @@
 #include <QImage>
 #include <QPushButton>
 
+#include <memory>
+
 using adotest::Backend;
 using adotest::DatabaseFolder;
 using adotest::errorOf;
@@ -140,6 +142,12 @@ TEST_P(DatosSistema, OpensTheRowReadsNombreUpperCaseAndLooksAtTheTableApart)
     datos.setCampos(QStringLiteral("Direccion"), vb::Variant("Otra 2"));
     EXPECT_FALSE(datos.rsEOF());
     EXPECT_EQ(datos.Campos(QStringLiteral("Direccion")), vb::Variant("Otra 2"));
+
+    // The window reads its masks from the working record's own columns.
+    ado::Recordset trabajo = datos.WorkingRecordset();
+    EXPECT_EQ(trabajo.Fields(QStringLiteral("CodigoPostal")).Type(), ado::adVarChar);
+    EXPECT_EQ(trabajo.Fields(QStringLiteral("CodigoPostal")).DefinedSize(), 10);
+    EXPECT_EQ(trabajo.Fields(QStringLiteral("LocalidadId")).Type(), ado::adInteger);
 
     ado::Recordset estructura = datos.GetStructure();
     ASSERT_EQ(estructura.RecordCount(), 2);
@@ -405,6 +413,8 @@ protected:
         testsupport::EnsureQtApp();
         ASSERT_TRUE(tmp_.isValid());
         os::SetDataFolderForTests(tmp_.path());
+        ventana_ = std::make_unique<QWidget>();
+        QWidget& ventana = *ventana_;
         for (int i = 0; i < 3; ++i) {
             auto* b = new QPushButton(QStringLiteral("Boton %1").arg(i), &ventana);
             b->setObjectName(QStringLiteral("CmdABM_%1").arg(i));
@@ -426,12 +436,13 @@ protected:
         ASSERT_TRUE(imagen.save(tmp_.path() + QStringLiteral("/Iconos/") + nombre, "ICO"));
     }
 
-    QWidget ventana;
+    std::unique_ptr<QWidget> ventana_;
     QTemporaryDir tmp_;
 };
 
 TEST_F(ControlesSistema, ParametersKeepsTheArraysDisablesTheFramesAndDressesTheThreeButtons)
 {
+    QWidget& ventana = *ventana_;
     dibujo(QStringLiteral("ACEPTAR1.ico"));
     dibujo(QStringLiteral("Salir2.ICO"));
     clsSistema datos;
@@ -461,6 +472,7 @@ TEST_F(ControlesSistema, ParametersKeepsTheArraysDisablesTheFramesAndDressesTheT
 
 TEST_F(ControlesSistema, ParametersWithoutAButtonItDressesFailsWithItsOrigin)
 {
+    QWidget& ventana = *ventana_;
     delete ventana.findChild<QPushButton*>(QStringLiteral("CmdABM_1"));
     clsSistema datos;
     const vb::ErrObject e = errorOf([&] {
