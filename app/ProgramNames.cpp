@@ -8,6 +8,7 @@ void SetProgramNames()
 {
     QCoreApplication::setOrganizationName(QString::fromLatin1(OrganizationName));
     QCoreApplication::setApplicationName(QString::fromLatin1(ApplicationName));
+    QCoreApplication::setApplicationVersion(QStringLiteral(SEG_VERSION));
 }
 
 }  // namespace app

@@ -26,11 +26,6 @@ namespace {
 constexpr double kAnchoDiseno = 5865;
 constexpr double kAltoDiseno = 3780;
 
-QChar marcaDe(const QString& titulo)
-{
-    return titulo.isEmpty() ? QChar() : titulo.back();
-}
-
 }  // namespace
 
 Ayudas_Gral::Ayudas_Gral(QWidget* parent)
@@ -174,7 +169,7 @@ void Ayudas_Gral::ActuGrilla()
         const int tipo = rsAyuda.Fields(c).Type();
         const bool texto = tipo == ado::adChar || tipo == ado::adVarChar || tipo == ado::adVarWChar;
         // A column without a title is hidden as a "#" one.
-        if (c + 1 >= vAyudaTitulos.size() || marcaDe(vAyudaTitulos[c + 1]) == u'#') {
+        if (c + 1 >= vAyudaTitulos.size() || basUsuarios::TitleMark(vAyudaTitulos[c + 1]) == u'#') {
             Grilla->SetColWidth(c, 0);
         } else {
             const int ancho = forms::PixelsToTwips(
@@ -223,7 +218,7 @@ void Ayudas_Gral::ActuGrilla()
         const int c = i - 1;
         if (c >= Grilla->Cols()) break;
         const QString& titulo = vAyudaTitulos[i];
-        const QChar marca = marcaDe(titulo);
+        const QChar marca = basUsuarios::TitleMark(titulo);
         if (marca == u'*') {
             Grilla->SetTextMatrix(0, c, titulo.chopped(1));
             if (intColBusqueda == 0) intColBusqueda = i;
@@ -247,7 +242,7 @@ void Ayudas_Gral::CargarTitulos()
     Guard(QStringLiteral("CargarTitulos"), [this] {
         for (int i = 1; i < vAyudaTitulos.size() && i - 1 < Grilla->Cols(); ++i) {
             const QString& titulo = vAyudaTitulos[i];
-            Grilla->SetTextMatrix(0, i - 1, marcaDe(titulo) == u'*' ? titulo.chopped(1) : titulo);
+            Grilla->SetTextMatrix(0, i - 1, basUsuarios::TitleMark(titulo) == u'*' ? titulo.chopped(1) : titulo);
             Grilla->SetFixedAlignment(i - 1, grid::flexAlignCenterCenter);
         }
     });

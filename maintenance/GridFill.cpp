@@ -163,7 +163,7 @@ void Rebuild(grid::FlexGrid* grid, int cols, const std::function<void()>& fill)
 }
 
 void AddRecordRows(grid::FlexGrid* grid, ado::Recordset& rs, const std::vector<Column>& columns,
-                   const QString& nullText)
+                   const QString& nullText, int firstCol)
 {
     const size_t n = columns.size();
     std::vector<ado::Field*> fields;
@@ -175,17 +175,17 @@ void AddRecordRows(grid::FlexGrid* grid, ado::Recordset& rs, const std::vector<C
     // the fill, not a later paint.
     for (size_t i = 0; i < n; ++i) {
         const CellKind kind = columns[i].kind;
-        grid->SetColTextOf(int(i), [kind](const vb::Variant& v) { return CellText(v, kind); });
+        grid->SetColTextOf(firstCol + int(i), [kind](const vb::Variant& v) { return CellText(v, kind); });
     }
     std::vector<vb::Variant> values(n);
     std::vector<CellScratch> scratch(n);
     std::vector<grid::GridCell> cells;
-    cells.reserve(n);
+    cells.reserve(firstCol + n);
     // One row of cells per record, never a joined line: a value's tabs and line breaks
     // stay in its cell.
     rs.MoveFirst();
     while (!rs.EOF()) {
-        cells.clear();
+        cells.assign(firstCol, grid::GridCell(QStringView()));
         for (size_t i = 0; i < n; ++i) {
             values[i] = fields[i]->Value();
             if (columns[i].kind == CellKind::Boolean || values[i].isNull() || values[i].isString())

@@ -54,9 +54,9 @@ QString CellText(const vb::Variant& value, CellKind kind, const QString& nullTex
 // and cut to its header row with row 0 current and `cols` columns, then `fill`, then the
 // grid shown again, also when `fill` fails.
 void Rebuild(grid::FlexGrid* grid, int cols, const std::function<void()>& fill);
-// From the first record to the last, one row of these columns each; the recordset ends
-// after its last record.
+// From the first record to the last, one row of these columns each, from grid column
+// firstCol on (the columns before it stay empty); the recordset ends after its last record.
 void AddRecordRows(grid::FlexGrid* grid, ado::Recordset& rs, const std::vector<Column>& columns,
-                   const QString& nullText = QString());
+                   const QString& nullText = QString(), int firstCol = 0);
 
 }  // namespace gridfill

@@ -21,12 +21,6 @@ vb::Variant bAyudaReposiciona;
 
 namespace {
 
-// Element 0 empty, then the pieces.
-QStringList listaDesdeUno(const QString& texto)
-{
-    return QStringList{QString()} + texto.split(QLatin1Char(','));
-}
-
 QWidget* padreDelDialogo()
 {
     QWidget* w = forms::ActiveForm();
@@ -35,6 +29,16 @@ QWidget* padreDelDialogo()
 }
 
 }  // namespace
+
+QStringList ListFromOne(const QString& texto)
+{
+    return QStringList{QString()} + texto.split(QLatin1Char(','));
+}
+
+QChar TitleMark(const QString& titulo)
+{
+    return titulo.isEmpty() ? QChar() : titulo.back();
+}
 
 void PG_Ayudas(const QString& strSQL, const QString& strTitulo, const QString& strTitulos,
                const QString& strCampos, bool blnReposiciona, const QString& strTexto,
@@ -53,8 +57,8 @@ void PG_Ayudas(const QString& strSQL, const QString& strTitulo, const QString& s
             return;
         }
         sAyudaTitulo = strTitulo;
-        vAyudaTitulos = listaDesdeUno(strTitulos);
-        vAyudaCampos = listaDesdeUno(strCampos);
+        vAyudaTitulos = ListFromOne(strTitulos);
+        vAyudaCampos = ListFromOne(strCampos);
         bAyudaReposiciona = vb::Variant(blnReposiciona);
         Ayudas_Gral frm(padreDelDialogo());
         frm.strTexto = strTexto;

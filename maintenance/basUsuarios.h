@@ -29,6 +29,12 @@ extern QStringList vAyudaCampos;   // element 0 empty, then the search field nam
 extern QString sAyudaTitulo;       // the window title
 extern vb::Variant bAyudaReposiciona;
 
+// How both lookups read their lists: element 0 empty, then the pieces between the commas
+// (empty ones kept, no blanks removed).
+QStringList ListFromOne(const QString& texto);
+// The mark of a title: its last character ("#", "*", "@" ...), none for an empty title.
+QChar TitleMark(const QString& titulo);
+
 // The lookup over the rows of strSQL on the main database (params bound in order).
 // strTitulos names the columns, separated by ","; a title's last character marks it:
 // "#" hidden, "*" the search column unless an earlier one chose, "@" the search column.

@@ -115,4 +115,46 @@ std::vector<Token> significant(const std::vector<Token>& all)
     return out;
 }
 
+OuterClauses outerClauses(const std::vector<Token>& all)
+{
+    OuterClauses out;
+    int last = -1;  // the last significant token that is not ";"
+    int depth = 0;
+    bool closing = false;  // a ";" stood at the outer level since `last`
+    for (int i = 0; i < int(all.size()); ++i) {
+        const Token& t = all[size_t(i)];
+        if (isTrivia(t))
+            continue;
+        if (depth == 0 && isPunct(t, ';')) {
+            closing = true;
+            continue;
+        }
+        if (closing)
+            out.several = true;
+        last = i;
+        if (isPunct(t, '(')) {
+            ++depth;
+        } else if (isPunct(t, ')')) {
+            if (--depth < 0) {
+                out.unbalanced = true;
+                depth = 0;
+            }
+        } else if (depth == 0 && t.kind == Token::Word) {
+            if (isWord(t, "SELECT") && out.select < 0)
+                out.select = i;
+            else if (isWord(t, "WHERE") && out.where < 0 && out.tail < 0)
+                out.where = i;
+            else if ((isWord(t, "GROUP") || isWord(t, "HAVING") || isWord(t, "ORDER") || isWord(t, "OPTION")) &&
+                     out.tail < 0)
+                out.tail = i;
+            else if (isWord(t, "UNION") || isWord(t, "EXCEPT") || isWord(t, "INTERSECT"))
+                out.compound = true;
+        }
+    }
+    if (depth != 0)
+        out.unbalanced = true;
+    out.end = last + 1;
+    return out;
+}
+
 }  // namespace ado::sql

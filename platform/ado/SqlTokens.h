@@ -28,4 +28,19 @@ inline bool isTrivia(const Token& t) { return t.kind == Token::Space || t.kind =
 // Significant tokens only (no blanks or comments).
 std::vector<Token> significant(const std::vector<Token>& all);
 
+// The outer level of a query: what stands outside every parenthesis, past strings, quoted
+// names and comments. Indexes are into the tokens given; -1 when there is none.
+struct OuterClauses {
+    int select = -1;  // the first outer SELECT
+    int where = -1;   // the first outer WHERE
+    // The first outer GROUP, HAVING, ORDER or OPTION: where the WHERE part ends.
+    int tail = -1;
+    // One past the last significant token before a closing run of ";" (and what follows it).
+    int end = 0;
+    bool compound = false;    // an outer UNION, EXCEPT or INTERSECT
+    bool several = false;     // an outer ";" with more after it: two statements
+    bool unbalanced = false;  // a ")" without its "(", or a "(" left open
+};
+OuterClauses outerClauses(const std::vector<Token>& all);
+
 }  // namespace ado::sql

@@ -34,6 +34,14 @@ public:
         for (auto it = found.cbegin(); it != found.cend(); ++it)
             if (T* w = qobject_cast<T*>(it.value())) items_.insert(it.key(), QPointer<T>(w));
     }
+    // The same elements seen as a base class (TextBox as QLineEdit, QPushButton as
+    // QAbstractButton), so a helper can take the arrays of any window; holes stay holes.
+    template <class U>
+        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
+    ControlArray(const ControlArray<U>& other) {
+        for (int index : other.Indices())
+            if (other.Exists(index)) items_.insert(index, QPointer<T>(other(index)));
+    }
 
     // Raises 340 "Control array element 'N' doesn't exist" when missing (or destroyed).
     T* operator()(int index) const {

@@ -1,0 +1,152 @@
+#include "shell/frmAbout.h"
+
+#include "foundation/basGeneral.h"
+#include "platform/forms/MsgBox.h"
+#include "platform/os/Paths.h"
+#include "platform/os/Process.h"
+#include "platform/os/SettingsStore.h"
+#include "platform/skin/Skn.h"
+#include "platform/vb/Runtime.h"
+
+#include <QCoreApplication>
+#include <QFont>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVersionNumber>
+
+namespace {
+
+// major.minor.revision of the build, each in plain decimal; a missing part reads 0.
+QString numeroDeVersion()
+{
+    const QVersionNumber v = QVersionNumber::fromString(QCoreApplication::applicationVersion());
+    return QStringLiteral("%1.%2.%3").arg(v.segmentAt(0)).arg(v.segmentAt(1)).arg(v.segmentAt(2));
+}
+
+}  // namespace
+
+frmAbout::frmAbout(QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+      forms::FormBase(QStringLiteral("frmAbout"))
+{
+    setObjectName(QStringLiteral("frmAbout"));
+    setWindowTitle(QStringLiteral("Acerca de"));
+
+    picIcon = new QLabel(this);
+    picIcon->setObjectName(QStringLiteral("picIcon"));
+    const QIcon programa = QGuiApplication::windowIcon();
+    if (!programa.isNull())
+        picIcon->setPixmap(programa.pixmap(32, 32));
+    picIcon->adjustSize();
+
+    lblTitle = new skin::SkinLabel(QStringLiteral("Título de la aplicación"), this);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    QFont titulo = lblTitle->font();
+    titulo.setBold(true);
+    titulo.setPointSizeF(titulo.pointSizeF() * 1.4);
+    lblTitle->setFont(titulo);
+    lblVersion = new skin::SkinLabel(QStringLiteral("Version 1.0"), this);
+    lblVersion->setObjectName(QStringLiteral("lblVersion"));
+    lblDescription = new skin::SkinLabel(this);
+    lblDescription->setObjectName(QStringLiteral("lblDescription"));
+    lblDescription->setWordWrap(true);
+    lblDisclaimer = new skin::SkinLabel(this);
+    lblDisclaimer->setObjectName(QStringLiteral("lblDisclaimer"));
+    lblDisclaimer->setWordWrap(true);
+
+    cmdOK = new QPushButton(QStringLiteral("Aceptar"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    cmdSysInfo = new QPushButton(QStringLiteral("&Info. del sistema..."), this);
+    cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
+    cmdSysInfo->setAutoDefault(false);
+
+    auto* rejilla = new QGridLayout(this);
+    rejilla->addWidget(picIcon, 0, 0, 2, 1, Qt::AlignTop | Qt::AlignLeft);
+    rejilla->addWidget(lblTitle, 0, 1, 1, 2);
+    rejilla->addWidget(lblVersion, 1, 1, 1, 2);
+    rejilla->addWidget(lblDescription, 2, 0, 1, 3);
+    rejilla->addWidget(lblDisclaimer, 3, 0, 2, 2);
+    rejilla->addWidget(cmdOK, 3, 2);
+    rejilla->addWidget(cmdSysInfo, 4, 2);
+    rejilla->setColumnStretch(1, 1);
+    rejilla->setRowMinimumHeight(2, 40);
+    rejilla->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
+    connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);
+}
+
+void frmAbout::Form_Load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    Guard(QStringLiteral("Form_Load"), [this] {
+        skin::ApplyMainSkin(this);
+        setWindowTitle(QStringLiteral("Acerca de ") + forms::AppTitle());
+        lblVersion->setText(QString::fromUtf8("Versión ") + numeroDeVersion());
+        lblTitle->setText(forms::AppTitle());
+    });
+}
+
+void frmAbout::showEvent(QShowEvent* e)
+{
+    Form_Load();
+    QDialog::showEvent(e);
+}
+
+void frmAbout::keyPressEvent(QKeyEvent* e)
+{
+    // Enter and Escape both press "Aceptar", whichever control has the focus.
+    if ((e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+        (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)) {
+        e->accept();
+        cmdOK->click();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void frmAbout::cmdOK_Click()
+{
+    Guard(QStringLiteral("cmdOK_Click"), [this] { accept(); });
+}
+
+void frmAbout::cmdSysInfo_Click()
+{
+    Guard(QStringLiteral("cmdSysInfo_Click"), [this] { StartSysInfo(); });
+}
+
+void frmAbout::StartSysInfo()
+{
+    try {
+        QString ruta;
+        if (GetKeyValue(basGeneral::RaizConfiguracion, QStringLiteral("Rutas"),
+                        QStringLiteral("ProgramaInfoSistema"), ruta)) {
+            const QString programa = os::MapWindowsPath(vb::Trim(ruta));
+            if (!programa.isEmpty() && os::StartProgram(programa, {}, os::WindowStyle::NormalFocus))
+                return;
+        }
+    } catch (...) {
+        // Whatever stopped the start, the user hears the same.
+    }
+    forms::MsgBox(QString::fromUtf8("La información del sistema no está disponible en este momento"),
+                  forms::MsgBoxStyle::OKOnly);
+}
+
+bool frmAbout::GetKeyValue(const QString& KeyRoot, const QString& KeyName, const QString& SubKeyRef,
+                           QString& KeyVal)
+{
+    bool ok = false;
+    KeyVal = os::SettingsStore::Read(KeyRoot, KeyName, SubKeyRef, &ok);
+    if (!ok)
+        KeyVal.clear();
+    return !KeyVal.isEmpty();
+}
