@@ -10,10 +10,7 @@
 #include "platform/skin/Skn.h"
 #include "platform/vb/Runtime.h"
 
-#include <QCoreApplication>
 #include <QFrame>
-#include <QResizeEvent>
-#include <QStackedWidget>
 
 namespace {
 
@@ -138,12 +135,8 @@ void FrmTablas::construir()
 
 void FrmTablas::colocarEnPaginas()
 {
-    // Where the pages begin inside the window, once the tab control has laid them out.
-    QResizeEvent redimension(SSTData->size(), SSTData->size());
-    QCoreApplication::sendEvent(SSTData, &redimension);
-    QPoint origen = SSTData->pos();
-    if (auto* pila = SSTData->findChild<QStackedWidget*>())
-        origen += pila->geometry().topLeft();
+    // Where the pages begin inside the window.
+    const QPoint origen = SSTData->pos() + SSTData->PageArea().topLeft();
     const double x = forms::PixelsToTwips(origen.x());
     const double y = forms::PixelsToTwips(origen.y());
     for (QWidget* f : FraData.Elements()) layout_.Place(f, 150 - x, 960 - y, 7815, 4035);

@@ -41,7 +41,11 @@ protected:
                 if (got_) got_();
             }
         } else if (event->type() == QEvent::FocusOut) {
-            if (!passing(static_cast<QFocusEvent*>(event)->reason()) && holding_) leave();
+            if (passing(static_cast<QFocusEvent*>(event)->reason())) return false;
+            // Disabled or hidden by code (a frame switched off, a tab changed): nobody left
+            // it, and what it holds belongs to a record that may no longer be there.
+            if (!control_->isEnabled() || !control_->isVisible()) holding_ = false;
+            else if (holding_) leave();
         }
         return false;
     }

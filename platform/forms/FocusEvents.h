@@ -4,7 +4,9 @@
 // control of its window, or leaving it for one. Qt also moves the focus out and back when a
 // popup (a context menu, a combo's list) opens and closes, and when the window loses and
 // regains the activation (a message box, another program); those raise neither, so a
-// field is not written back just because a box asked a question.
+// field is not written back just because a box asked a question. Nor does a control that
+// loses the focus because code disabled or hid it (a frame switched off, another tab):
+// nobody left it.
 
 #include <QWidget>
 

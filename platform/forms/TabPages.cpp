@@ -4,6 +4,8 @@
 
 #include <QList>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionTabWidgetFrame>
 
 namespace forms {
 
@@ -34,6 +36,13 @@ QWidget* TabPages::Page(int tab) const
     if (tab < 1 || tab > count())
         vb::RaiseRuntime(380);
     return widget(tab - 1);
+}
+
+QRect TabPages::PageArea() const
+{
+    QStyleOptionTabWidgetFrame opcion;
+    initStyleOption(&opcion);
+    return style()->subElementRect(QStyle::SE_TabWidgetTabContents, &opcion, this);
 }
 
 void TabPages::SetTab(int tab)

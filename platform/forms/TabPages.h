@@ -8,6 +8,7 @@
 // A control on a page that is not showing cannot take the focus in Qt; SetFocus selects
 // the pages that hold a control before it focuses it.
 
+#include <QRect>
 #include <QString>
 #include <QTabWidget>
 
@@ -25,6 +26,9 @@ public:
     QString TabCaption(int tab) const;  // "" for a number without a tab
     // The page of a tab; a number without a tab raises 380.
     QWidget* Page(int tab) const;
+    // Where the pages lie inside the control, as its style lays them out; also before the
+    // control is first shown, when Qt has not placed them yet.
+    QRect PageArea() const;
 
     int Tab() const { return currentIndex() + 1; }  // 0 when there is no tab
     // A number without a tab raises 380. Selecting the tab already selected raises nothing.
