@@ -1,0 +1,167 @@
+// The template maintenance window opened offscreen on a 100,000-row table, timed from its
+// creation to its first display (load, activation, one paint), against the grid fill alone
+// (clsTablas::Cargar_Grilla into a shown grid, one paint) in the same run. The window must
+// make no widget per row: its widget count on a 10-row table and on the large one agree.
+
+#include "bench/ClientesTable.h"
+#include "foundation/basConexiones.h"
+#include "foundation/clsSistema.h"
+#include "maintenance/FrmTablas.h"
+#include "maintenance/clsTablas.h"
+#include "platform/ado/Connection.h"
+#include "platform/forms/FormBase.h"
+#include "platform/grid/FlexGrid.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr int kFewRows = 10;
+
+struct Fixture {
+    QTemporaryDir dir;
+    QString folder;
+
+    Fixture()
+    {
+        folder = QDir(dir.path()).canonicalPath();
+        {
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-abm"));
+            raw.setDatabaseName(folder + QStringLiteral("/Bench.db"));
+            raw.open();
+            CreateClientes(raw, kRows);
+            QSqlQuery q(raw);
+            q.exec(QStringLiteral("CREATE TABLE Pocos (ClienteId INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                  "Nombre varchar(50) COLLATE NOCASE NULL, Monto money NULL, "
+                                  "Alta datetime NULL, Activo bit NOT NULL DEFAULT 0)"));
+            q.exec(QStringLiteral("INSERT INTO Pocos SELECT * FROM Clientes LIMIT %1").arg(kFewRows));
+            raw.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("bench-abm"));
+        objSistema = new clsSistema;
+        objSistema->StrServer = folder;
+        objSistema->StrUser = QStringLiteral("sa");
+        objSistema->strBase = QStringLiteral("Bench");
+        basConexiones::CadenaConexion =
+            basConexiones::ArmarCadena(folder, QStringLiteral("sa"), QString(), objSistema->strBase);
+        ado::Connection::clearCatalogueCache();
+    }
+};
+
+Fixture& fixture()
+{
+    static Fixture f;
+    return f;
+}
+
+// An error anywhere would only make the window cheaper: stop the run instead.
+void failOnError()
+{
+    forms::SetErrorHandler([](const vb::ErrObject& e, const QString& origin, long) {
+        std::fprintf(stderr, "error %ld in %s: %s\n", e.Number, qPrintable(origin), qPrintable(e.Description));
+        std::exit(2);
+    });
+}
+
+// Made, loaded, shown, activated and painted once: the window as the user first sees it.
+std::unique_ptr<FrmTablas> openWindow(const QString& table)
+{
+    auto w = std::make_unique<FrmTablas>();
+    w->Parametro(table, QStringLiteral("ClienteId"));
+    w->Load();
+    w->show();
+    w->Form_Activate();
+    w->repaint();
+    return w;
+}
+
+qsizetype widgetCount(const QString& table)
+{
+    std::unique_ptr<FrmTablas> w = openWindow(table);
+    return w->findChildren<QWidget*>().size();
+}
+
+std::vector<double> fills, opens;
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Each iteration fills the grid alone and, right beside it, opens the window, in alternating
+// order, so a busy moment of the machine weighs on both halves of a pair.
+void BM_OpenVersusFill(benchmark::State& state)
+{
+    grid::FlexGrid g;
+    g.resize(800, 600);
+    g.show();
+    QApplication::processEvents();
+    QElapsedTimer t;
+    long pair = 0;
+    for (auto _ : state) {
+        double fill = 0, open = 0;
+        for (int half = 0; half < 2; ++half) {
+            const bool window = (half == 0) == (pair % 2 == 0);
+            t.start();
+            if (window) {
+                std::unique_ptr<FrmTablas> w = openWindow(QStringLiteral("Clientes"));
+                open = double(t.nsecsElapsed()) / 1e9;
+            } else {
+                clsTablas tablas;
+                tablas.Parametro(QStringLiteral("Clientes"), QStringLiteral("ClienteId"));
+                tablas.Cargar_Grilla(&g);
+                g.repaint();
+                fill = double(t.nsecsElapsed()) / 1e9;
+            }
+        }
+        ++pair;
+        fills.push_back(fill);
+        opens.push_back(open);
+        state.SetIterationTime(fill + open);
+    }
+    state.counters["fill_ms"] = median(fills) * 1000;
+    state.counters["open_ms"] = median(opens) * 1000;
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+}  // namespace
+
+BENCHMARK(BM_OpenVersusFill)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
+
+int main(int argc, char** argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    fixture();
+    failOnError();
+    const qsizetype few = widgetCount(QStringLiteral("Pocos"));
+    const qsizetype many = widgetCount(QStringLiteral("Clientes"));
+    std::printf("widgets %d rows: %lld, %d rows: %lld\n", kFewRows, static_cast<long long>(few), kRows,
+                static_cast<long long>(many));
+    if (few != many) {
+        std::printf("the window makes widgets per row\n");
+        return 1;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    std::vector<double> ratios;
+    for (size_t i = 0; i < fills.size(); ++i)
+        if (fills[i] > 0) ratios.push_back(opens[i] / fills[i]);
+    if (!ratios.empty()) std::printf("ratio frmtablas_open %.2f\n", median(ratios));
+    return 0;
+}
