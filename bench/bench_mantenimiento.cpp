@@ -4,6 +4,7 @@
 // make no widget per row: its widget count on a 10-row table and on the large one agree.
 
 #include "bench/ClientesTable.h"
+#include "bench/PairedRuns.h"
 #include "foundation/basConexiones.h"
 #include "foundation/clsSistema.h"
 #include "maintenance/FrmTablas.h"
@@ -14,17 +15,14 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -94,47 +92,23 @@ qsizetype widgetCount(const QString& table)
     return w->findChildren<QWidget*>().size();
 }
 
-std::vector<double> fills, opens;
+bench::PairedTimes times;
 
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// Each iteration fills the grid alone and, right beside it, opens the window, in alternating
-// order, so a busy moment of the machine weighs on both halves of a pair.
 void BM_OpenVersusFill(benchmark::State& state)
 {
     grid::FlexGrid g;
     g.resize(800, 600);
     g.show();
     QApplication::processEvents();
-    QElapsedTimer t;
-    long pair = 0;
-    for (auto _ : state) {
-        double fill = 0, open = 0;
-        for (int half = 0; half < 2; ++half) {
-            const bool window = (half == 0) == (pair % 2 == 0);
-            t.start();
-            if (window) {
-                std::unique_ptr<FrmTablas> w = openWindow(QStringLiteral("Clientes"));
-                open = double(t.nsecsElapsed()) / 1e9;
-            } else {
-                clsTablas tablas;
-                tablas.Parametro(QStringLiteral("Clientes"), QStringLiteral("ClienteId"));
-                tablas.Cargar_Grilla(&g);
-                g.repaint();
-                fill = double(t.nsecsElapsed()) / 1e9;
-            }
-        }
-        ++pair;
-        fills.push_back(fill);
-        opens.push_back(open);
-        state.SetIterationTime(fill + open);
-    }
-    state.counters["fill_ms"] = median(fills) * 1000;
-    state.counters["open_ms"] = median(opens) * 1000;
+    bench::RunPairs(
+        state, times,
+        [&] {
+            clsTablas tablas;
+            tablas.Parametro(QStringLiteral("Clientes"), QStringLiteral("ClienteId"));
+            tablas.Cargar_Grilla(&g);
+            g.repaint();
+        },
+        [] { openWindow(QStringLiteral("Clientes")); }, "fill_ms", "open_ms");
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
@@ -159,9 +133,6 @@ int main(int argc, char** argv)
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::vector<double> ratios;
-    for (size_t i = 0; i < fills.size(); ++i)
-        if (fills[i] > 0) ratios.push_back(opens[i] / fills[i]);
-    if (!ratios.empty()) std::printf("ratio frmtablas_open %.2f\n", median(ratios));
+    bench::PrintPairRatio("frmtablas_open", times);
     return 0;
 }
