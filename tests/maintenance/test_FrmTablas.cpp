@@ -395,3 +395,36 @@ TEST_F(FrmTablasTest, EnterMovesToTheNextControlAndTheKeyBoxTakesDigitsOnly)
     EXPECT_TRUE(reported.isEmpty()) << Origins().join(u',').toStdString();
     EXPECT_EQ(Read("SELECT Nombre FROM Monedas WHERE MonedaId = 123"), "DÓLAR");
 }
+
+TEST_F(FrmTablasTest, TwoWindowsOnOneRowTheSecondSaveIsRefusedAndKeepsWhatWasTyped)
+{
+    FrmTablas* a = Abrir(kRubros, kRubroId);
+    FrmTablas* b = Abrir(kRubros, kRubroId);
+    auto editar = [&](FrmTablas* w) {
+        area->setActiveSubWindow(Marco(w));
+        Boton(w, 1);
+        EXPECT_TRUE(w->TxtData(1)->hasFocus());
+        w->TxtData(1)->selectAll();
+    };
+    editar(a);
+    editar(b);
+    area->setActiveSubWindow(Marco(a));
+    QTest::keyClicks(a->TxtData(1), QStringLiteral("primero"));
+    QTest::mouseClick(a->CmdABM(0), Qt::LeftButton);
+    ASSERT_TRUE(reported.isEmpty()) << Origins().join(u',').toStdString();
+    // Text that looks like a statement is only text.
+    area->setActiveSubWindow(Marco(b));
+    ASSERT_TRUE(b->TxtData(1)->hasFocus());
+    QTest::keyClicks(b->TxtData(1), QStringLiteral("x'); drop table rubros; --"));
+    QTest::mouseClick(b->CmdABM(0), Qt::LeftButton);
+    ASSERT_EQ(Origins(), QStringList{"frmTablas.cmdAbm_Click"});
+    EXPECT_EQ(reported[0].err.Number, vb::ErrNumber::ConcurrencyViolation);
+    EXPECT_EQ(estado(b), "&Grabar/&Cancelar/Editando.../2");
+    EXPECT_EQ(b->TxtData(1)->Text(), "X'); DROP TABLE RUBROS; --");
+    EXPECT_EQ(Read("SELECT Nombre FROM Rubros WHERE RubroId = 2"), "PRIMERO");
+    // Cancelled, the second window shows what the first one saved.
+    respuestas = {6};
+    Boton(b, 1);
+    EXPECT_EQ(b->TxtData(1)->Text(), "PRIMERO");
+    EXPECT_EQ(Read("SELECT count(*) FROM Rubros"), "3");
+}
