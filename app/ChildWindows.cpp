@@ -1,5 +1,6 @@
 #include "app/ChildWindows.h"
 
+#include "maintenance/FrmTablas.h"
 #include "platform/forms/WindowRegistry.h"
 #include "security/FrmFunciones.h"
 #include "security/FrmPermisos.h"
@@ -16,6 +17,8 @@ void RegisterChildWindows()
     forms::RegisterWindow<FrmSistemas>(QStringLiteral("FrmSistemas"));
     forms::RegisterWindow<FrmFunciones>(QStringLiteral("FrmFunciones"));
     forms::RegisterWindow<FrmPlanCuentas>(QStringLiteral("FrmPlanCuentas"));
+    // No menu opens the template itself; the registry can, given its table first.
+    forms::RegisterWindow<FrmTablas>(QStringLiteral("FrmTablas"));
 }
 
 }  // namespace app

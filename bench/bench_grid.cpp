@@ -2,6 +2,7 @@
 // through Sn_CargarGrilla (offscreen, one paint), in the same run.
 
 #include "bench/ClientesTable.h"
+#include "bench/PairedRuns.h"
 #include "maintenance/basFunciones.h"
 #include "platform/ado/Ado.h"
 #include "platform/grid/FlexGrid.h"
@@ -61,19 +62,10 @@ ado::Connection connect()
     return cn;
 }
 
-// The times of the paired runs, for the closing ratio.
-std::vector<double> loads, shows;
-
-double median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+bench::PairedTimes times;
 
 // Each iteration loads the recordset alone and, right beside it, loads it and shows it in
-// the grid through Sn_CargarGrilla (offscreen, one paint), in alternating order: a busy
-// moment of the machine weighs on both halves of a pair, and the ratio is the median of
-// the pairs'.
+// the grid through Sn_CargarGrilla (offscreen, one paint).
 void BM_LoadVersusShow(benchmark::State& state)
 {
     ado::Connection cn = connect();
@@ -81,30 +73,19 @@ void BM_LoadVersusShow(benchmark::State& state)
     g.resize(800, 600);
     g.show();
     QApplication::processEvents();
-    QElapsedTimer t;
-    long pair = 0;
-    for (auto _ : state) {
-        double alone = 0, shown = 0;
-        for (int half = 0; half < 2; ++half) {
-            const bool showing = (half == 0) == (pair % 2 == 0);
-            t.start();
-            {
-                ado::Recordset rs = fixture().load(cn);
-                if (showing) {
-                    basFunciones::Sn_CargarGrilla(&g, rs, QString(), QString(), 0, true, false);
-                    g.repaint();
-                }
-                benchmark::DoNotOptimize(rs.RecordCount());
-            }
-            (showing ? shown : alone) = double(t.nsecsElapsed()) / 1e9;
-        }
-        ++pair;
-        loads.push_back(alone);
-        shows.push_back(shown);
-        state.SetIterationTime(alone + shown);
-    }
-    state.counters["load_ms"] = median(loads) * 1000;
-    state.counters["load_and_show_ms"] = median(shows) * 1000;
+    bench::RunPairs(
+        state, times,
+        [&] {
+            ado::Recordset rs = fixture().load(cn);
+            benchmark::DoNotOptimize(rs.RecordCount());
+        },
+        [&] {
+            ado::Recordset rs = fixture().load(cn);
+            basFunciones::Sn_CargarGrilla(&g, rs, QString(), QString(), 0, true, false);
+            g.repaint();
+            benchmark::DoNotOptimize(rs.RecordCount());
+        },
+        "load_ms", "load_and_show_ms");
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
@@ -120,9 +101,6 @@ int main(int argc, char** argv)
     fixture();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    std::vector<double> ratios;
-    for (size_t i = 0; i < loads.size(); ++i)
-        if (loads[i] > 0) ratios.push_back(shows[i] / loads[i]);
-    if (!ratios.empty()) std::printf("ratio grid_show %.2f\n", median(ratios));
+    bench::PrintPairRatio("grid_show", times);
     return 0;
 }

@@ -2,8 +2,12 @@
 
 #include "foundation/basConexiones.h"
 #include "foundation/basError.h"
+#include "maintenance/basFunciones.h"
+#include "maintenance/basUsuarios.h"
 #include "platform/vb/ErrObject.h"
 #include "platform/vb/Runtime.h"
+
+#include <QLineEdit>
 
 namespace {
 
@@ -179,4 +183,78 @@ QString clsTablas::PosicionarTxt(const QString& strTabla, const QString& strID)
         return QString();
     const vb::Variant nombre = rs.Fields(0).Value();
     return nombre.isNull() ? QString() : vb::CStr(nombre);
+}
+
+void clsTablas::recibir(std::initializer_list<QLineEdit*> cajas)
+{
+    basUsuarios::oAyudaObjetos = {QPointer<QWidget>()};
+    for (QLineEdit* c : cajas)
+        basUsuarios::oAyudaObjetos.append(QPointer<QWidget>(c));
+}
+
+bool clsTablas::abierto()
+{
+    ado::Recordset& rs = datos();
+    return rs.State() == ado::adStateOpen && rs.Fields().Count() > 0;
+}
+
+void clsTablas::Find(QLineEdit* txt1, QLineEdit* txt2, const QString& strBuscar)
+{
+    recibir({txt1, txt2});
+    const QString tabla = maintenance::sqlName(mstrTabla);
+    const QString clave = maintenance::sqlName(mstrId);
+    QString sql, titulos, campos;
+    if (vb::UCase(mstrTabla) == QLatin1String("CONCEPTOSLIQUIDACION")) {
+        sql = QStringLiteral("SELECT ") + clave + QStringLiteral(", Nombre, CodConcepto FROM ") + tabla +
+              QStringLiteral(" ORDER BY 2");
+        titulos = QStringLiteral("Id#,Nombre,Codigo");
+        campos = mstrId + QStringLiteral(",Nombre,CodConcepto");
+    } else {
+        sql = QStringLiteral("SELECT ") + clave + QStringLiteral(", Nombre FROM ") + tabla +
+              QStringLiteral(" ORDER BY Nombre");
+        titulos = QStringLiteral("Código,Nombre");
+        campos = mstrId + QStringLiteral(",Nombre");
+    }
+    basUsuarios::PG_Ayudas(sql, mstrTabla, titulos, campos, false, strBuscar);
+    if (txt1 && abierto() && vb::Val(txt1->text()) != 0)
+        Move(vb::Variant(mstrId), vb::Variant(txt1->text()));
+}
+
+void clsTablas::buscarTres(QLineEdit* txt1, QLineEdit* txt2, QLineEdit* txt3, const QString& strTexto,
+                           const QString& strCampo, bool blnPorCodigo)
+{
+    recibir({txt1, txt2, txt3});
+    const QString clave = maintenance::sqlName(mstrId);
+    const QString campo = maintenance::sqlName(strCampo);
+    // By key: the key, the code and the name. By code: the code, the name and the key.
+    const QString columnas = blnPorCodigo ? campo + QStringLiteral(", Nombre, ") + clave
+                                          : clave + QStringLiteral(", ") + campo + QStringLiteral(", Nombre");
+    basUsuarios::PG_Ayudas(QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") +
+                               maintenance::sqlName(mstrTabla) + QStringLiteral(" ORDER BY ") +
+                               (blnPorCodigo ? campo : clave),
+                           mstrTabla, QStringLiteral("ID#,") + strCampo + QStringLiteral(",Nombre"),
+                           mstrId + QLatin1Char(',') + strCampo + QStringLiteral(",Nombre"), false,
+                           strTexto);
+    QLineEdit* conClave = blnPorCodigo ? txt3 : txt1;
+    if (conClave && abierto() && !conClave->text().isEmpty())
+        Move(vb::Variant(mstrId), vb::Variant(conClave->text()));
+}
+
+void clsTablas::FindCod(QLineEdit* txt1, QLineEdit* txt2, QLineEdit* txt3, const QString& strTexto,
+                        const QString& strCampo)
+{
+    buscarTres(txt1, txt2, txt3, strTexto, strCampo, false);
+}
+
+void clsTablas::FindNom(QLineEdit* txt1, QLineEdit* txt2, QLineEdit* txt3, const QString& strTexto,
+                        const QString& strCampo)
+{
+    buscarTres(txt1, txt2, txt3, strTexto, strCampo, true);
+}
+
+void clsTablas::Cargar_Grilla(grid::FlexGrid* fgrGrilla)
+{
+    ado::Recordset rs = basConexiones::GetRs(
+        QStringLiteral("SELECT * FROM ") + maintenance::sqlName(mstrTabla), false);
+    basFunciones::Sn_CargarGrilla(fgrGrilla, rs, QString(), QString(), 0, true, false);
 }

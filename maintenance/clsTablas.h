@@ -5,6 +5,8 @@
 
 #include <QString>
 
+#include <initializer_list>
+
 // The generic table data object: any table with its key as the first column and its name
 // column Nombre as the second, on the main database. The working recordset holds the record
 // the window shows; Campos writes stay in it until Grabar sends them in one transaction.
@@ -34,6 +36,14 @@ public:
     bool GetByKey(std::int32_t lngId, const QString& strIdString = QString(),
                   const QString& strCampo = QString()) override;
 
+    // The lookups over the table (PG_Ayudas); the chosen row's cells go into the boxes in
+    // column order, then the working record moves to the chosen row.
+    void Find(QLineEdit* txt1, QLineEdit* txt2, const QString& strBuscar = QString()) override;
+    void FindCod(QLineEdit* txt1, QLineEdit* txt2, QLineEdit* txt3,
+                 const QString& strTexto = QString(), const QString& strCampo = QString()) override;
+    void FindNom(QLineEdit* txt1, QLineEdit* txt2, QLineEdit* txt3,
+                 const QString& strTexto = QString(), const QString& strCampo = QString()) override;
+
     ado::Recordset GetStructure() override { return datos(); }
     ado::Recordset GetAllDatos() override;
 
@@ -41,9 +51,20 @@ public:
     QString campoid() override;
     bool rsEOF() override;
 
+    // Every row and column of the table, deleted rows included; no widths, no current row.
+    void Cargar_Grilla(grid::FlexGrid* fgrGrilla) override;
+
     QString PosicionarTxt(const QString& strTabla, const QString& strID) override;
 
 private:
+    // Receivers 1 to n of the next lookup.
+    static void recibir(std::initializer_list<QLineEdit*> cajas);
+    // The working recordset is open (it has fields), so a lookup may move it.
+    bool abierto();
+    // The three-column lookups, by key (FindCod) or by the code column (FindNom).
+    void buscarTres(QLineEdit* txt1, QLineEdit* txt2, QLineEdit* txt3, const QString& strTexto,
+                    const QString& strCampo, bool blnPorCodigo);
+
     // The working recordset, made (new and closed) the first time a member needs it.
     ado::Recordset& datos();
 

@@ -5,6 +5,9 @@
 
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -20,8 +23,8 @@ TextBox::TextBox(QWidget* parent) : QLineEdit(parent)
 {
     // QLineEdit's own limit would cut long values shown by code.
     setMaxLength(std::numeric_limits<int>::max());
-    // Dropped text would skip the filter.
-    setAcceptDrops(false);
+    // Dropped text comes in as a paste (dropEvent), so it meets the filter too.
+    setAcceptDrops(true);
 }
 
 int TextBox::SelStart() const
@@ -67,14 +70,30 @@ void TextBox::SetAlignment(int alignment)
 
 void TextBox::Paste()
 {
+    PasteText(QGuiApplication::clipboard()->text());
+}
+
+void TextBox::PasteText(const QString& value)
+{
     const QString before = text();
+    const bool wasPasting = pasting_;
+    const QString wasText = pasteText_;
+    pasting_ = true;
+    pasteText_ = value;
     int key = 22;
     emit KeyPress(key);
     if (key == 22)
-        TypeText(QGuiApplication::clipboard()->text());
+        TypeText(value);
     else if (key != 0)
         typeCharacter(key);
+    pasting_ = wasPasting;
+    pasteText_ = wasText;
     noteEdit(before);
+}
+
+QString TextBox::PendingPaste() const
+{
+    return pasting_ ? pasteText_ : QGuiApplication::clipboard()->text();
 }
 
 void TextBox::TypeText(const QString& value)
@@ -111,7 +130,7 @@ void TextBox::controlCharacter(int keyAscii)
     case 3: copy(); break;
     case 8: backspace(); break;
     case 22:
-        if (pasteDepth_ == 0) TypeText(QGuiApplication::clipboard()->text());
+        if (pasteDepth_ == 0) TypeText(PendingPaste());
         break;
     case 24: cut(); break;
     case 25: redo(); break;
@@ -230,11 +249,42 @@ void TextBox::mouseReleaseEvent(QMouseEvent* e)
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (e->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
         setCursorPosition(cursorPositionAt(e->position().toPoint()));
-        TypeText(clipboard->text(QClipboard::Selection));
+        PasteText(clipboard->text(QClipboard::Selection));
         e->accept();
         return;
     }
     QLineEdit::mouseReleaseEvent(e);
+}
+
+void TextBox::dragEnterEvent(QDragEnterEvent* e)
+{
+    if (!isReadOnly() && e->mimeData()->hasText())
+        e->acceptProposedAction();
+    else
+        e->ignore();
+}
+
+void TextBox::dragMoveEvent(QDragMoveEvent* e)
+{
+    if (!isReadOnly() && e->mimeData()->hasText()) {
+        setCursorPosition(cursorPositionAt(e->position().toPoint()));
+        e->acceptProposedAction();
+    } else {
+        e->ignore();
+    }
+}
+
+void TextBox::dropEvent(QDropEvent* e)
+{
+    if (isReadOnly() || !e->mimeData()->hasText()) {
+        e->ignore();
+        return;
+    }
+    // A copy, never a move: the source keeps its text whatever the filter lets in.
+    setCursorPosition(cursorPositionAt(e->position().toPoint()));
+    PasteText(e->mimeData()->text());
+    e->setDropAction(Qt::CopyAction);
+    e->accept();
 }
 
 void TextBox::focusInEvent(QFocusEvent* e)

@@ -3,9 +3,11 @@
 // The text box of the runtime over QLineEdit. Every key first raises KeyDown with its key
 // code and shift mask; a key that types something then raises KeyPress with its character.
 // Handlers get both codes by reference: setting one to 0 swallows the key, and a KeyPress
-// handler may put another character in its place. Pasted text (keyboard, context menu,
-// middle button) and text from an input method go through KeyPress one character at a
-// time, at the caret as it stands, so a per-key filter sees every way text comes in.
+// handler may put another character in its place. A paste (keyboard, context menu, middle
+// button) and a drop raise KeyPress 22 first, with the text they bring in PendingPaste();
+// a handler that leaves the 22 lets the text in one character at a time through KeyPress,
+// at the caret as it stands. Input-method text comes one character at a time the same way,
+// so a per-key filter sees every way text comes in.
 //
 // A filter reads what it needs from the box: Tag (the mask), Text, SelStart, SelLength,
 // and may rewrite Text and the selection itself. MaxLength limits what is typed or pasted
@@ -38,6 +40,10 @@ public:
     // Pastes the clipboard as the keyboard's Ctrl+V does: KeyPress 22 first, then each
     // character of the clipboard's text.
     void Paste();
+    // The same with this text in place of the clipboard's (a drop, the middle button).
+    void PasteText(const QString& text);
+    // What the Ctrl+V being handled brings: the text of a PasteText, else the clipboard.
+    QString PendingPaste() const;
     // Types the text at the caret, character by character through KeyPress, as pasted text.
     void TypeText(const QString& text);
 
@@ -53,6 +59,9 @@ protected:
     void inputMethodEvent(QInputMethodEvent* e) override;
     void contextMenuEvent(QContextMenuEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void dragEnterEvent(QDragEnterEvent* e) override;
+    void dragMoveEvent(QDragMoveEvent* e) override;
+    void dropEvent(QDropEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
 
@@ -63,6 +72,8 @@ private:
 
     int maxLength_ = 0;
     int pasteDepth_ = 0;
+    bool pasting_ = false;
+    QString pasteText_;
 };
 
 }  // namespace forms

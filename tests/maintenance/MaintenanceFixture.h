@@ -122,6 +122,15 @@ protected:
         ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString() << " in " << sql.toStdString();
     }
 
+    // The first column of the first row as text: "<NULL>" for Null, "<nada>" without a row.
+    QString Read(const QString& sql) const
+    {
+        QSqlQuery q(QSqlDatabase::database(conn_));
+        if (!q.exec(sql)) return QStringLiteral("<error> ") + q.lastError().text();
+        if (!q.next()) return QStringLiteral("<nada>");
+        return q.value(0).isNull() ? QStringLiteral("<NULL>") : q.value(0).toString();
+    }
+
     QStringList Origins() const
     {
         QStringList out;

@@ -1,0 +1,122 @@
+#pragma once
+
+// What every maintenance window shares (FrmTablas and its copies): the control families the
+// controller binds, the handlers of the template window, and the plumbing under them — the
+// activation once per opening, the key preview that turns Enter into Tab, the bound boxes'
+// focus and keys wired to the controller and the edit masks, and an unload that lets go of
+// the data object and the controller without deleting them under a running click.
+//
+// A window builds its controls in its constructor, fills the families it has, calls Wire(),
+// and writes its own activation steps in Activar(). The handlers are virtual, so a copy
+// overrides only where it differs; each runs inside the guard with the window's prefix
+// ("frmTablas.cmdAbm_Click"). See docs/adding-a-window.md.
+
+#include "foundation/DataClass.h"
+#include "maintenance/clsABM.h"
+#include "platform/forms/ChildWindow.h"
+#include "platform/forms/ComboBox.h"
+#include "platform/forms/ControlArray.h"
+#include "platform/forms/TabPages.h"
+#include "platform/forms/TextBox.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+
+#include <memory>
+
+class QCloseEvent;
+
+namespace forms {
+class ChildFrame;
+}
+namespace grid {
+class FlexGrid;
+}
+
+class MaintenanceWindow : public forms::ChildWindow {
+    Q_OBJECT
+public:
+    ~MaintenanceWindow() override;
+
+    // The families and controls of a maintenance window; a window fills what it has.
+    forms::ControlArray<QPushButton> CmdABM;
+    forms::ControlArray<QWidget> FraData;
+    forms::ControlArray<forms::TextBox> TxtData;
+    forms::ControlArray<QCheckBox> ChkData;
+    forms::ControlArray<forms::ComboBox> CmbData;
+    forms::ControlArray<grid::FlexGrid> FgrData;
+    forms::ComboBox* cmbOrden = nullptr;
+    forms::TabPages* SSTData = nullptr;
+    QLabel* lblEstado = nullptr;
+    forms::TextBox* TxtAux1 = nullptr;
+    forms::TextBox* TxtAux2 = nullptr;
+
+    // The activation has run for this opening.
+    bool Activado() const { return mblnActivado; }
+    // Null before the activation and after the unload.
+    clsABM* Controlador() const { return mobjABM.data(); }
+    DataClass* Datos() const { return mobjDatos.get(); }
+
+    // ---- handlers, as the events reach them (tests call them directly) ----
+    // Once per opening: sets the mark, then the window's Activar.
+    virtual void Form_Activate();
+    // Refuses (Cancel 1, message 5) while adding or editing a non-empty table; otherwise
+    // AlDescargar, then the data object and the controller go and the mark is cleared.
+    virtual void Form_Unload(int& Cancel);
+    virtual void Form_KeyDown(int& KeyCode, int Shift);
+    virtual void Form_KeyPress(int& KeyAscii);  // Enter: one Tab
+    virtual void cmdAbm_Click(int Index);
+    virtual void SSTData_Click();
+    virtual void fgrData_DblClick();
+    virtual void fgrData_KeyDown(int& KeyCode, int Shift);
+    virtual void FgrData_MouseDown(int Button, int Shift, double X, double Y);
+    virtual void txtData_GotFocus(int Index);
+    virtual void txtData_KeyPress(int Index, int& KeyAscii);
+    virtual void txtData_KeyDown(int Index, int& KeyCode, int Shift);
+    virtual void txtData_Validate(int Index, bool& Cancel);
+    virtual void TxtData_LostFocus(int Index);
+    virtual void chkData_Validate(int Index, bool& Cancel);
+    virtual void cmbData_Validate(int Index, bool& Cancel);
+    virtual void cmbOrden_LostFocus();
+    virtual void cmbOrden_Validate(bool& Cancel);
+
+protected:
+    MaintenanceWindow(const QString& formName, const QString& caption, QWidget* parent,
+                      const QString& originPrefix);
+
+    // Connects the families filled so far to the handlers: buttons, tabs, grid 0, the
+    // text boxes' keys and focus, check boxes, combos, the order combo; the key preview;
+    // the fixed border and the activation of the window's frame.
+    void Wire();
+
+    // The activation steps after the mark; raises freely (the mark stays set).
+    virtual void Activar(long& line) = 0;
+    // A save has returned the controller to browsing (click step 3): reload the grid.
+    virtual void RecargarGrilla() {}
+    // Unload step 1, before the data object goes.
+    virtual void AlDescargar() {}
+
+    // Made by Activar: the data object and the controller bound to it.
+    std::shared_ptr<DataClass> mobjDatos;
+    QPointer<clsABM> mobjABM;
+    // The controller and the data object; a window whose activation did not make them
+    // raises 91 here, reported by the handler that asked.
+    clsABM& ABM() const;
+    DataClass& Objeto() const;
+
+    // Opens the grid's current row (GetByKey of its column 0, then the display) and shows
+    // tab 2; a key cell that is not a number raises 13 and loads nothing.
+    void AbrirFila();
+    // Focus to a control, its tab selected first.
+    static void Enfocar(QWidget* control) { forms::SetFocus(control); }
+
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void liberar();
+
+    forms::ChildFrame* marco_ = nullptr;
+    bool mblnActivado = false;
+};

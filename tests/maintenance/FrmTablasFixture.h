@@ -1,0 +1,112 @@
+#pragma once
+
+// FrmTablas on a real main database: tables of a few rows, a main window with its MDI area
+// as the console's, the window opened the way the main window opens a child (load, a
+// sub-window, shown, activated), and the program's box answered from a queue.
+
+#include "maintenance/FrmTablas.h"
+#include "maintenance/clsABM.h"
+#include "platform/forms/Measures.h"
+#include "platform/grid/FlexGrid.h"
+#include "tests/maintenance/MaintenanceFixture.h"
+
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
+
+#include <memory>
+
+namespace tablastest {
+
+class FrmTablasTest : public testmaint::MaintenanceDb {
+protected:
+    void SetUp() override
+    {
+        MaintenanceDb::SetUp();
+        Exec(QStringLiteral("CREATE TABLE Rubros (RubroId INTEGER PRIMARY KEY AUTOINCREMENT,"
+                            " Nombre varchar(50) COLLATE NOCASE NULL, Codigo varchar(10) COLLATE NOCASE NULL,"
+                            " Borrado bit NOT NULL DEFAULT 0)"));
+        for (const char* n : {"FERRETERIA", "ALMACEN", "BAZAR"})
+            Exec(QStringLiteral("INSERT INTO Rubros (Nombre, Codigo) VALUES (?, ?)"),
+                 {QString::fromLatin1(n), QString::fromLatin1(n).left(3)});
+        Exec(QStringLiteral("CREATE TABLE Categorias (CategoriaId INTEGER PRIMARY KEY AUTOINCREMENT,"
+                            " Nombre varchar(50) COLLATE NOCASE NULL, Basico money NULL,"
+                            " Borrado bit NOT NULL DEFAULT 0)"));
+        Exec(QStringLiteral("INSERT INTO Categorias (Nombre, Basico) VALUES ('PEON', 1234.5)"));
+        Exec(QStringLiteral("CREATE TABLE Vacia (VaciaId INTEGER PRIMARY KEY AUTOINCREMENT,"
+                            " Nombre varchar(50) COLLATE NOCASE NULL, Borrado bit NOT NULL DEFAULT 0)"));
+        Exec(QStringLiteral("CREATE TABLE Monedas (MonedaId int NOT NULL PRIMARY KEY,"
+                            " Nombre varchar(30) COLLATE NOCASE NULL, Borrado bit NOT NULL DEFAULT 0)"));
+        Exec(QStringLiteral("INSERT INTO Monedas (MonedaId, Nombre) VALUES (1, 'PESO')"));
+
+        principal = std::make_unique<QMainWindow>();
+        area = new QMdiArea(principal.get());
+        principal->setCentralWidget(area);
+        principal->resize(1000, 760);
+        forms::RegisterMainWindow(principal.get());
+        principal->show();
+        principal->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
+
+        // The program's own box answers from the queue; the lookup goes to `drive`.
+        forms::Seams& s = forms::seams();
+        auto lookup = s.showModal;
+        s.showModal = [this, lookup](QDialog* d) -> int {
+            if (auto* msg = qobject_cast<FrmMsg*>(d)) {
+                boxes.append(msg->lbl->text());
+                msg->Respuesta = respuestas.isEmpty() ? 1 : respuestas.takeFirst();
+                return 1;
+            }
+            return lookup(d);
+        };
+    }
+
+    void TearDown() override
+    {
+        area = nullptr;
+        principal.reset();
+        MaintenanceDb::TearDown();
+    }
+
+    // As the main window opens a child: made and loaded, in a sub-window, shown, active.
+    FrmTablas* Abrir(const QString& tabla, const QString& clave, bool identity = true)
+    {
+        auto* w = new FrmTablas;
+        w->Parametro(tabla, clave, QString(), identity);
+        w->Load();
+        QMdiSubWindow* sub = area->addSubWindow(w);
+        w->show();
+        sub->show();
+        area->setActiveSubWindow(sub);
+        QCoreApplication::processEvents();
+        return w;
+    }
+
+    QMdiSubWindow* Marco(FrmTablas* w) const { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
+
+    // Closes as the close box does; true when the window went.
+    bool Cerrar(FrmTablas* w)
+    {
+        QPointer<FrmTablas> vivo(w);
+        Marco(w)->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return vivo.isNull();
+    }
+
+    // A click of button i through the window's handler, as the button's Click reaches it.
+    static void Boton(FrmTablas* w, int i) { emit w->CmdABM(i)->clicked(); }
+
+    static QStringList Columna(const grid::FlexGrid* g, int col)
+    {
+        QStringList out;
+        for (int r = 1; r < g->Rows(); ++r) out << g->TextMatrix(r, col);
+        return out;
+    }
+
+    std::unique_ptr<QMainWindow> principal;
+    QMdiArea* area = nullptr;
+    QList<long> respuestas;
+};
+
+}  // namespace tablastest
