@@ -7,9 +7,9 @@
 
 #include <exception>
 
-TransactionScope::TransactionScope(const QString& strBaseDatos)
+TransactionScope::TransactionScope(const QString& strBaseDatos, bool blnInmediata)
 {
-    basConexiones::BeginT(strBaseDatos);
+    basConexiones::BeginT(strBaseDatos, blnInmediata);
 }
 
 TransactionScope::~TransactionScope()

@@ -14,9 +14,10 @@
 
 class TransactionScope {
 public:
-    // BeginT on the database ("" the main one); raises as BeginT does, and then there is no
-    // scope to roll back: a transaction someone else has open stays as it is.
-    explicit TransactionScope(const QString& strBaseDatos = QString());
+    // BeginT on the database ("" the main one), immediate as BeginT takes it; raises as
+    // BeginT does, and then there is no scope to roll back: a transaction someone else has
+    // open stays as it is.
+    explicit TransactionScope(const QString& strBaseDatos = QString(), bool blnInmediata = false);
     ~TransactionScope();
     TransactionScope(const TransactionScope&) = delete;
     TransactionScope& operator=(const TransactionScope&) = delete;

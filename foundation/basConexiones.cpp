@@ -110,14 +110,14 @@ ado::Recordset GetRs(const QString& strSQL, bool blnEditable, const QString& str
     }
 }
 
-void BeginT(const QString& strBaseDatos)
+void BeginT(const QString& strBaseDatos, bool blnInmediata)
 {
     try {
         if (TransaccionAbierta())
             throw vb::ErrObject(ado::ErrNumber::TransactionExists, QString(),
                                 QStringLiteral("Only one transaction can be active on this session."));
         GetConexion(CadenaBaseDatos(strBaseDatos));
-        Conexion.BeginTrans();
+        Conexion.BeginTrans(blnInmediata);
     } catch (const vb::ErrObject& e) {
         throw e.withSource(QStringLiteral("basConexiones | .BeginT"));
     }

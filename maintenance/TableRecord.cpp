@@ -1,5 +1,6 @@
 #include "maintenance/TableRecord.h"
 
+#include "foundation/TransactionScope.h"
 #include "foundation/basConexiones.h"
 #include "platform/ado/Dialect.h"
 #include "platform/vb/Convert.h"
@@ -120,6 +121,36 @@ void writeField(ado::Recordset& rs, const QString& strCampo, const vb::Variant& 
         if (e.Number != ado::ErrNumber::MultipleStep || !isVariableText(f.Type()) || value.isNull())
             throw;
         writeOnce(f, strCampo, vb::Variant(vb::Left(vb::CStr(value), int(f.DefinedSize()))), rules);
+    }
+}
+
+void logicalDelete(ado::Recordset& rs, const QString& strBaseDatos)
+{
+    bool blnMarcado = false;
+    bool blnSinCambios = false;
+    vb::Variant vntAnterior;
+    try {
+        TransactionScope transaccion(strBaseDatos);
+        rs.setActiveConnection(basConexiones::Conexion);
+        ado::Field& f = rs.Fields(QStringLiteral("borrado"));
+        blnSinCambios = rs.Status() == ado::adRecUnmodified;
+        vntAnterior = f.Value();
+        f.setValue(vb::Variant(1));
+        blnMarcado = true;
+        rs.UpdateBatch(ado::adAffectAll);
+        transaccion.Commit();
+        rs.setActiveConnection(nullptr);
+    } catch (const vb::ErrObject&) {
+        // Rolled back by now.
+        if (blnMarcado) {
+            if (blnSinCambios)
+                rs.CancelBatch(ado::adAffectCurrent);
+            else
+                rs.Fields(QStringLiteral("borrado")).setValue(vntAnterior);
+        }
+        if (rs.State() == ado::adStateOpen)
+            rs.setActiveConnection(nullptr);
+        throw;
     }
 }
 

@@ -96,37 +96,7 @@ bool clsTablas::Grabar()
 
 void clsTablas::BORRAR(const vb::Variant&)
 {
-    ado::Recordset& rs = datos();
-    bool blnIniciada = false;
-    bool blnMarcado = false;
-    bool blnSinCambios = false;
-    vb::Variant vntAnterior;
-    try {
-        basConexiones::BeginT();
-        blnIniciada = true;
-        rs.setActiveConnection(basConexiones::Conexion);
-        ado::Field& f = rs.Fields(QStringLiteral("borrado"));
-        blnSinCambios = rs.Status() == ado::adRecUnmodified;
-        vntAnterior = f.Value();
-        f.setValue(vb::Variant(1));
-        blnMarcado = true;
-        rs.UpdateBatch(ado::adAffectAll);
-        basConexiones::CommitT();
-        rs.setActiveConnection(nullptr);
-    } catch (const vb::ErrObject&) {
-        if (blnIniciada)
-            basConexiones::RoolbackT();
-        // A delete that did not happen must not ride along with a later save.
-        if (blnMarcado) {
-            if (blnSinCambios)
-                rs.CancelBatch(ado::adAffectCurrent);
-            else
-                rs.Fields(QStringLiteral("borrado")).setValue(vntAnterior);
-        }
-        if (rs.State() == ado::adStateOpen)
-            rs.setActiveConnection(nullptr);
-        throw;
-    }
+    maintenance::logicalDelete(datos());
 }
 
 ado::Recordset clsTablas::Buscar(const vb::Variant& vntcampovalor, const QString& vntCampoId)

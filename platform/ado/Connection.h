@@ -49,7 +49,10 @@ public:
     // One transaction at a time: a second BeginTrans raises TransactionExists, a commit or
     // rollback without one raises NoTransaction. Batches saved inside the transaction are
     // accepted by their recordsets at CommitTrans and left pending by RollbackTrans.
-    long BeginTrans();
+    // immediate: an embedded SQLite database takes its write lock at the start (BEGIN
+    // IMMEDIATE), waiting as a command may, so what the transaction reads stays true until it
+    // ends; other back ends begin as usual and take their locks statement by statement.
+    long BeginTrans(bool immediate = false);
     void CommitTrans();
     void RollbackTrans();
     bool inTransaction() const;

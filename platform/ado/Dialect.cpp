@@ -24,6 +24,39 @@ QString doubleQuoted(const QString& name)
     return QLatin1Char('"') + v + QLatin1Char('"');
 }
 
+// Index of the ")" that closes a table hint "WITH (NOLOCK, ...)" starting at i, or 0 when the
+// tokens at i are no such hint. SQLite takes its locks per transaction and has no hints.
+size_t tableHintEnd(const std::vector<Token>& toks, size_t i)
+{
+    static const char* hints[] = {"NOLOCK", "UPDLOCK", "HOLDLOCK", "ROWLOCK", "PAGLOCK",
+                                  "TABLOCK", "TABLOCKX", "XLOCK", "READPAST", "NOWAIT",
+                                  "SERIALIZABLE", "REPEATABLEREAD", "READCOMMITTED",
+                                  "READUNCOMMITTED"};
+    auto isHint = [&](const Token& t) {
+        for (const char* h : hints)
+            if (isWord(t, h))
+                return true;
+        return false;
+    };
+    auto next = [&](size_t from) {
+        while (from < toks.size() && (toks[from].kind == Token::Space || toks[from].kind == Token::Comment))
+            ++from;
+        return from;
+    };
+    if (!isWord(toks[i], "WITH"))
+        return 0;
+    size_t j = next(i + 1);
+    if (j >= toks.size() || !isPunct(toks[j], '('))
+        return 0;
+    for (bool wantHint = true;; wantHint = !wantHint) {
+        j = next(j + 1);
+        if (j >= toks.size())
+            return 0;
+        if (wantHint ? !isHint(toks[j]) : !isPunct(toks[j], ','))
+            return !wantHint && isPunct(toks[j], ')') ? j : 0;
+    }
+}
+
 QString toSqlite(const QString& tsql)
 {
     // Expressions first, then the words of the statement.
@@ -50,6 +83,12 @@ QString toSqlite(const QString& tsql)
         if (isWord(t, "SELECT")) {
             out += raw;
             afterSelect = true;
+            continue;
+        }
+        if (const size_t end = tableHintEnd(toks, i)) {
+            while (!out.isEmpty() && out.back().isSpace())
+                out.chop(1);
+            i = end;
             continue;
         }
         if (afterSelect && (isWord(t, "DISTINCT") || isWord(t, "ALL"))) {

@@ -170,11 +170,21 @@ void SetDefaultMousePointer() {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
-void SetHourglassMousePointer() {
+namespace {
+void overrideCursorWith(Qt::CursorShape shape) {
     if (QApplication::overrideCursor())
-        QApplication::changeOverrideCursor(Qt::WaitCursor);
+        QApplication::changeOverrideCursor(shape);
     else
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QApplication::setOverrideCursor(shape);
+}
+}  // namespace
+
+void SetHourglassMousePointer() {
+    overrideCursorWith(Qt::WaitCursor);
+}
+
+void SetArrowMousePointer() {
+    overrideCursorWith(Qt::ArrowCursor);
 }
 
 }  // namespace forms

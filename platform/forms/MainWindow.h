@@ -37,5 +37,6 @@ void SendTab(QWidget* window);
 
 void SetDefaultMousePointer();    // Screen.MousePointer = default: drops every override cursor
 void SetHourglassMousePointer();  // Screen.MousePointer = hourglass
+void SetArrowMousePointer();      // Screen.MousePointer = arrow: the arrow over every control
 
 }  // namespace forms

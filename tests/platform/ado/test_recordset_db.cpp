@@ -329,6 +329,30 @@ TEST_P(DbTest, BatchInsideATransactionIsAcceptedOnlyByTheCommit)
     EXPECT_EQ(count(QStringLiteral("Usuarios where Nombre = 'EVA'")), 0);
 }
 
+// An immediate transaction on the embedded back end holds the write lock from its start, so
+// a read inside it stays true to the commit; a plain one takes it only at its first write.
+TEST_P(DbTest, AnImmediateTransactionHoldsTheWriteLockFromItsStart)
+{
+    Connection other;
+    other.setCursorLocation(adUseClient);
+    other.setCommandTimeout(1);
+    other.Open(db_.connectionString(QStringLiteral("Prueba")));
+    const QString write = QStringLiteral("UPDATE Usuarios SET Nro = 9 WHERE UsuarioId = 1");
+    for (const bool immediate : {false, true}) {
+        Connection cn = open();
+        cn.BeginTrans(immediate);
+        const bool held = immediate && GetParam() == Backend::Embedded;
+        if (held) {
+            EXPECT_EQ(errorOf([&] { other.Execute(write); }).Number, vb::ErrNumber::Timeout);
+        } else {
+            other.Execute(write);
+        }
+        cn.RollbackTrans();
+        other.Execute(write);  // released with the transaction
+    }
+    EXPECT_EQ(count(QStringLiteral("Usuarios where Nro = 9")), 1);
+}
+
 TEST_P(DbTest, ClosingWithAnOpenTransactionRollsBack)
 {
     Recordset rs;

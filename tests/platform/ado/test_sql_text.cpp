@@ -158,6 +158,15 @@ TEST(DialectTest, SqliteRewrite)
         {"select 'TOP 1 @@identity GETDATE()' from t", "select 'TOP 1 @@identity GETDATE()' from t"},
         {"select top_x from t", "select top_x from t"},
         {"Select Id,Nombre from Sistemas order by 2", "Select Id,Nombre from Sistemas order by 2"},
+        // table hints: SQLite locks by transaction
+        {"Select MenuId from Menu1 WITH (UPDLOCK, HOLDLOCK) where Nombre = ?",
+         "Select MenuId from Menu1 where Nombre = ?"},
+        {"select a from t with(nolock) join u WITH ( NOLOCK ) on t.i = u.i",
+         "select a from t join u on t.i = u.i"},
+        {"select top 1 a from t with (rowlock)", "select a from t LIMIT 1"},
+        {"select a from t with (nolock, frob)", "select a from t with (nolock, frob)"},
+        {"select a from t with (nolock", "select a from t with (nolock"},
+        {"select 'x with (nolock)' from t", "select 'x with (nolock)' from t"},
     };
     expectRewrites(cases);
 }
