@@ -53,6 +53,17 @@ inline void fillMenu1(const std::function<void(const QString&, const QVariantLis
              {orNull(it.nombre), QString::fromUtf8(it.real), orNull(it.padre), it.sistemaId, it.borrado});
 }
 
+inline void fillMenu1(QSqlDatabase& db)
+{
+    fillMenu1([&](const QString& sql, const QVariantList& params) {
+        QSqlQuery q(db);
+        q.prepare(sql);
+        for (const QVariant& p : params)
+            q.addBindValue(p);
+        EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
+    });
+}
+
 // One row of Menu1 as text: "id|Nombre|NombreReal|Padre|SistemaId|Borrado", Null as "<null>".
 inline QStringList menuRows(QSqlDatabase& db, const QString& where = QString())
 {
@@ -75,15 +86,7 @@ protected:
     PlanCuentasDb()
     {
         testsupport::EnsureQtApp();  // the save shows the hourglass
-        db_.withRaw(maintest::kBase, [](QSqlDatabase& raw) {
-            fillMenu1([&](const QString& sql, const QVariantList& params) {
-                QSqlQuery q(raw);
-                q.prepare(sql);
-                for (const QVariant& p : params)
-                    q.addBindValue(p);
-                EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
-            });
-        });
+        db_.withRaw(maintest::kBase, [](QSqlDatabase& raw) { fillMenu1(raw); });
     }
 
     QStringList rows(const QString& where = QString())
