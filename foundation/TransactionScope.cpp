@@ -7,9 +7,9 @@
 
 #include <exception>
 
-TransactionScope::TransactionScope(const QString& strBaseDatos, bool blnInmediata)
+TransactionScope::TransactionScope(const QString& strBaseDatos, Start start)
 {
-    basConexiones::BeginT(strBaseDatos, blnInmediata);
+    basConexiones::BeginT(strBaseDatos, start == WriteFromStart);
 }
 
 TransactionScope::~TransactionScope()

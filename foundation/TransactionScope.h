@@ -14,10 +14,14 @@
 
 class TransactionScope {
 public:
-    // BeginT on the database ("" the main one), immediate as BeginT takes it; raises as
-    // BeginT does, and then there is no scope to roll back: a transaction someone else has
-    // open stays as it is.
-    explicit TransactionScope(const QString& strBaseDatos = QString(), bool blnInmediata = false);
+    // WriteFromStart: the transaction holds the right to write from its start, so rows read
+    // inside it stay as read until it ends (two copies reading and then writing the same
+    // rows take turns instead of both writing what they read).
+    enum Start { OnFirstWrite, WriteFromStart };
+
+    // BeginT on the database ("" the main one); raises as BeginT does, and then there is no
+    // scope to roll back: a transaction someone else has open stays as it is.
+    explicit TransactionScope(const QString& strBaseDatos = QString(), Start start = OnFirstWrite);
     ~TransactionScope();
     TransactionScope(const TransactionScope&) = delete;
     TransactionScope& operator=(const TransactionScope&) = delete;

@@ -110,14 +110,17 @@ ado::Recordset GetRs(const QString& strSQL, bool blnEditable, const QString& str
     }
 }
 
-void BeginT(const QString& strBaseDatos, bool blnInmediata)
+void BeginT(const QString& strBaseDatos, bool writeFromStart)
 {
     try {
         if (TransaccionAbierta())
             throw vb::ErrObject(ado::ErrNumber::TransactionExists, QString(),
                                 QStringLiteral("Only one transaction can be active on this session."));
         GetConexion(CadenaBaseDatos(strBaseDatos));
-        Conexion.BeginTrans(blnInmediata);
+        if (writeFromStart)
+            Conexion.BeginWriteTrans();
+        else
+            Conexion.BeginTrans();
     } catch (const vb::ErrObject& e) {
         throw e.withSource(QStringLiteral("basConexiones | .BeginT"));
     }

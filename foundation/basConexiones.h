@@ -38,9 +38,9 @@ ado::Recordset GetRs(const QString& strSQL, bool blnEditable = false,
                      const QString& strBaseDatos = QString(),
                      const QList<vb::Variant>& params = {});
 // Opens Conexion on the database and begins the transaction; raises while one is open.
-// blnInmediata: the transaction takes the database's write lock at once (on SQLite), for a
-// save whose reads must hold until its commit.
-void BeginT(const QString& strBaseDatos = QString(), bool blnInmediata = false);
+// writeFromStart: the transaction takes the right to write at once (Connection's
+// BeginWriteTrans), for a read-then-write that another copy must not interleave.
+void BeginT(const QString& strBaseDatos = QString(), bool writeFromStart = false);
 // Editable recordset on Conexion, attached to the transaction.
 ado::Recordset GetRsT(const QString& strSQL, const QList<vb::Variant>& params = {});
 // Commits and releases Conexion. Without a transaction: error 91 (no object).

@@ -124,7 +124,7 @@ void writeField(ado::Recordset& rs, const QString& strCampo, const vb::Variant& 
     }
 }
 
-void logicalDelete(ado::Recordset& rs, const QString& strBaseDatos)
+void BorrarLogico(ado::Recordset& rs, const QString& strBaseDatos)
 {
     bool blnMarcado = false;
     bool blnSinCambios = false;
@@ -140,8 +140,9 @@ void logicalDelete(ado::Recordset& rs, const QString& strBaseDatos)
         rs.UpdateBatch(ado::adAffectAll);
         transaccion.Commit();
         rs.setActiveConnection(nullptr);
-    } catch (const vb::ErrObject&) {
-        // Rolled back by now.
+    } catch (...) {
+        // Rolled back by now, which leaves the row pending again: a delete that did not
+        // happen must neither show nor go out with a later batch.
         if (blnMarcado) {
             if (blnSinCambios)
                 rs.CancelBatch(ado::adAffectCurrent);

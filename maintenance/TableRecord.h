@@ -42,10 +42,11 @@ vb::Variant readField(ado::Recordset& rs, const QString& strCampo, const FieldRu
 void writeField(ado::Recordset& rs, const QString& strCampo, const vb::Variant& value,
                 const FieldRules& rules);
 
-// Sets borrado of rs's current row to 1 and sends rs's changes in a transaction of its own on
-// the database ("" main). A delete that fails is rolled back and taken back from rs, so it
-// never rides along with a later save; the error travels unchanged.
-void logicalDelete(ado::Recordset& rs, const QString& strBaseDatos = QString());
+// The logical delete of rs's current row: Borrado = 1 and the recordset's pending changes
+// sent in a transaction of its own on the database ("" main). On any failure it is rolled
+// back, the mark is taken off again (other pending changes stay) and the error travels on
+// unchanged. A row changed or removed since it was read is refused by the data layer.
+void BorrarLogico(ado::Recordset& rs, const QString& strBaseDatos = QString());
 
 // A table name or column name as it goes into a statement: a plain identifier as it is,
 // anything else quoted, so no name can change what a statement does.

@@ -96,7 +96,7 @@ bool clsTablas::Grabar()
 
 void clsTablas::BORRAR(const vb::Variant&)
 {
-    maintenance::logicalDelete(datos());
+    maintenance::BorrarLogico(datos());
 }
 
 ado::Recordset clsTablas::Buscar(const vb::Variant& vntcampovalor, const QString& vntCampoId)

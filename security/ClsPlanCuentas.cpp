@@ -115,7 +115,8 @@ bool ClsPlanCuentas::Grabar()
         {
             // A new row's name check must still hold at the commit: on SQLite the transaction
             // takes the write lock before it reads.
-            TransactionScope transaccion(QString(), mblnNuevo);
+            TransactionScope transaccion(QString(), mblnNuevo ? TransactionScope::WriteFromStart
+                                                              : TransactionScope::OnFirstWrite);
             const vb::Variant nombre = rs.Fields(QStringLiteral("nombre")).Value();
             if (nombre.isNull() || vb::Trim(vb::CStr(nombre)).isEmpty())
                 sinNombre();
@@ -145,7 +146,7 @@ bool ClsPlanCuentas::Grabar()
 
 void ClsPlanCuentas::BORRAR(const vb::Variant&)
 {
-    maintenance::logicalDelete(datos());
+    maintenance::BorrarLogico(datos());
 }
 
 ado::Recordset ClsPlanCuentas::Buscar(const vb::Variant& vntcampovalor, const QString& vntCampoId)

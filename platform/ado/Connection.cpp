@@ -336,21 +336,15 @@ void Connection::setCursorLocation(CursorLocationEnum location)
     data().cursorLocation = location;
 }
 
-long Connection::BeginTrans(bool immediate)
+long Connection::BeginTrans()
 {
     ConnectionData& d = data();
     d.requireOpen();
     if (d.inTransaction)
         raise(ErrNumber::TransactionExists, d.providerSource(),
               QStringLiteral("Only one transaction can be active on this session."));
-    if (immediate && !d.odbc && d.dialect == Dialect::Sqlite) {
-        // The driver's own commit and rollback end it as they end a plain BEGIN.
-        QSqlQuery q(d.db);
-        if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
-            d.raiseSqlError(q.lastError(), QString());
-    } else if (!d.db.transaction()) {
+    if (!d.db.transaction())
         d.raiseSqlError(d.db.lastError(), QString());
-    }
     d.inTransaction = true;
     return 1;
 }

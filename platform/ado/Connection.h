@@ -49,10 +49,12 @@ public:
     // One transaction at a time: a second BeginTrans raises TransactionExists, a commit or
     // rollback without one raises NoTransaction. Batches saved inside the transaction are
     // accepted by their recordsets at CommitTrans and left pending by RollbackTrans.
-    // immediate: an embedded SQLite database takes its write lock at the start (BEGIN
-    // IMMEDIATE), waiting as a command may, so what the transaction reads stays true until it
-    // ends; other back ends begin as usual and take their locks statement by statement.
-    long BeginTrans(bool immediate = false);
+    long BeginTrans();
+    // A transaction that holds the right to write from its start, so that what it reads
+    // stays current until it commits: BEGIN IMMEDIATE on SQLite (it waits for another writer
+    // as a statement does). Elsewhere a plain BeginTrans: on SQL Server the reads say what
+    // they lock with table hints, which SQLite ignores.
+    long BeginWriteTrans();
     void CommitTrans();
     void RollbackTrans();
     bool inTransaction() const;

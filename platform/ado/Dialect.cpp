@@ -24,37 +24,42 @@ QString doubleQuoted(const QString& name)
     return QLatin1Char('"') + v + QLatin1Char('"');
 }
 
-// Index of the ")" that closes a table hint "WITH (NOLOCK, ...)" starting at i, or 0 when the
-// tokens at i are no such hint. SQLite takes its locks per transaction and has no hints.
-size_t tableHintEnd(const std::vector<Token>& toks, size_t i)
+// The table hints of T-SQL ("WITH (UPDLOCK, HOLDLOCK)" after a table): locks the server
+// takes, which SQLite, locking the whole database, has no use for.
+bool isTableHint(const Token& t)
 {
-    static const char* hints[] = {"NOLOCK", "UPDLOCK", "HOLDLOCK", "ROWLOCK", "PAGLOCK",
-                                  "TABLOCK", "TABLOCKX", "XLOCK", "READPAST", "NOWAIT",
-                                  "SERIALIZABLE", "REPEATABLEREAD", "READCOMMITTED",
-                                  "READUNCOMMITTED"};
-    auto isHint = [&](const Token& t) {
-        for (const char* h : hints)
-            if (isWord(t, h))
-                return true;
-        return false;
-    };
-    auto next = [&](size_t from) {
-        while (from < toks.size() && (toks[from].kind == Token::Space || toks[from].kind == Token::Comment))
-            ++from;
-        return from;
-    };
-    if (!isWord(toks[i], "WITH"))
+    static const char* hints[] = {"NOLOCK", "UPDLOCK", "HOLDLOCK", "ROWLOCK", "PAGLOCK", "TABLOCK",
+                                  "TABLOCKX", "XLOCK", "READPAST", "READCOMMITTED",
+                                  "READCOMMITTEDLOCK", "READUNCOMMITTED", "REPEATABLEREAD",
+                                  "SERIALIZABLE", "NOWAIT"};
+    for (const char* h : hints)
+        if (isWord(t, h))
+            return true;
+    return false;
+}
+
+// The index of the ")" that closes the table hints starting at toks[at] ("WITH"), else 0.
+// `next` gives the next significant token from an index.
+template <class Next>
+size_t tableHintsEnd(const std::vector<Token>& toks, size_t at, Next next)
+{
+    if (at >= toks.size() || !isWord(toks[at], "WITH"))
         return 0;
-    size_t j = next(i + 1);
+    size_t j = next(at + 1);
     if (j >= toks.size() || !isPunct(toks[j], '('))
         return 0;
-    for (bool wantHint = true;; wantHint = !wantHint) {
-        j = next(j + 1);
-        if (j >= toks.size())
+    bool hint = false;  // a hint is wanted before each "," and the ")"
+    for (j = next(j + 1); j < toks.size(); j = next(j + 1)) {
+        if (!hint && isTableHint(toks[j]))
+            hint = true;
+        else if (hint && isPunct(toks[j], ','))
+            hint = false;
+        else if (hint && isPunct(toks[j], ')'))
+            return j;
+        else
             return 0;
-        if (wantHint ? !isHint(toks[j]) : !isPunct(toks[j], ','))
-            return !wantHint && isPunct(toks[j], ')') ? j : 0;
     }
+    return 0;
 }
 
 QString toSqlite(const QString& tsql)
@@ -80,15 +85,19 @@ QString toSqlite(const QString& tsql)
             out += raw;
             continue;
         }
+        if (const size_t close = tableHintsEnd(toks, i, nextSig)) {
+            // Blanks (never a line end, which may close a comment) before the hints go with
+            // them; what follows keeps its own.
+            while (!out.isEmpty() && (out.back() == QLatin1Char(' ') || out.back() == QLatin1Char('\t')))
+                out.chop(1);
+            i = close;
+            if (i + 1 < toks.size() && toks[i + 1].kind != Token::Space && toks[i + 1].kind != Token::Punct)
+                out += QLatin1Char(' ');
+            continue;
+        }
         if (isWord(t, "SELECT")) {
             out += raw;
             afterSelect = true;
-            continue;
-        }
-        if (const size_t end = tableHintEnd(toks, i)) {
-            while (!out.isEmpty() && out.back().isSpace())
-                out.chop(1);
-            i = end;
             continue;
         }
         if (afterSelect && (isWord(t, "DISTINCT") || isWord(t, "ALL"))) {
@@ -294,6 +303,8 @@ SelectShape parseSelect(const QString& tsql)
         alias = toks[i].text;
         ++i;
     }
+    if (const size_t close = tableHintsEnd(toks, i, [](size_t j) { return j; }))
+        i = close + 1;
     // anything at depth 0 that brings in another table makes it a multi-table select
     // (a comma after WHERE, ORDER BY, GROUP BY or HAVING separates expressions, not tables)
     depth = 0;

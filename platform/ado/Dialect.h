@@ -13,7 +13,8 @@ enum class Dialect {
 // For SQLite: "TOP n" -> "LIMIT n" at the end of its select, "@@Identity" -> last_insert_rowid(),
 // GETDATE() -> datetime('now','localtime'), ISNULL( -> ifnull(, LEN( -> length(,
 // [quoted] identifiers -> "quoted"; a select-list "alias = expr" -> "expr AS alias", "+" between
-// texts -> "||", RIGHT(x, n) -> substr(x, -(n)). Text inside string literals is never touched.
+// texts -> "||", RIGHT(x, n) -> substr(x, -(n)); table hints ("WITH (UPDLOCK, HOLDLOCK)") are
+// dropped. Text inside string literals is never touched.
 // For SQL Server the text passes unchanged.
 QString toDialect(const QString& tsql, Dialect dialect);
 

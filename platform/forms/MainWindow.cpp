@@ -170,21 +170,18 @@ void SetDefaultMousePointer() {
     while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
 }
 
-namespace {
-void overrideCursorWith(Qt::CursorShape shape) {
-    if (QApplication::overrideCursor())
-        QApplication::changeOverrideCursor(shape);
-    else
-        QApplication::setOverrideCursor(shape);
-}
-}  // namespace
-
 void SetHourglassMousePointer() {
-    overrideCursorWith(Qt::WaitCursor);
+    if (QApplication::overrideCursor())
+        QApplication::changeOverrideCursor(Qt::WaitCursor);
+    else
+        QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 void SetArrowMousePointer() {
-    overrideCursorWith(Qt::ArrowCursor);
+    if (QApplication::overrideCursor())
+        QApplication::changeOverrideCursor(Qt::ArrowCursor);
+    else
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
 }
 
 }  // namespace forms

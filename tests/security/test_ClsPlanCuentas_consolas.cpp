@@ -3,7 +3,7 @@
 // in a child process on a copy of one database file.
 
 #include "tests/security/PlanCuentasDb.h"
-#include "tests/security/child/ChildRun.h"
+#include "tests/security/ChildProcess.h"
 
 #include "db/Schema.h"
 #include "foundation/basConexiones.h"
@@ -16,11 +16,35 @@
 #include <QUuid>
 
 using namespace plancuentastest;
-using childrun::Outcome;
+using testsecurity::Outcome;
 
 namespace {
 
 const QString kChild = QStringLiteral(SEG_PLANCUENTAS_CHILD);
+
+// The number and the source of the child's "error NUMBER SOURCE" line; 0 and "" without one.
+long errorNumber(const Outcome& o)
+{
+    for (const QByteArray& line : o.out.split('\n'))
+        if (line.startsWith("error "))
+            return line.split(' ').value(1).toLong();
+    return 0;
+}
+
+QString errorSource(const Outcome& o)
+{
+    for (const QByteArray& line : o.out.split('\n'))
+        if (line.startsWith("error "))
+            return QString::fromUtf8(line.split(' ').mid(2).join(' '));
+    return QString();
+}
+
+Outcome RunChild(const QStringList& args)
+{
+    QProcess p;
+    testsecurity::StartChild(p, kChild, args);
+    return testsecurity::FinishChild(p);
+}
 
 class PlanCuentasConsolas : public ::testing::Test {
 protected:
@@ -89,24 +113,24 @@ protected:
         QStringList rows;
         std::string where;
     };
-    Overlap Run(int k, const QStringList& a, const QStringList& b, const QStringList& extra = {})
+    Overlap Overlapping(int k, const QStringList& a, const QStringList& b, const QStringList& extra = {})
     {
         const QString folder = Copy();
         QProcess pb, pa;
-        childrun::Start(pb, kChild, Args(folder, b, QStringList{QStringLiteral("pause"), QString::number(k)} + extra));
+        testsecurity::StartChild(pb, kChild, Args(folder, b, QStringList{QStringLiteral("pause"), QString::number(k)} + extra));
         QByteArray seenB;
         Overlap o;
-        o.paused = childrun::WaitForLine(pb, "paused", seenB);
-        childrun::Start(pa, kChild, Args(folder, a, QStringList{QStringLiteral("begin")} + extra));
+        o.paused = testsecurity::WaitForLine(pb, "paused", seenB);
+        testsecurity::StartChild(pa, kChild, Args(folder, a, QStringList{QStringLiteral("begin")} + extra));
         QByteArray seenA;
-        childrun::WaitForLine(pa, "begin", seenA);  // A's save has begun, or A has ended
+        testsecurity::WaitForLine(pa, "begin", seenA);  // A's save has begun, or A has ended
         if (o.paused) {
             aWaited_ += pa.state() != QProcess::NotRunning;
             pb.write("go\n");
             pb.waitForBytesWritten(10000);
         }
-        o.a = childrun::Finish(pa, seenA);
-        o.b = childrun::Finish(pb, seenB);
+        o.a = testsecurity::FinishChild(pa, seenA);
+        o.b = testsecurity::FinishChild(pb, seenB);
         o.rows = RowsOf(folder);
         o.where = "B held after statement " + std::to_string(k) + "; A: " + o.a.out.toStdString() +
                   "B: " + o.b.out.toStdString();
@@ -132,7 +156,7 @@ TEST_F(PlanCuentasConsolas, ASaveEndedAfterAnyStatementLeavesTheItemOldOrNew)
     };
     for (const QStringList& s : saves) {
         const QString ref = Copy();
-        const Outcome whole = childrun::Run(kChild, Args(ref, s));
+        const Outcome whole = RunChild(Args(ref, s));
         ASSERT_TRUE(whole.ok()) << whole.out.toStdString();
         const QStringList saved = RowsOf(ref);
         ASSERT_NE(saved, old_);
@@ -140,7 +164,7 @@ TEST_F(PlanCuentasConsolas, ASaveEndedAfterAnyStatementLeavesTheItemOldOrNew)
         for (int k = 0;; ++k) {
             ASSERT_LT(k, 100) << "the save never ran through";
             const QString folder = Copy();
-            const Outcome o = childrun::Run(kChild, Args(folder, s, {QStringLiteral("stop"), QString::number(k)}));
+            const Outcome o = RunChild(Args(folder, s, {QStringLiteral("stop"), QString::number(k)}));
             const QStringList now = RowsOf(folder);
             if (o.exitCode == 77) {
                 ++ended;
@@ -166,20 +190,20 @@ TEST_F(PlanCuentasConsolas, TwoConsolesAddingOneNameStoreOneItem)
     QStringList onlyA, onlyB;
     {
         QString f = Copy();
-        ASSERT_TRUE(childrun::Run(kChild, Args(f, a)).ok());
+        ASSERT_TRUE(RunChild(Args(f, a)).ok());
         onlyA = RowsOf(f);
         f = Copy();
-        ASSERT_TRUE(childrun::Run(kChild, Args(f, b)).ok());
+        ASSERT_TRUE(RunChild(Args(f, b)).ok());
         onlyB = RowsOf(f);
     }
     for (int k = 0;; ++k) {
         ASSERT_LT(k, 100) << "B never ran through";
-        const Overlap o = Run(k, a, b);
+        const Overlap o = Overlapping(k, a, b);
         ASSERT_NE(o.a.ok(), o.b.ok()) << o.where;
         const Outcome& refused = o.a.ok() ? o.b : o.a;
         EXPECT_EQ(refused.exitCode, 1) << o.where;
-        EXPECT_EQ(refused.errorNumber(), 1) << o.where;
-        EXPECT_EQ(refused.errorSource(), QStringLiteral("Menu Existente")) << o.where;
+        EXPECT_EQ(errorNumber(refused), 1) << o.where;
+        EXPECT_EQ(errorSource(refused), QStringLiteral("Menu Existente")) << o.where;
         EXPECT_EQ(o.rows, o.a.ok() ? onlyA : onlyB) << o.where;
         if (!o.paused)
             break;
@@ -199,21 +223,21 @@ TEST_F(PlanCuentasConsolas, TwoConsolesSavingOneItem)
     QStringList onlyA, onlyB;
     {
         QString f = Copy();
-        ASSERT_TRUE(childrun::Run(kChild, Args(f, a, fromShown)).ok());
+        ASSERT_TRUE(RunChild(Args(f, a, fromShown)).ok());
         onlyA = RowsOf(f);
         f = Copy();
-        ASSERT_TRUE(childrun::Run(kChild, Args(f, b, fromShown)).ok());
+        ASSERT_TRUE(RunChild(Args(f, b, fromShown)).ok());
         onlyB = RowsOf(f);
     }
     QMap<long, int> refusals;
     for (int k = 0;; ++k) {
         ASSERT_LT(k, 100) << "B never ran through";
-        const Overlap o = Run(k, a, b, fromShown);
+        const Overlap o = Overlapping(k, a, b, fromShown);
         ASSERT_NE(o.a.ok(), o.b.ok()) << o.where;
         const Outcome& refused = o.a.ok() ? o.b : o.a;
         EXPECT_EQ(refused.exitCode, 1) << o.where;
-        EXPECT_TRUE(refused.errorSource().endsWith(QStringLiteral(" | clsPlanCuentas | .Grabar"))) << o.where;
-        ++refusals[refused.errorNumber()];
+        EXPECT_TRUE(errorSource(refused).endsWith(QStringLiteral(" | clsPlanCuentas | .Grabar"))) << o.where;
+        ++refusals[errorNumber(refused)];
         EXPECT_EQ(o.rows, o.a.ok() ? onlyA : onlyB) << o.where;
         if (!o.paused)
             break;

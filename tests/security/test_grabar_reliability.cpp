@@ -5,7 +5,6 @@
 #include "tests/security/ProfileDbFixture.h"
 
 #include "platform/vb/ErrObject.h"
-#include "tests/security/child/ChildRun.h"
 
 #include <QProcess>
 #include <QUuid>
@@ -22,9 +21,11 @@ struct Save {
     const char* strcat;
 };
 
-using childrun::Finish;
-using childrun::Outcome;
-using childrun::WaitForLine;
+struct Outcome {
+    int exitCode = -1;
+    QByteArray out;
+    bool ok() const { return exitCode == 0; }
+};
 
 class ReliabilityTest : public ProfileDbFixture {
 protected:
@@ -73,12 +74,45 @@ protected:
 
     void Start(QProcess& p, const QStringList& args)
     {
-        childrun::Start(p, QStringLiteral(SEG_GRABAR_CHILD), args);
+        p.setProgram(QStringLiteral(SEG_GRABAR_CHILD));
+        p.setArguments(args);
+        p.setProcessChannelMode(QProcess::SeparateChannels);
+        p.start();
+        ASSERT_TRUE(p.waitForStarted(10000));
+    }
+
+    // Reads the child's output until the line appears (true) or the child ends (false).
+    static bool WaitForLine(QProcess& p, const QByteArray& line, QByteArray& seen)
+    {
+        for (;;) {
+            const int at = seen.indexOf(line + '\n');
+            if (at == 0 || (at > 0 && seen[at - 1] == '\n'))
+                return true;
+            if (p.state() == QProcess::NotRunning) {
+                seen += p.readAllStandardOutput();
+                return seen.contains(line + '\n');
+            }
+            p.waitForReadyRead(200);
+            seen += p.readAllStandardOutput();
+        }
+    }
+
+    static Outcome Finish(QProcess& p, QByteArray seen = {})
+    {
+        if (p.state() != QProcess::NotRunning) {
+            EXPECT_TRUE(p.waitForFinished(30000));
+        }
+        Outcome o;
+        o.out = seen + p.readAllStandardOutput();
+        o.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return o;
     }
 
     Outcome Run(const QString& folder, const Save& s, const QStringList& extra = {})
     {
-        return childrun::Run(QStringLiteral(SEG_GRABAR_CHILD), Args(folder, s, extra));
+        QProcess p;
+        Start(p, Args(folder, s, extra));
+        return Finish(p);
     }
 
     int copies_ = 0;
@@ -172,7 +206,7 @@ TEST_F(ReliabilityTest, TwoConsolesSavingOneProfile)
                 EXPECT_TRUE(o->out.contains(" | clsSistemas | .Grabar")) << where;
                 // The database refuses the second writer: busy here, a batch conflict on a
                 // server that lets both read; either rolls that save back whole.
-                const long number = o->errorNumber();
+                const long number = o->out.split(' ').value(1).toLong();
                 EXPECT_TRUE(number == vb::ErrNumber::Timeout ||
                             number == vb::ErrNumber::ConcurrencyViolation)
                     << where;

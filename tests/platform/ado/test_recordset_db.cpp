@@ -329,28 +329,45 @@ TEST_P(DbTest, BatchInsideATransactionIsAcceptedOnlyByTheCommit)
     EXPECT_EQ(count(QStringLiteral("Usuarios where Nombre = 'EVA'")), 0);
 }
 
-// An immediate transaction on the embedded back end holds the write lock from its start, so
-// a read inside it stays true to the commit; a plain one takes it only at its first write.
-TEST_P(DbTest, AnImmediateTransactionHoldsTheWriteLockFromItsStart)
+// A write transaction keeps every other writer out from its start, not from its first
+// write, so what it reads cannot change under it (SQLite; through ODBC the driver begins
+// the transaction itself, and it locks at its first write as a plain one does).
+TEST_P(DbTest, WriteTransactionHoldsTheRightToWriteFromItsStart)
 {
-    Connection other;
-    other.setCursorLocation(adUseClient);
-    other.setCommandTimeout(1);
-    other.Open(db_.connectionString(QStringLiteral("Prueba")));
-    const QString write = QStringLiteral("UPDATE Usuarios SET Nro = 9 WHERE UsuarioId = 1");
-    for (const bool immediate : {false, true}) {
-        Connection cn = open();
-        cn.BeginTrans(immediate);
-        const bool held = immediate && GetParam() == Backend::Embedded;
-        if (held) {
-            EXPECT_EQ(errorOf([&] { other.Execute(write); }).Number, vb::ErrNumber::Timeout);
-        } else {
-            other.Execute(write);
-        }
-        cn.RollbackTrans();
-        other.Execute(write);  // released with the transaction
+    auto anotherCanWrite = [&] {
+        bool ok = false;
+        db_.withRaw(QStringLiteral("Prueba"), [&](QSqlDatabase& raw) {
+            QSqlQuery q(raw);
+            q.exec(QStringLiteral("PRAGMA busy_timeout = 0"));
+            ok = q.exec(QStringLiteral("BEGIN IMMEDIATE"));
+            if (ok)
+                q.exec(QStringLiteral("ROLLBACK"));
+        });
+        return ok;
+    };
+    Connection cn = open();
+    cn.BeginTrans();
+    cn.Execute(QStringLiteral("select * from Usuarios"));
+    EXPECT_TRUE(anotherCanWrite());
+    cn.RollbackTrans();
+
+    cn.BeginWriteTrans();
+    EXPECT_TRUE(cn.inTransaction());
+    EXPECT_EQ(errorOf([&] { cn.BeginWriteTrans(); }).Number, ErrNumber::TransactionExists);
+    EXPECT_EQ(errorOf([&] { cn.BeginTrans(); }).Number, ErrNumber::TransactionExists);
+    if (GetParam() == Backend::Embedded) {
+        EXPECT_FALSE(anotherCanWrite());
     }
+    cn.Execute(QStringLiteral("update Usuarios set Nro = 9 where UsuarioId = 1"));
+    cn.CommitTrans();
+    EXPECT_TRUE(anotherCanWrite());
     EXPECT_EQ(count(QStringLiteral("Usuarios where Nro = 9")), 1);
+
+    cn.BeginWriteTrans();
+    cn.Execute(QStringLiteral("update Usuarios set Nro = 10 where UsuarioId = 1"));
+    cn.RollbackTrans();
+    EXPECT_EQ(count(QStringLiteral("Usuarios where Nro = 10")), 0);
+    EXPECT_TRUE(anotherCanWrite());
 }
 
 TEST_P(DbTest, ClosingWithAnOpenTransactionRollsBack)
@@ -429,6 +446,9 @@ TEST_P(DbTest, MasterIsTheCatalogueOfTheFolder)
 
 TEST_P(DbTest, OpenFailuresCreateNothingAndHideThePassword)
 {
+    // The folder's parent is shared with other runs: only a file this test made counts.
+    const QString outside = db_.folder() + QStringLiteral("/../fuera");
+    const bool wasOutside = QFileInfo::exists(outside);
     // The second password needs brace quoting; a driver may then fail before it looks at the
     // database, so only the first is checked for the message.
     for (const QString& password : {QStringLiteral("Pw-Muy-Secreta"), QStringLiteral("Pw;{d}Muy-Secreta")}) {
@@ -462,7 +482,9 @@ TEST_P(DbTest, OpenFailuresCreateNothingAndHideThePassword)
     }
     const QStringList left = QDir(db_.folder()).entryList(QDir::Files);
     EXPECT_EQ(left, QStringList{QFileInfo(db_.fileOf(QStringLiteral("Prueba"))).fileName()});
-    EXPECT_FALSE(QFileInfo::exists(db_.folder() + QStringLiteral("/../fuera")));
+    if (!wasOutside) {
+        EXPECT_FALSE(QFileInfo::exists(outside));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DbTest, ::testing::Values(Backend::Embedded, Backend::Odbc),

@@ -158,15 +158,16 @@ TEST(DialectTest, SqliteRewrite)
         {"select 'TOP 1 @@identity GETDATE()' from t", "select 'TOP 1 @@identity GETDATE()' from t"},
         {"select top_x from t", "select top_x from t"},
         {"Select Id,Nombre from Sistemas order by 2", "Select Id,Nombre from Sistemas order by 2"},
-        // table hints: SQLite locks by transaction
-        {"Select MenuId from Menu1 WITH (UPDLOCK, HOLDLOCK) where Nombre = ?",
-         "Select MenuId from Menu1 where Nombre = ?"},
-        {"select a from t with(nolock) join u WITH ( NOLOCK ) on t.i = u.i",
-         "select a from t join u on t.i = u.i"},
-        {"select top 1 a from t with (rowlock)", "select a from t LIMIT 1"},
-        {"select a from t with (nolock, frob)", "select a from t with (nolock, frob)"},
-        {"select a from t with (nolock", "select a from t with (nolock"},
-        {"select 'x with (nolock)' from t", "select 'x with (nolock)' from t"},
+        // Table hints are the server's locks; SQLite locks the whole database anyway.
+        {"SELECT * FROM Menu WITH (UPDLOCK, HOLDLOCK) WHERE SistemaId = ?",
+         "SELECT * FROM Menu WHERE SistemaId = ?"},
+        {"select a from T x with(nolock) join U WITH ( ROWLOCK ) on x.i = U.i",
+         "select a from T x join U on x.i = U.i"},
+        {"select a from T with (updlock)", "select a from T"},
+        {"with c as (select a from t) select * from c", "with c as (select a from t) select * from c"},
+        {"select 'WITH (NOLOCK)' from t", "select 'WITH (NOLOCK)' from t"},
+        {"select a from T with (updlock,)", "select a from T with (updlock,)"},
+        {"select a from T with (index(ix))", "select a from T with (index(ix))"},
     };
     expectRewrites(cases);
 }
@@ -243,6 +244,9 @@ TEST(DialectTest, SelectShapeFindsTheSingleBaseTable)
         {"select * from A join B on A.i = B.i order by 1, 2", "", 0},
         {"select a from T where a = 1 union select b from U order by 1", "", 0},
         {"delete from T", "", 0},
+        {"SELECT * FROM Menu WITH (UPDLOCK, HOLDLOCK) WHERE SistemaId = ? order by Nro", "Menu", 1},
+        {"select m.* from Menu m with (nolock) where m.SistemaId = 1", "Menu", 1},
+        {"select * from Menu with (nolock), Sistemas", "", 0},
     };
     for (const auto& c : cases) {
         const ado::detail::SelectShape shape = ado::detail::parseSelect(QString::fromUtf8(c.sql));

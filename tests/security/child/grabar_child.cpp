@@ -16,14 +16,54 @@
 #include "platform/vb/ErrObject.h"
 #include "security/ClsSistemas.h"
 #include "tests/security/Selecciones.h"
-#include "tests/security/child/StatementTrace.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 
+#include <sqlite3.h>
+
 #include <cstdio>
+#include <cstring>
+#include <strings.h>
+#include <unistd.h>
 
 namespace {
+
+bool g_armed = false;
+int g_count = 0;
+int g_limit = -1;
+bool g_pause = false;
+bool g_announceCommit = false;
+
+int onStatement(unsigned type, void*, void*, void* text)
+{
+    if (type != SQLITE_TRACE_STMT || !g_armed)
+        return 0;
+    const char* sql = static_cast<const char*>(text);
+    // Trigger programs report themselves as "-- name"; they are part of their statement.
+    if (sql && std::strncmp(sql, "--", 2) == 0)
+        return 0;
+    if (++g_count == g_limit + 1) {
+        if (!g_pause)
+            _exit(77);
+        std::printf("paused\n");
+        std::fflush(stdout);
+        char line[16];
+        if (!std::fgets(line, sizeof line, stdin))
+            _exit(78);
+    }
+    if (g_announceCommit && sql && strncasecmp(sql, "COMMIT", 6) == 0) {
+        std::printf("commit\n");
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+int onOpen(sqlite3* db, char**, const sqlite3_api_routines*)
+{
+    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, onStatement, nullptr);
+    return SQLITE_OK;
+}
 
 bool tick(ado::Recordset& rs, const char* field, const QString& marks)
 {
@@ -42,15 +82,22 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
+    QString loadFrom;
     if (a.size() < 9) {
         std::fprintf(stderr, "usage: grabar_child FOLDER DATABASE PERFIL SISTEMA NOMBRE MENU USUARIOS STRCAT\n");
         return 2;
     }
-    const QStringList rest = statementtrace::install(a, 9);
-    QString loadFrom;
-    for (int i = 0; i + 1 < rest.size(); ++i)
-        if (rest[i] == QLatin1String("from"))
-            loadFrom = rest[i + 1];
+    for (int i = 9; i < a.size(); ++i) {
+        if ((a[i] == QLatin1String("stop") || a[i] == QLatin1String("pause")) && i + 1 < a.size()) {
+            g_pause = a[i] == QLatin1String("pause");
+            g_limit = a[++i].toInt();
+        } else if (a[i] == QLatin1String("commit")) {
+            g_announceCommit = true;
+        } else if (a[i] == QLatin1String("from") && i + 1 < a.size()) {
+            loadFrom = a[++i];
+        }
+    }
+    sqlite3_auto_extension(reinterpret_cast<void (*)()>(onOpen));
 
     basConexiones::CadenaConexion = basConexiones::ArmarCadena(
         loadFrom.isEmpty() ? a[1] : loadFrom, QStringLiteral("sa"), QString(), a[2]);
@@ -70,9 +117,9 @@ int main(int argc, char** argv)
         }
         basConexiones::CadenaConexion =
             basConexiones::ArmarCadena(a[1], QStringLiteral("sa"), QString(), a[2]);
-        statementtrace::arm(true);
+        g_armed = true;
         sis.Grabar(rsMenu, rsFuncion, rsUsuario, perfil, a[5], sistema, strcat);
-        statementtrace::arm(false);
+        g_armed = false;
         std::printf("ok %d\n", int(perfil));
         return 0;
     } catch (const vb::ErrObject& e) {

@@ -4,15 +4,18 @@
 //   plancuentas_child FOLDER DATABASE add NOMBRE NOMBREREAL PADRE [options]
 //   plancuentas_child FOLDER DATABASE edit MENUID NOMBREREAL PADRE [options]
 //
+//   [stop K | pause K] [begin] [from FOLDER2]
+//
 // "add" begins a new item with the three values; "edit" reads item MENUID and gives it the
-// two. The options are StatementTrace.h's, counted from the save's first statement, and
-// "from FOLDER2": the item is read from the database of FOLDER2 (what the console showed) and
-// saved into FOLDER's. The end is "ok MENUID" (exit 0) or "error NUMBER SOURCE" (exit 1).
+// two. Counting starts with the save's first statement (see StatementHook.h); "begin" prints
+// "begin" as its transaction begins; "from" reads the item from the database of FOLDER2 (what
+// the console showed) and saves it into FOLDER's. The end is "ok MENUID" (exit 0) or
+// "error NUMBER SOURCE" (exit 1).
 
 #include "foundation/basConexiones.h"
 #include "platform/vb/ErrObject.h"
 #include "security/ClsPlanCuentas.h"
-#include "tests/security/child/StatementTrace.h"
+#include "tests/security/child/StatementHook.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -30,11 +33,16 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: plancuentas_child FOLDER DATABASE add|edit NOMBRE|MENUID NOMBREREAL PADRE\n");
         return 2;
     }
-    const QStringList rest = statementtrace::install(a, 7);
     QString loadFrom = a[1];
-    for (int i = 0; i + 1 < rest.size(); ++i)
-        if (rest[i] == QLatin1String("from"))
-            loadFrom = rest[i + 1];
+    for (int i = 7; i < a.size(); ++i) {
+        if (childhook::takeOption(a, i))
+            continue;
+        if (a[i] == QLatin1String("begin"))
+            childhook::announce = "BEGIN";
+        else if (a[i] == QLatin1String("from") && i + 1 < a.size())
+            loadFrom = a[++i];
+    }
+    childhook::install();
 
     auto conectar = [&](const QString& folder) {
         basConexiones::CadenaConexion = basConexiones::ArmarCadena(folder, QStringLiteral("sa"), QString(), a[2]);
@@ -54,9 +62,9 @@ int main(int argc, char** argv)
         // A console has read its own database before it saves: the columns are known.
         conectar(a[1]);
         basConexiones::GetRs(QStringLiteral("Select top 1 * from Menu1"));
-        statementtrace::arm(true);
+        childhook::armed = true;
         obj.Grabar();
-        statementtrace::arm(false);
+        childhook::armed = false;
         std::printf("ok %d\n", int(obj.Campos(QStringLiteral("MenuId")).toLong()));
         return 0;
     } catch (const vb::ErrObject& e) {
