@@ -90,7 +90,7 @@ struct Elem {
     QString text;
     const Token* token = nullptr;  // single-token pieces
     bool joinsTexts = false;       // a text literal, or a bracketed join of texts
-    QString prefix, suffix;        // added around the piece
+    QString prefix{}, suffix{};    // added around the piece
     bool dropped = false;
 };
 

@@ -148,10 +148,12 @@ TEST(EdicionTxt, KeysByMask)
         EXPECT_EQ(outcomeName(r.outcome), std::string(outcomeName(c.outcome))) << what;
         EXPECT_EQ(r.box.text.toStdString(), std::string(c.after)) << what;
         EXPECT_EQ(r.box.selStart, c.caret) << what;
-        if (c.outcome != KeyOutcome::Refuse)
+        if (c.outcome != KeyOutcome::Refuse) {
             EXPECT_EQ(r.box.selLength, c.outcome == KeyOutcome::Pass && c.ascii == kCtrlC ? c.selLength : 0) << what;
-        if (c.outcome == KeyOutcome::Refuse)
+        }
+        if (c.outcome == KeyOutcome::Refuse) {
             EXPECT_EQ(r.keyAscii, 0) << what;
+        }
     }
 }
 
