@@ -2,6 +2,7 @@
 
 #include "AdoTestSupport.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
 
@@ -446,9 +447,9 @@ TEST_P(DbTest, MasterIsTheCatalogueOfTheFolder)
 
 TEST_P(DbTest, OpenFailuresCreateNothingAndHideThePassword)
 {
-    // The folder's parent is shared with other runs: only a file this test made counts.
-    const QString outside = db_.folder() + QStringLiteral("/../fuera");
-    const bool wasOutside = QFileInfo::exists(outside);
+    // The folder's parent is shared with other runs: a name of this process's own.
+    const QString fuera = QStringLiteral("../fuera%1").arg(QCoreApplication::applicationPid());
+    const QString outside = db_.folder() + QLatin1Char('/') + fuera;
     // The second password needs brace quoting; a driver may then fail before it looks at the
     // database, so only the first is checked for the message.
     for (const QString& password : {QStringLiteral("Pw-Muy-Secreta"), QStringLiteral("Pw;{d}Muy-Secreta")}) {
@@ -458,7 +459,7 @@ TEST_P(DbTest, OpenFailuresCreateNothingAndHideThePassword)
             const char* shouldSay;
         } cases[] = {
             {db_.connectionString(QStringLiteral("NoExiste"), password), "Cannot open database \"NoExiste\""},
-            {db_.connectionString(QStringLiteral("../fuera"), password), "Invalid database name"},
+            {db_.connectionString(fuera, password), "Invalid database name"},
             {db_.connectionString(QStringLiteral("2mal"), password), "Invalid database name"},
             {QStringLiteral("DRIVER={No Such Driver};SERVER=x;UID=u;PWD=") +
                  ConnectionString::quote(password) + QStringLiteral(";DATABASE=Prueba"),
@@ -482,9 +483,7 @@ TEST_P(DbTest, OpenFailuresCreateNothingAndHideThePassword)
     }
     const QStringList left = QDir(db_.folder()).entryList(QDir::Files);
     EXPECT_EQ(left, QStringList{QFileInfo(db_.fileOf(QStringLiteral("Prueba"))).fileName()});
-    if (!wasOutside) {
-        EXPECT_FALSE(QFileInfo::exists(outside));
-    }
+    EXPECT_FALSE(QFileInfo::exists(outside));
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DbTest, ::testing::Values(Backend::Embedded, Backend::Odbc),
