@@ -93,13 +93,16 @@ void GetConexion(const QString& strConexion)
     }
 }
 
-ado::Recordset GetRs(const QString& strSQL, bool blnEditable, const QString& strBaseDatos,
-                     const QList<vb::Variant>& params)
+namespace {
+
+ado::Recordset abrirRs(const QString& strSQL, bool blnEditable, const QString& strBaseDatos,
+                       const QList<vb::Variant>& params, long maxRecords)
 {
     try {
         // A connection of its own: an open transaction on Conexion is left alone.
         ado::Connection cn = abrir(CadenaBaseDatos(strBaseDatos));
         ado::Recordset rs = ado::Recordset::New();
+        rs.setMaxRecords(maxRecords);
         rs.Open(strSQL, cn, blnEditable ? ado::adOpenDynamic : ado::adOpenStatic,
                 blnEditable ? ado::adLockBatchOptimistic : ado::adLockReadOnly, params, -1);
         rs.setActiveConnection(nullptr);
@@ -108,6 +111,19 @@ ado::Recordset GetRs(const QString& strSQL, bool blnEditable, const QString& str
     } catch (const vb::ErrObject& e) {
         throw e.withSource(QString());
     }
+}
+
+}  // namespace
+
+ado::Recordset GetRs(const QString& strSQL, bool blnEditable, const QString& strBaseDatos,
+                     const QList<vb::Variant>& params)
+{
+    return abrirRs(strSQL, blnEditable, strBaseDatos, params, 0);
+}
+
+ado::Recordset GetRsLimited(const QString& strSQL, long maxRecords, const QList<vb::Variant>& params)
+{
+    return abrirRs(strSQL, false, QString(), params, maxRecords);
 }
 
 void BeginT(const QString& strBaseDatos, bool writeFromStart)

@@ -37,6 +37,8 @@ void GetConexion(const QString& strConexion);
 ado::Recordset GetRs(const QString& strSQL, bool blnEditable = false,
                      const QString& strBaseDatos = QString(),
                      const QList<vb::Variant>& params = {});
+// The same read-only on the main database, fetching no more than maxRecords rows (0: all).
+ado::Recordset GetRsLimited(const QString& strSQL, long maxRecords, const QList<vb::Variant>& params = {});
 // Opens Conexion on the database and begins the transaction; raises while one is open.
 // writeFromStart: the transaction takes the right to write at once (Connection's
 // BeginWriteTrans), for a read-then-write that another copy must not interleave.
