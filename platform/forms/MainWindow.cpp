@@ -186,4 +186,11 @@ void SetHourglassMousePointer() {
         QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
+void SetArrowMousePointer() {
+    if (QApplication::overrideCursor())
+        QApplication::changeOverrideCursor(Qt::ArrowCursor);
+    else
+        QApplication::setOverrideCursor(Qt::ArrowCursor);
+}
+
 }  // namespace forms

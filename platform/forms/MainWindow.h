@@ -42,5 +42,6 @@ void SetCaption(QWidget* window, const QString& caption);
 
 void SetDefaultMousePointer();    // Screen.MousePointer = default: drops every override cursor
 void SetHourglassMousePointer();  // Screen.MousePointer = hourglass
+void SetArrowMousePointer();      // Screen.MousePointer = arrow: the arrow over every control
 
 }  // namespace forms

@@ -102,6 +102,13 @@ TEST_F(Forms, WindowStateCursorAndTab) {
     QApplication::setOverrideCursor(Qt::IBeamCursor);
     forms::SetDefaultMousePointer();
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    // The arrow replaces the hourglass and stays over every control until the default.
+    forms::SetHourglassMousePointer();
+    forms::SetArrowMousePointer();
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::ArrowCursor);
+    forms::SetDefaultMousePointer();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 
     QWidget window;
     auto* first = new QLineEdit(&window);
