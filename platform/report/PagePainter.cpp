@@ -11,12 +11,12 @@
 
 namespace report {
 
-QFont MeasureFont(const FontSpec& spec)
+QFont MeasureFont(const FontSpec& font)
 {
-    QFont f(spec.Name);
-    f.setPixelSize(std::max(1, int(std::lround(spec.Size * 20))));
-    f.setBold(spec.Bold);
-    f.setItalic(spec.Italic);
+    QFont f(font.Name);
+    f.setPixelSize(std::max(1, int(std::lround(font.Size * 20))));
+    f.setBold(font.Bold);
+    f.setItalic(font.Italic);
     f.setStyleStrategy(QFont::StyleStrategy(QFont::PreferOutline | QFont::PreferAntialias));
     return f;
 }
@@ -41,7 +41,7 @@ bool rawGlyphs(const QRawFont& raw, const QString& text, QList<quint32>* glyphs,
 }
 
 struct Measure {
-    FontSpec spec;
+    FontSpec font;
     QFontMetricsF metrics;
     QRawFont raw;
     qreal advance(const QString& text) const
@@ -57,14 +57,14 @@ struct Measure {
     }
 };
 
-const Measure& measureFor(const FontSpec& spec)
+const Measure& measureFor(const FontSpec& font)
 {
     static std::deque<Measure> cache;
     for (const Measure& m : cache)
-        if (m.spec == spec)
+        if (m.font == font)
             return m;
-    const QFont f = MeasureFont(spec);
-    cache.push_back({spec, QFontMetricsF(f), QRawFont::fromFont(f)});
+    const QFont f = MeasureFont(font);
+    cache.push_back({font, QFontMetricsF(f), QRawFont::fromFont(f)});
     return cache.back();
 }
 

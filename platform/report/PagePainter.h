@@ -17,8 +17,8 @@ class QPainter;
 
 namespace report {
 
-// The font of a spec at the measuring resolution: its pixel size is its size in twips.
-QFont MeasureFont(const FontSpec& spec);
+// A layout font at the measuring resolution: its pixel size is its size in twips.
+QFont MeasureFont(const FontSpec& font);
 
 struct TextBlock {
     QVector<TextLine> Lines;  // relative to the box's corner

@@ -336,13 +336,13 @@ TEST_F(SettingsStoreTest, SystemWideScopeIsSeparateFromTheUsers)
 // A copy of this test executable started with SEG_SETTINGS_WRITER="<user root>|<prefix>|<n>"
 // writes keys <prefix>0 .. <prefix>n-1 one after the other and ends.
 const int writerChild = [] {
-    const QStringList spec = qEnvironmentVariable("SEG_SETTINGS_WRITER").split('|');
-    if (spec.size() != 3)
+    const QStringList args = qEnvironmentVariable("SEG_SETTINGS_WRITER").split('|');
+    if (args.size() != 3)
         return 0;
-    SettingsStore::SetRootsForTests(spec[0], spec[0] + "/sistema");
-    const int n = spec[2].toInt();
+    SettingsStore::SetRootsForTests(args[0], args[0] + "/sistema");
+    const int n = args[2].toInt();
     for (int i = 0; i < n; ++i)
-        if (!SettingsStore::Write(kApp, "Rutas", spec[1] + QString::number(i), "v" + QString::number(i)))
+        if (!SettingsStore::Write(kApp, "Rutas", args[1] + QString::number(i), "v" + QString::number(i)))
             std::_Exit(3);
     std::_Exit(0);
 }();
