@@ -1,5 +1,6 @@
 #include "maintenance/clsTablas.h"
 
+#include "foundation/TransactionScope.h"
 #include "foundation/basConexiones.h"
 #include "foundation/basError.h"
 #include "maintenance/basFunciones.h"
@@ -74,24 +75,20 @@ ado::Recordset clsTablas::AGREGAR()
 bool clsTablas::Grabar()
 {
     ado::Recordset& rs = datos();
-    bool blnIniciada = false;
     try {
-        basConexiones::BeginT();
-        blnIniciada = true;
+        TransactionScope transaccion;
         const vb::Variant nombre = rs.Fields(QStringLiteral("nombre")).Value();
         if (nombre.isNull() || vb::Trim(vb::CStr(nombre)).isEmpty())
             throw vb::ErrObject(vb::ErrNumber::Validation, QStringLiteral("Nombre"),
                                 basError::Mensajes(7) + QStringLiteral(" Nombre"));
         rs.setActiveConnection(basConexiones::Conexion);
         rs.UpdateBatch(ado::adAffectAll);
-        basConexiones::CommitT();
+        transaccion.Commit();
         rs.setActiveConnection(nullptr);
         return true;
     } catch (const vb::ErrObject& e) {
-        // A refused save leaves its changes pending in the working record. A transaction this
-        // save did not begin is not this save's to end.
-        if (blnIniciada)
-            basConexiones::RoolbackT();
+        // A refused save leaves its changes pending in the working record; the scope rolled
+        // back only a transaction this save began.
         if (rs.State() == ado::adStateOpen)
             rs.setActiveConnection(nullptr);
         throw e.withOrigin(kGrabar);

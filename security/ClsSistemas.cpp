@@ -1,5 +1,6 @@
 #include "security/ClsSistemas.h"
 
+#include "foundation/TransactionScope.h"
 #include "foundation/basConexiones.h"
 #include "platform/vb/ErrObject.h"
 
@@ -238,10 +239,9 @@ bool ClsSistemas::Grabar(ado::Recordset& rsMenu, ado::Recordset& rsFuncion,
                          const QString& strcat)
 {
     Q_UNUSED(rsFuncion);
-    bool iniciada = false;
     try {
-        basConexiones::BeginT();
-        iniciada = true;
+        // Rolled back unless committed; a transaction someone else has open stays as it is.
+        TransactionScope transaccion;
         const bool nuevo = intPerfilId == 0;
         const vb::Variant sistemaId = id(intSistemaId);
         vb::Variant perfilId = id(intPerfilId);
@@ -287,7 +287,7 @@ bool ClsSistemas::Grabar(ado::Recordset& rsMenu, ado::Recordset& rsFuncion,
             rsUsuariosPerfil.UpdateBatch();
         }
 
-        basConexiones::CommitT();
+        transaccion.Commit();
         rsMenu_.reset();
         rsFunciones_.reset();
         if (nuevo)
@@ -296,14 +296,6 @@ bool ClsSistemas::Grabar(ado::Recordset& rsMenu, ado::Recordset& rsFuncion,
     } catch (...) {
         rsMenu_.reset();
         rsFunciones_.reset();
-        // Only our own transaction: one that BeginT refused belongs to someone else.
-        if (iniciada) {
-            try {
-                basConexiones::RoolbackT();
-            } catch (...) {
-                // The error that stopped the save is the one to report.
-            }
-        }
         try {
             throw;
         }
