@@ -7,6 +7,7 @@
 #include "security/FrmPlanCuentas.h"
 #include "security/FrmSistemas.h"
 #include "shell/FrmUsuarios.h"
+#include "shell/frmParametros.h"
 
 namespace app {
 
@@ -19,6 +20,8 @@ void RegisterChildWindows()
     forms::RegisterWindow<FrmPlanCuentas>(QStringLiteral("FrmPlanCuentas"));
     // No menu opens the template itself; the registry can, given its table first.
     forms::RegisterWindow<FrmTablas>(QStringLiteral("FrmTablas"));
+    // "&Parametros Generales" keeps no action; the company parameters open from here only.
+    forms::RegisterWindow<frmParametros>(QStringLiteral("frmParametros"));
 }
 
 }  // namespace app

@@ -32,15 +32,6 @@ constexpr Boton kBotones[] = {
     {2, "&Borrar", 1830, 5295, 1050, 555, false}, {9, "&Consultar", 6690, 5325, 1050, 555, false},
 };
 
-QFrame* marco(QWidget* parent, const QString& nombre)
-{
-    auto* f = new QFrame(parent);
-    f->setObjectName(nombre);
-    f->setFrameShape(QFrame::Box);
-    f->setFrameShadow(QFrame::Sunken);
-    return f;
-}
-
 skin::SkinLabel* etiqueta(QWidget* parent, const QString& nombre, const QString& texto)
 {
     auto* l = new skin::SkinLabel(texto, parent);
@@ -78,7 +69,7 @@ void FrmTablas::construir()
     TxtAux1->hide();
     TxtAux2->hide();
 
-    QFrame* orden = marco(this, QStringLiteral("fraOrden_2"));
+    QFrame* orden = NuevoMarco(this, QStringLiteral("fraOrden_2"));
     layout_.Place(orden, 60, -60, 8085, 525);
     layout_.Place(etiqueta(orden, QStringLiteral("lblData_2"), QStringLiteral("Orden")), 105, 210, 705, 225);
     cmbOrden = new forms::ComboBox(orden);
@@ -96,12 +87,12 @@ void FrmTablas::construir()
     layout_.Place(SSTData, 45, 480, 8055, 4710);
 
     // Tab 1 shows the grid, tab 2 the fields.
-    QFrame* grilla = marco(SSTData->Page(1), QStringLiteral("FraData_1"));
+    QFrame* grilla = NuevoMarco(SSTData->Page(1), QStringLiteral("FraData_1"));
     auto* fgr = new grid::FlexGrid(grilla);
     fgr->setObjectName(QStringLiteral("FgrData_0"));
     layout_.Place(fgr, 90, 195, 7605, 3720);
 
-    QFrame* campos = marco(SSTData->Page(2), QStringLiteral("FraData_0"));
+    QFrame* campos = NuevoMarco(SSTData->Page(2), QStringLiteral("FraData_0"));
     layout_.Place(etiqueta(campos, QStringLiteral("lblData_0"), QStringLiteral("Código")), 885, 1305, 705, 225);
     layout_.Place(caja(campos, QStringLiteral("TxtData_0")), 1620, 1290, 1275, 285);
     layout_.Place(etiqueta(campos, QStringLiteral("lblData_1"), QStringLiteral("Nombre")), 900, 1785, 705, 225);
@@ -109,7 +100,7 @@ void FrmTablas::construir()
     layout_.Place(etiqueta(campos, QStringLiteral("lblData_3"), QStringLiteral("Basico")), 900, 2235, 705, 225);
     layout_.Place(caja(campos, QStringLiteral("TxtData_2")), 1605, 2160, 1335, 285);
 
-    fraABM = marco(this, QStringLiteral("fraABM"));
+    fraABM = NuevoMarco(this, QStringLiteral("fraABM"));
     layout_.Place(fraABM, 15, 5130, 8100, 765);
     for (const Boton& b : kBotones) {
         auto* boton = new QPushButton(QString::fromUtf8(b.texto), b.enBarra ? static_cast<QWidget*>(fraABM) : this);

@@ -12,6 +12,7 @@
 #include "platform/vb/Runtime.h"
 
 #include <QCloseEvent>
+#include <QFrame>
 
 namespace {
 
@@ -68,6 +69,15 @@ void MaintenanceWindow::Wire()
         connect(g, &grid::FlexGrid::KeyDown, this, &MaintenanceWindow::fgrData_KeyDown);
         connect(g, &grid::FlexGrid::MouseDown, this, &MaintenanceWindow::FgrData_MouseDown);
     }
+}
+
+QFrame* MaintenanceWindow::NuevoMarco(QWidget* parent, const QString& nombre)
+{
+    auto* f = new QFrame(parent);
+    f->setObjectName(nombre);
+    f->setFrameShape(QFrame::Box);
+    f->setFrameShadow(QFrame::Sunken);
+    return f;
 }
 
 clsABM& MaintenanceWindow::ABM() const

@@ -27,6 +27,7 @@
 #include <memory>
 
 class QCloseEvent;
+class QFrame;
 
 namespace forms {
 class ChildFrame;
@@ -111,6 +112,8 @@ protected:
     void AbrirFila();
     // Focus to a control, its tab selected first.
     static void Enfocar(QWidget* control) { forms::SetFocus(control); }
+    // A frame of the window's look (a sunken box), named for its control array.
+    static QFrame* NuevoMarco(QWidget* parent, const QString& nombre);
 
     void closeEvent(QCloseEvent* event) override;
 

@@ -104,6 +104,11 @@ public:
     // Back to browsing after a save.
     void ReponerBoton();
 
+    // The masks of the text boxes from the fields of rs that their DataField names (a box
+    // with a Tag of its own keeps it), as the first display takes them from GetStructure;
+    // for a data object whose structure does not describe its columns.
+    void SetMasksFrom(ado::Recordset rs);
+
     // The edit state, as the captions say.
     bool IsEditing() const;
     DataClass* DataObject() const { return m_.objRecurso.get(); }

@@ -86,20 +86,30 @@ void desmarcar(QRadioButton* o)
 void clsABM::asignarMascaras()
 {
     // From the structure's fields even when it has no row, so a window opened on an empty
-    // table gets its masks; a box whose column is not among them keeps its Tag.
+    // table gets its masks.
     ado::Recordset rs = m_.objRecurso->GetStructure();
     if (m_.TxtData.IsEmpty() || rs.isNothing() || rs.State() != ado::adStateOpen) return;
     if (!rs.EOF()) rs.MoveFirst();
-    ado::Fields& campos = rs.Fields();
-    for (forms::TextBox* t : m_.TxtData.Elements()) {
-        const int i = campos.indexOf(forms::DataField(t));
-        if (i < 0) continue;
-        ado::Field& f = campos.Item(i);
-        basFunciones::SetAnsiOnly(t, basFunciones::isAnsiColumn(f.Type()));
-        if (vb::Trim(forms::Tag(t)).isEmpty())
-            forms::SetTag(t, basFunciones::GetDataType(QString::number(int(f.Type())),
-                                                       std::int32_t(f.DefinedSize())));
+    SetMasksFrom(rs);
+}
+
+void clsABM::SetMasksFrom(ado::Recordset rs)
+{
+    try {
+        if (rs.isNothing() || rs.State() != ado::adStateOpen) return;
+        // A box whose column is not among the fields keeps its Tag.
+        ado::Fields& campos = rs.Fields();
+        for (forms::TextBox* t : m_.TxtData.Elements()) {
+            const int i = campos.indexOf(forms::DataField(t));
+            if (i < 0) continue;
+            ado::Field& f = campos.Item(i);
+            basFunciones::SetAnsiOnly(t, basFunciones::isAnsiColumn(f.Type()));
+            if (vb::Trim(forms::Tag(t)).isEmpty())
+                forms::SetTag(t, basFunciones::GetDataType(QString::number(int(f.Type())),
+                                                           std::int32_t(f.DefinedSize())));
+        }
     }
+    VB_RERAISE(QStringLiteral("clsABM.SetMasksFrom"))
 }
 
 void clsABM::DisplayFields()

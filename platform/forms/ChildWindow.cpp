@@ -22,7 +22,8 @@ bool ChildWindow::Load()
     // Set before the body runs: a load that shows the window must not start a second one.
     loaded_ = true;
     loadFailed_ = !Guard(QStringLiteral("Form_Load"), [this] {
-        skin::ApplyMainSkin(this);
+        if (skinned_)
+            skin::ApplyMainSkin(this);
         Form_Load();
     });
     return !loadFailed_;

@@ -1,9 +1,10 @@
 #pragma once
 
 // The base of every child window of the main window: form name, caption, smallest size,
-// and one load that applies the main window's skin and runs the window's Form_Load inside
-// the guard. A window class sets its controls up in its constructor and its data in
-// Form_Load; the window registry runs the load right after making the window.
+// and one load that applies the main window's skin (unless the window asks for none) and
+// runs the window's Form_Load inside the guard. A window class sets its controls up in its
+// constructor and its data in Form_Load; the window registry runs the load right after
+// making the window.
 
 #include "platform/forms/FormBase.h"
 
@@ -33,12 +34,15 @@ protected:
 
     // The window's own load; raises freely, the base reports it.
     virtual void Form_Load() {}
+    // A window the skin leaves alone: its load applies none. Set before the load.
+    void SetSkinned(bool skinned) { skinned_ = skinned; }
 
     void showEvent(QShowEvent* event) override;
 
 private:
     bool loaded_ = false;
     bool loadFailed_ = false;
+    bool skinned_ = true;
 };
 
 }  // namespace forms
