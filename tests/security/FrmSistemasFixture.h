@@ -70,6 +70,25 @@ protected:
         return w;
     }
 
+    // A second systems window beside the one the menu opens, as a second console shows it.
+    FrmSistemas* AbrirOtra()
+    {
+        QMdiArea* area = Principal().Escritorio();
+        auto* w = new FrmSistemas;
+        w->Load();
+        QMdiSubWindow* sub = area->addSubWindow(w);
+        w->show();
+        sub->show();
+        area->setActiveSubWindow(sub);
+        QCoreApplication::processEvents();
+        return w;
+    }
+
+    void Activar(FrmSistemas* w)
+    {
+        Principal().Escritorio()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(forms::FrameWidget(w)));
+    }
+
     // Closes as the close box does; true when the window went.
     static bool Cerrar(FrmSistemas* w)
     {
@@ -81,6 +100,21 @@ protected:
 
     // A click of button i through the window's handler, as the button's Click reaches it.
     static void Boton(FrmSistemas* w, int i) { emit w->CmdABM(i)->clicked(); }
+
+    // An edit of one box, saved with a click.
+    static void Editar(FrmSistemas* w, int caja, const QString& texto)
+    {
+        Boton(w, 1);
+        Escribir(w->TxtData(caja), texto);
+        QTest::mouseClick(w->CmdABM(0), Qt::LeftButton);
+    }
+
+    // A delete, confirmed.
+    void Borrar(FrmSistemas* w)
+    {
+        respuestas = {forms::MsgBoxResult::Yes};
+        Boton(w, 2);
+    }
 
     static QString Estado(const FrmSistemas* w)
     {
