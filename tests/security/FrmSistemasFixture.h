@@ -10,6 +10,7 @@
 #include "platform/grid/FlexGrid.h"
 #include "security/FrmSistemas.h"
 #include "shell/MDIMenu.h"
+#include "tests/security/OpenInArea.h"
 #include "tests/support/SeamsFixture.h"
 
 #include <QCoreApplication>
@@ -71,18 +72,7 @@ protected:
     }
 
     // A second systems window beside the one the menu opens, as a second console shows it.
-    FrmSistemas* AbrirOtra()
-    {
-        QMdiArea* area = Principal().Escritorio();
-        auto* w = new FrmSistemas;
-        w->Load();
-        QMdiSubWindow* sub = area->addSubWindow(w);
-        w->show();
-        sub->show();
-        area->setActiveSubWindow(sub);
-        QCoreApplication::processEvents();
-        return w;
-    }
+    FrmSistemas* AbrirOtra() { return OpenInArea<FrmSistemas>(Principal().Escritorio()); }
 
     void Activar(FrmSistemas* w)
     {
