@@ -5,6 +5,7 @@
 // its way to the real central handler, and the boxes answered from the fixture's queue.
 
 #include "foundation/basError.h"
+#include "maintenance/Ayudas_Gral.h"
 #include "platform/forms/BoundControls.h"
 #include "platform/forms/Forms.h"
 #include "platform/grid/FlexGrid.h"
@@ -19,6 +20,8 @@
 #include <QPointer>
 #include <QSqlQuery>
 #include <QTest>
+
+#include <functional>
 
 namespace testsecurity {
 
@@ -38,6 +41,17 @@ protected:
             errores.append({e.Number, e.Source, origen});
             basError::ManejoErrores(e, origen, linea);
         });
+        // The lookup of "B&uscar" is shown offscreen and handed to `elegir`.
+        forms::Seams& s = forms::seams();
+        auto anterior = s.showModal;
+        s.showModal = [this, anterior](QDialog* d) -> int {
+            auto* ayuda = qobject_cast<Ayudas_Gral*>(d);
+            if (!ayuda) return anterior(d);
+            ayuda->show();
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(ayuda));
+            if (elegir) elegir(*ayuda);
+            return 0;
+        };
         // Beside the fixture's two systems: a deleted one, with a data base.
         Exec("INSERT INTO Sistemas (SistemaId, Nombre, BaseDatos, Borrado) VALUES (5, 'VENTAS', 'ventas', 1)");
     }
@@ -154,6 +168,7 @@ protected:
     }
 
     QList<Error> errores;
+    std::function<void(Ayudas_Gral&)> elegir;
 };
 
 }  // namespace testsecurity

@@ -273,6 +273,31 @@ TEST_F(FrmSistemasTest, TheGridOpensItsCurrentRow)
     EXPECT_TRUE(errores.isEmpty()) << Origenes().join(u',').toStdString();
 }
 
+// "B&uscar" looks the table up by name, deleted systems included, and shows the chosen one on
+// tab "Datos"; "&Consultar" does nothing.
+TEST_F(FrmSistemasTest, BuscarShowsTheChosenSystemAndConsultarDoesNothing)
+{
+    FrmSistemas* w = Abrir();
+    Boton(w, 9);
+    EXPECT_EQ(Estado(w), "&Agregar/&Editar/Consultando.../1");
+    EXPECT_EQ(Campos(w), "2|OTRO|");
+    QStringList filas;
+    elegir = [&](Ayudas_Gral& d) {
+        EXPECT_EQ(d.windowTitle(), "Sistemas");
+        for (int r = 1; r < d.Grilla->Rows(); ++r) filas << d.Grilla->TextMatrix(r, 1);
+        d.Grilla->SetRow(3);
+        QTest::mouseClick(d.Aceptar, Qt::LeftButton);
+    };
+    Boton(w, 3);
+    EXPECT_EQ(filas, (QStringList{"OTRO", "SEGURIDAD", "VENTAS"}));
+    EXPECT_EQ(w->TxtAux1->Text(), "5");
+    EXPECT_EQ(w->TxtAux2->Text(), "VENTAS");
+    EXPECT_TRUE(w->TxtAux1->isHidden());
+    EXPECT_EQ(Campos(w), "5|VENTAS|ventas");
+    EXPECT_EQ(Estado(w), "&Agregar/&Editar/Consultando.../2");
+    EXPECT_TRUE(errores.isEmpty()) << Origenes().join(u',').toStdString();
+}
+
 TEST_F(FrmSistemasTest, AnEmptyTableOpensAddingAndClosesWithoutATerminado)
 {
     Principal();  // signed in first: sign-in reads the console's own system
