@@ -9,6 +9,9 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QThread>
+
+#include <string>
 
 namespace testsecurity {
 
@@ -52,6 +55,38 @@ inline Outcome FinishChild(QProcess& p, const QByteArray& seen = {})
     o.out = seen + p.readAllStandardOutput();
     o.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     return o;
+}
+
+// Two consoles at once: B is started held after statement k ("pause K" among its arguments),
+// then A, which runs while B holds; B is let go 150 ms after A's `line` (say "begin") appeared,
+// so A is through, refused or waiting for B's lock by then.
+struct HeldPair {
+    Outcome a, b;
+    bool paused = false;  // B reached statement k; false once B ran through without holding
+    std::string where;    // k and both outputs, for a failing expectation
+};
+
+inline HeldPair RunWhileHeld(int k, const QString& program, const QStringList& argsB, const QStringList& argsA,
+                             const QByteArray& line)
+{
+    HeldPair r;
+    QProcess pb, pa;
+    StartChild(pb, program, argsB);
+    QByteArray seenB;
+    r.paused = WaitForLine(pb, "paused", seenB);
+    StartChild(pa, program, argsA);
+    QByteArray seenA;
+    WaitForLine(pa, line, seenA);
+    QThread::msleep(150);
+    if (r.paused) {
+        pb.write("go\n");
+        pb.waitForBytesWritten(10000);
+    }
+    r.a = FinishChild(pa, seenA);
+    r.b = FinishChild(pb, seenB);
+    r.where = "B held after statement " + std::to_string(k) + "; A: " + r.a.out.toStdString() +
+              "B: " + r.b.out.toStdString();
+    return r;
 }
 
 }  // namespace testsecurity

@@ -2,22 +2,13 @@
 // in turn, and two consoles deleting one system at once with different typed values. Each
 // delete runs in a child process on a copy of one database file.
 
-#include "db/Schema.h"
 #include "platform/vb/ErrObject.h"
 #include "tests/security/ChildProcess.h"
+#include "tests/security/SistemasCopies.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
-#include <QSqlRecord>
-#include <QTemporaryDir>
-#include <QThread>
-#include <QUuid>
 
 namespace {
 
@@ -30,61 +21,8 @@ struct Borrado {
     const char* baseDatos;
 };
 
-class SistemasReliability : public ::testing::Test {
+class SistemasReliability : public testsecurity::SistemasCopies {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(tmp_.isValid());
-        base_ = tmp_.path() + QStringLiteral("/base");
-        ASSERT_TRUE(QDir().mkpath(base_));
-        withDb(base_, [](QSqlDatabase& db) {
-            QString error;
-            ASSERT_TRUE(db::applySqliteSchema(db, db::Database::Main, &error)) << error.toStdString();
-            QSqlQuery q(db);
-            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre, BaseDatos, Borrado) "
-                                              "VALUES (1, 'VENTAS', 'ventas', 0), (2, 'COMPRAS', 'compras', 0)")));
-        });
-    }
-
-    static void withDb(const QString& folder, const std::function<void(QSqlDatabase&)>& f)
-    {
-        const QString cn = QStringLiteral("sistemas-") + QUuid::createUuid().toString();
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), cn);
-            db.setDatabaseName(folder + QStringLiteral("/principal.db"));
-            ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-            f(db);
-        }
-        QSqlDatabase::removeDatabase(cn);
-    }
-
-    QString Copy()
-    {
-        const QString folder = tmp_.path() + QStringLiteral("/c") + QString::number(++copies_);
-        EXPECT_TRUE(QDir().mkpath(folder));
-        EXPECT_TRUE(QFile::copy(base_ + QStringLiteral("/principal.db"), folder + QStringLiteral("/principal.db")));
-        return folder;
-    }
-
-    // Every row of Sistemas as text, by key; the file checked whole.
-    static QStringList Rows(const QString& folder)
-    {
-        QStringList out;
-        withDb(folder, [&](QSqlDatabase& db) {
-            QSqlQuery q(db);
-            EXPECT_TRUE(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() &&
-                        q.value(0).toString() == QLatin1String("ok"));
-            EXPECT_TRUE(q.exec(QStringLiteral("SELECT SistemaId, Nombre, BaseDatos, Borrado FROM Sistemas ORDER BY 1")));
-            while (q.next()) {
-                QStringList cells;
-                for (int i = 0; i < 4; ++i)
-                    cells << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
-                out << cells.join(QLatin1Char('|'));
-            }
-        });
-        return out;
-    }
-
     static QStringList Args(const QString& folder, const Borrado& b, const QStringList& extra = {})
     {
         return QStringList{folder, QStringLiteral("principal"), QString::fromUtf8(b.accion),
@@ -105,10 +43,6 @@ protected:
         Start(p, Args(folder, b, extra));
         return Finish(p);
     }
-
-    QTemporaryDir tmp_;
-    QString base_;
-    int copies_ = 0;
 };
 
 // Ended before statement k + 1, for every k until the delete runs through: the row is as it
@@ -169,24 +103,16 @@ TEST_F(SistemasReliability, TwoConsolesDeletingOneSystem)
     for (int k = 0;; ++k) {
         ASSERT_LT(k, 50) << "B never ran through";
         const QString folder = Copy();
-        QProcess pb, pa;
-        Start(pb, Args(folder, b, QStringList{QStringLiteral("pause"), QString::number(k)} + fromShown));
-        QByteArray seenB;
-        const bool paused = WaitForLine(pb, "paused", seenB);
-        Start(pa, Args(folder, a, QStringList{QStringLiteral("begin")} + fromShown));
-        QByteArray seenA;
-        WaitForLine(pa, "begin", seenA);
-        // A is inside its delete: through, refused, or waiting for B's lock.
-        QThread::msleep(150);
-        if (paused) {
-            pb.write("go\n");
-            pb.waitForBytesWritten(10000);
-        }
-        const Outcome oa = Finish(pa, seenA);
-        const Outcome ob = Finish(pb, seenB);
+        // A is inside its delete while B holds: through, refused, or waiting for B's lock.
+        const testsecurity::HeldPair run = testsecurity::RunWhileHeld(
+            k, QStringLiteral(SEG_SISTEMAS_CHILD),
+            Args(folder, b, QStringList{QStringLiteral("pause"), QString::number(k)} + fromShown),
+            Args(folder, a, QStringList{QStringLiteral("begin")} + fromShown), "begin");
+        const Outcome& oa = run.a;
+        const Outcome& ob = run.b;
+        const bool paused = run.paused;
+        const std::string& where = run.where;
         const QStringList now = Rows(folder);
-        const std::string where = "B held after statement " + std::to_string(k) + "; A: " +
-                                  oa.out.toStdString() + "B: " + ob.out.toStdString();
         ASSERT_NE(oa.ok(), ob.ok()) << where;
         const Outcome& refused = oa.ok() ? ob : oa;
         EXPECT_EQ(refused.exitCode, 1) << where;
