@@ -51,6 +51,12 @@ void Sn_EdicionTxt(forms::TextBox* txtTexto, int& vntKeyAscii, int& vntKeyCode,
         else vntKeyCode = 0;
         break;
     case KeyOutcome::Apply:
+        // A read-only box takes no edit, the filter's own included.
+        if (txtTexto->isReadOnly()) {
+            vntKeyAscii = 0;
+            vntKeyCode = 0;
+            break;
+        }
         txtTexto->SetText(r.box.text);
         if (r.box.selLength > 0)
             txtTexto->setSelection(r.box.selStart, r.box.selLength);

@@ -151,6 +151,28 @@ TEST(EditMaskBox, AStoredValueLongerThanTheMaskShowsWholeAndTakesNoMore)
     EXPECT_EQ(box.Text(), "ABCDE");
 }
 
+// A read-only box (a stored key while editing) takes no paste or key through the filter
+// (a drop it refuses at once).
+TEST(EditMaskBox, AReadOnlyBoxTakesNothing)
+{
+    testsupport::EnsureQtApp();
+    for (Via via : {Via::CtrlV, Via::Menu, Via::Metodo, Via::Teclado}) {
+        forms::TextBox box;
+        box.resize(300, 24);
+        forms::SetTag(&box, QStringLiteral("N(4,0)"));
+        QObject::connect(&box, &forms::TextBox::KeyPress, &box, [&box](int& k) {
+            int codigo = 0;
+            basFunciones::Sn_EdicionTxt(&box, k, codigo);
+        });
+        box.SetText(QStringLiteral("12"));
+        box.setReadOnly(true);
+        forms::SetDataChanged(&box, false);
+        enviar(box, Caso{"N(4,0)", "12", 2, via, "45", false, "12"});
+        EXPECT_EQ(box.Text(), "12") << int(via);
+        EXPECT_FALSE(forms::DataChanged(&box)) << int(via);
+    }
+}
+
 TEST(EditMaskBox, AMaskThatDoesNotReadFailsWithItsTrail)
 {
     testsupport::EnsureQtApp();
