@@ -77,6 +77,8 @@ QFrame* MaintenanceWindow::NuevoMarco(QWidget* parent, const QString& nombre)
     f->setObjectName(nombre);
     f->setFrameShape(QFrame::Box);
     f->setFrameShadow(QFrame::Sunken);
+    // Opaque, as the runtime's frames are: what lies beneath it stays covered.
+    f->setAutoFillBackground(true);
     return f;
 }
 

@@ -85,19 +85,13 @@ void FrmSistemas::construir()
         w->setObjectName(nombre);
         return w;
     };
-    auto nuevoMarco = [&](QWidget* dentro, const QString& nombre) {
-        auto* f = nombrar(new QFrame(dentro), nombre);
-        f->setFrameShape(QFrame::Box);
-        f->setFrameShadow(QFrame::Sunken);
-        return f;
-    };
     auto nuevaEtiqueta = [&](QWidget* dentro, const QString& nombre, const QString& texto, const Lugar& l) {
         auto* e = nombrar(new skin::SkinLabel(texto, dentro), nombre);
         colocar(e, l);
         return e;
     };
 
-    fraABM = nuevoMarco(this, QStringLiteral("fraABM"));
+    fraABM = NuevoMarco(this, QStringLiteral("fraABM"));
     colocar(fraABM, {15, 5130, 8100, 765});
     for (const Boton& b : kBotones) {
         QWidget* dentro = b.enBarra ? static_cast<QWidget*>(fraABM) : this;
@@ -115,7 +109,7 @@ void FrmSistemas::construir()
     TxtAux1->hide();
     TxtAux2->hide();
 
-    QFrame* orden = nuevoMarco(this, QStringLiteral("fraOrden_2"));
+    QFrame* orden = NuevoMarco(this, QStringLiteral("fraOrden_2"));
     colocar(orden, {60, -60, 8085, 525});
     nuevaEtiqueta(orden, QStringLiteral("lblData_2"), QStringLiteral("Orden"), {105, 210, 705, 225});
     cmbOrden = nombrar(new forms::ComboBox(orden), QStringLiteral("cmbOrden"));
@@ -128,9 +122,9 @@ void FrmSistemas::construir()
     SSTData->AddTab(QStringLiteral("Datos"));
     colocar(SSTData, {0, 480, 8100, 4710});
 
-    QFrame* grilla = nuevoMarco(SSTData->Page(1), QStringLiteral("FraData_1"));
+    QFrame* grilla = NuevoMarco(SSTData->Page(1), QStringLiteral("FraData_1"));
     colocar(nombrar(new grid::FlexGrid(grilla), QStringLiteral("FgrData_0")), {90, 180, 7605, 3720});
-    QFrame* campos = nuevoMarco(SSTData->Page(2), QStringLiteral("FraData_0"));
+    QFrame* campos = NuevoMarco(SSTData->Page(2), QStringLiteral("FraData_0"));
     for (const Campo& c : kCampos) {
         nuevaEtiqueta(campos, QStringLiteral("lblData_%1").arg(c.etiqueta), QString::fromUtf8(c.texto),
                       c.lugarEtiqueta);
