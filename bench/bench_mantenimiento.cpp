@@ -4,13 +4,10 @@
 // make no widget per row: its widget count on a 10-row table and on the large one agree.
 
 #include "bench/ClientesTable.h"
+#include "bench/ConsoleDatabase.h"
 #include "bench/PairedRuns.h"
-#include "foundation/basConexiones.h"
-#include "foundation/clsSistema.h"
 #include "maintenance/FrmTablas.h"
 #include "maintenance/clsTablas.h"
-#include "platform/ado/Connection.h"
-#include "platform/forms/FormBase.h"
 #include "platform/grid/FlexGrid.h"
 
 #include <QApplication>
@@ -49,13 +46,7 @@ struct Fixture {
             raw.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("bench-abm"));
-        objSistema = new clsSistema;
-        objSistema->StrServer = folder;
-        objSistema->StrUser = QStringLiteral("sa");
-        objSistema->strBase = QStringLiteral("Bench");
-        basConexiones::CadenaConexion =
-            basConexiones::ArmarCadena(folder, QStringLiteral("sa"), QString(), objSistema->strBase);
-        ado::Connection::clearCatalogueCache();
+        bench::PointConsoleAt(folder, QStringLiteral("Bench"));
     }
 };
 
@@ -63,15 +54,6 @@ Fixture& fixture()
 {
     static Fixture f;
     return f;
-}
-
-// An error anywhere would only make the window cheaper: stop the run instead.
-void failOnError()
-{
-    forms::SetErrorHandler([](const vb::ErrObject& e, const QString& origin, long) {
-        std::fprintf(stderr, "error %ld in %s: %s\n", e.Number, qPrintable(origin), qPrintable(e.Description));
-        std::exit(2);
-    });
 }
 
 // Made, loaded, shown, activated and painted once: the window as the user first sees it.
@@ -122,7 +104,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     fixture();
-    failOnError();
+    bench::FailOnReportedError();
     const qsizetype few = widgetCount(QStringLiteral("Pocos"));
     const qsizetype many = widgetCount(QStringLiteral("Clientes"));
     std::printf("widgets %d rows: %lld, %d rows: %lld\n", kFewRows, static_cast<long long>(few), kRows,

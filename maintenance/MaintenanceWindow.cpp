@@ -33,10 +33,10 @@ MaintenanceWindow::~MaintenanceWindow()
     liberar();
 }
 
-void MaintenanceWindow::Wire()
+void MaintenanceWindow::Wire(bool fixedBorder)
 {
     marco_ = new forms::ChildFrame(this);
-    marco_->SetFixedBorder();
+    if (fixedBorder) marco_->SetFixedBorder();
     connect(marco_, &forms::ChildFrame::Activated, this, &MaintenanceWindow::Form_Activate);
     forms::SetKeyPreview(
         this, [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); },

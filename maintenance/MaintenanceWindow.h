@@ -89,8 +89,9 @@ protected:
 
     // Connects the families filled so far to the handlers: buttons, tabs, grid 0, the
     // text boxes' keys and focus, check boxes, combos, the order combo; the key preview;
-    // the fixed border and the activation of the window's frame.
-    void Wire();
+    // the activation of the window's frame, and its fixed border unless the window is one
+    // the user may resize.
+    void Wire(bool fixedBorder = true);
 
     // The activation steps after the mark; raises freely (the mark stays set).
     virtual void Activar(long& line) = 0;

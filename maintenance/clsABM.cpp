@@ -146,7 +146,9 @@ void clsABM::escribirCampoConFoco()
 void clsABM::recordarRegistro()
 {
     mvntValorCampo = m_.objRecurso->Campos(mstrOrden);
-    mstrCampoClave = m_.TxtData.Exists(0) ? forms::DataField(m_.TxtData(0)) : QString();
+    mstrCampoClave = !mstrCampoRecarga.isEmpty() ? mstrCampoRecarga
+                     : m_.TxtData.Exists(0)     ? forms::DataField(m_.TxtData(0))
+                                                : QString();
     mvntClave = mstrCampoClave.isEmpty() ? vb::Variant() : m_.objRecurso->Campos(mstrCampoClave);
 }
 

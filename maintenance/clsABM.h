@@ -103,6 +103,10 @@ public:
     void setKeyFieldsName(const QStringList& ArrayKeyFieldsName);
     // Back to browsing after a save.
     void ReponerBoton();
+    // The column by which Cancelar finds the record shown before the add or edit; by
+    // default the key box's (TxtData(0)) column. A window whose first box is not the key
+    // names the key here.
+    void setReloadKey(const QString& strCampo) { mstrCampoRecarga = strCampo; }
 
     // The masks of the text boxes from the fields of rs that their DataField names (a box
     // with a Tag of its own keeps it), as the first display takes them from GetStructure;
@@ -144,6 +148,7 @@ private:
     vb::Variant mvntValorCampo;
     vb::Variant mvntClave;  // the key of the record shown before the add or edit
     QString mstrCampoClave;
+    QString mstrCampoRecarga;
     QStringList mstrKeyFieldsName;
     QList<vb::Variant> mvntKeyValues;
     bool mblnPrimeraVez = false;

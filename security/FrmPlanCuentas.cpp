@@ -1,6 +1,351 @@
 #include "security/FrmPlanCuentas.h"
 
-FrmPlanCuentas::FrmPlanCuentas(QWidget* parent)
-    : forms::ChildWindow(QStringLiteral("FrmPlanCuentas"), QStringLiteral("Menu"), parent)
+#include "foundation/basGeneral.h"
+#include "maintenance/basFunciones.h"
+#include "platform/forms/BoundControls.h"
+#include "platform/forms/Measures.h"
+#include "platform/skin/Skn.h"
+#include "platform/vb/Runtime.h"
+#include "security/ClsPlanCuentas.h"
+
+#include <QFrame>
+
+namespace {
+
+constexpr int kAncho = 11535;
+constexpr int kAlto = 5970;
+
+const QString kRaiz = QStringLiteral("Todos");
+const QString kCarpeta = QStringLiteral("Carpeta");
+
+struct Boton {
+    int indice;
+    const char* texto;
+    int left, width;
+};
+// In the button bar, all at top 165 and 315 high.
+constexpr Boton kBarra[] = {
+    {0, "&Agregar", 90, 1050}, {1, "&Editar", 1173, 1050}, {3, "B&uscar", 2265, 1050},
+    {9, "Imprimir", 3420, 1050}, {8, "&Salir", 10365, 1050}, {4, "|<", 5025, 330},
+    {5, "<", 5355, 330},         {6, ">", 5700, 330},      {7, ">|", 6030, 330},
+};
+
+struct Campo {
+    int indice;
+    const char* columna;
+    int left, top, width;
+};
+constexpr Campo kCampos[] = {
+    {0, "Nombre", 990, 360, 2385},
+    {4, "NombreReal", 975, 825, 4680},
+    {5, "Padre", 975, 1290, 1530},
+    {8, "MenuId", 4545, 1305, 1080},
+};
+
+struct Etiqueta {
+    int indice;
+    const char* texto;
+    int left, top, width;
+};
+constexpr Etiqueta kEtiquetas[] = {
+    {0, "Nombre", 375, 405, 540},  {1, "Nombre Real", 30, 870, 1050}, {4, "Padre", 75, 1335, 840},
+    {9, "", 990, 1845, 2985},      {2, "Cuentas", 5715, 150, 1590},
+};
+
+QFrame* marco(QWidget* padre, const QString& nombre, int left, int top, int width, int height)
 {
+    auto* f = new QFrame(padre);
+    f->setObjectName(nombre);
+    f->setFrameShape(QFrame::Box);
+    f->setFrameShadow(QFrame::Sunken);
+    forms::Move(f, left, top, width, height);
+    return f;
+}
+
+forms::TextBox* caja(QWidget* padre, const QString& nombre, int left, int top, int width, int height)
+{
+    auto* t = new forms::TextBox(padre);
+    t->setObjectName(nombre);
+    forms::Move(t, left, top, width, height);
+    return t;
+}
+
+QString comillas(QString s)
+{
+    return s.replace(QLatin1Char('\''), QStringLiteral("''"));
+}
+
+QString texto(const ado::Field& f)
+{
+    return vb::Trim(vb::CStr(basFunciones::ValorNoNulo(f)));
+}
+
+}  // namespace
+
+FrmPlanCuentas::FrmPlanCuentas(QWidget* parent)
+    : MaintenanceWindow(QStringLiteral("FrmPlanCuentas"), QStringLiteral("Menu"), parent,
+                        QStringLiteral("FrmPlanCuentas"))
+{
+    construir();
+    // The standard sizable border: the window is not a fixed dialog.
+    Wire(false);
+}
+
+FrmPlanCuentas::~FrmPlanCuentas() = default;
+
+void FrmPlanCuentas::construir()
+{
+    forms::Move(this, 615, 2145, kAncho, kAlto);
+
+    // Beneath the fields' frame, which covers it where they meet; its combo and label lie
+    // beyond its edge, so the order is not seen.
+    QFrame* orden = marco(this, QStringLiteral("fraOrden_2"), 0, 0, 585, 525);
+    orden->setFrameShape(QFrame::NoFrame);
+    cmbOrden = new forms::ComboBox(orden);
+    cmbOrden->setObjectName(QStringLiteral("cmbOrden"));
+    cmbOrden->setToolTip(QStringLiteral("Seleccione Tipo de Orden de Navegación"));
+    forms::Move(cmbOrden, 720, 150, 2145, 315);
+    SkinLabel1 = new skin::SkinLabel(clsABM::Consultando, orden);
+    SkinLabel1->setObjectName(QStringLiteral("SkinLabel1"));
+    forms::Move(SkinLabel1, 7440, 195, 1245, 270);
+
+    QFrame* datos = marco(this, QStringLiteral("FraData_1"), 15, -60, 11490, 5385);
+    for (const Etiqueta& e : kEtiquetas) {
+        auto* l = new skin::SkinLabel(QString::fromUtf8(e.texto), datos);
+        l->setObjectName(QStringLiteral("lblData_%1").arg(e.indice));
+        forms::Move(l, e.left, e.top, e.width, 225);
+    }
+    for (const Campo& c : kCampos) {
+        forms::TextBox* t = caja(datos, QStringLiteral("TxtData_%1").arg(c.indice), c.left, c.top, c.width, 315);
+        forms::SetDataField(t, QString::fromUtf8(c.columna));
+    }
+    Tree = new forms::TreeView(datos);
+    Tree->setObjectName(QStringLiteral("Tree"));
+    forms::Move(Tree, 5700, 360, 5700, 4935);
+    ImgLst.AddStandard({kCarpeta, QStringLiteral("Cuenta"), QStringLiteral("CarpetaOk"), QStringLiteral("Funcion"),
+                        QStringLiteral("FuncionOk"), QStringLiteral("User"), QStringLiteral("UserOk")});
+    Tree->SetImageList(&ImgLst);
+    // Two empty frames for the controller's masks.
+    marco(datos, QStringLiteral("FraData_0"), 1335, 4575, 480, 420)->hide();
+    marco(datos, QStringLiteral("FraData_2"), 1830, 4575, 480, 420)->hide();
+
+    QFrame* barra = marco(this, QStringLiteral("FraABM_6"), 15, 5310, 11490, 570);
+    for (const Boton& b : kBarra) {
+        auto* boton = new QPushButton(QString::fromUtf8(b.texto), barra);
+        boton->setObjectName(QStringLiteral("CmdABM_%1").arg(b.indice));
+        boton->setAutoDefault(true);
+        forms::Move(boton, b.left, 165, b.width, 315);
+    }
+    // The logical delete is not offered here.
+    auto* borrar = new QPushButton(QStringLiteral("B&uscar"), this);
+    borrar->setObjectName(QStringLiteral("CmdABM_2"));
+    forms::Move(borrar, 1470, 5520, 1050, 315);
+    borrar->hide();
+
+    TxtAux1 = caja(this, QStringLiteral("TxtAux1"), -105, -990, 705, 285);
+    TxtAux2 = caja(this, QStringLiteral("TxtAux2"), 600, -990, 705, 285);
+    TxtAux1->hide();
+    TxtAux2->hide();
+    auto* estado = new skin::SkinLabel(clsABM::Consultando, this);
+    estado->setObjectName(QStringLiteral("lblEstado"));
+    forms::Move(estado, 375, 5610, 1065, 195);
+    estado->hide();
+    lblEstado = estado;
+    // Only the controller selects its tab.
+    SSTData = new forms::TabPages(this);
+    SSTData->setObjectName(QStringLiteral("SSTData"));
+    SSTData->AddTab(QStringLiteral("Datos"));
+    forms::Move(SSTData, 780, 105, 1170, 510);
+    SSTData->hide();
+
+    CmdABM = forms::ControlArray<QPushButton>(this, QStringLiteral("CmdABM"));
+    FraData = forms::ControlArray<QWidget>(this, QStringLiteral("FraData"));
+    TxtData = forms::ControlArray<forms::TextBox>(this, QStringLiteral("TxtData"));
+    lblData = forms::ControlArray<QLabel>(this, QStringLiteral("lblData"));
+    fraOrden = forms::ControlArray<QFrame>(this, QStringLiteral("fraOrden"));
+    FraABM = forms::ControlArray<QFrame>(this, QStringLiteral("FraABM"));
+    TxtData(8)->hide();
+
+    connect(Tree, &forms::TreeView::NodeClick, this, &FrmPlanCuentas::Tree_NodeClick);
+}
+
+ClsPlanCuentas& FrmPlanCuentas::Plan() const
+{
+    return static_cast<ClsPlanCuentas&>(Objeto());
+}
+
+// ---- load, activation, unload -------------------------------------------------------------
+
+void FrmPlanCuentas::Form_Load()
+{
+    basFunciones::SetTabIndex(this, 0, 2, 3, 0, 0);
+    tamano_ = size();
+}
+
+QSize FrmPlanCuentas::sizeHint() const
+{
+    return tamano_.isValid() ? tamano_ : MaintenanceWindow::sizeHint();
+}
+
+void FrmPlanCuentas::Form_Activate()
+{
+    Guard(QStringLiteral("Form_Activate"), [this](long& line) {
+        line = 1;
+        basGeneral::CentrarFormulario(this, 0, 0);
+    });
+    MaintenanceWindow::Form_Activate();
+    Guard(QStringLiteral("Form_Activate"), [this](long& line) {
+        line = 9;
+        CmdABM(0)->setFocus();
+    });
+}
+
+void FrmPlanCuentas::Activar(long& line)
+{
+    line = 3;
+    auto plan = std::make_shared<ClsPlanCuentas>();
+    mobjDatos = plan;
+    line = 4;
+    cmbOrden->Clear();
+    cmbOrden->AddItem(plan->CampoNombre());
+    cmbOrden->AddItem(plan->campoid());
+    cmbOrden->SetListIndex(0);
+    line = 5;
+    mobjABM = new clsABM(this);
+    mobjABM->Parameters({
+        .frmTemp = this,
+        .objRecurso = mobjDatos,
+        .NameObjRecursos = QStringLiteral("PlanCuentas"),
+        .CmdABM = CmdABM,
+        .Fradata = FraData,
+        .TxtData = TxtData,
+        .lblEstado = lblEstado,
+        .SSTData = SSTData,
+        .CargarIcons = true,
+        .BuscarNumero = false,
+        .cmbOrden = cmbOrden,
+        .blnTxtIdDisabled = false,
+        .TxtAux1 = TxtAux1,
+        .TxtAux2 = TxtAux2,
+    });
+    // The first box holds the name: a cancel finds the record shown before by its MenuId.
+    mobjABM->setReloadKey(plan->campoid());
+    line = 6;
+    mobjABM->setKeyFieldsName({cmbOrden->Text()});
+    line = 7;
+    plan->MoveFirst(cmbOrden->Text());
+    mobjABM->DisplayFields();
+    padreVacio();
+    line = 8;
+    MostrarDatos();
+}
+
+void FrmPlanCuentas::AlDescargar()
+{
+    rsArbol.reset();
+}
+
+// ---- buttons ------------------------------------------------------------------------------
+
+void FrmPlanCuentas::cmdAbm_Click(int Index)
+{
+    Guard(QStringLiteral("cmdAbm_Click"), [&](long& line) {
+        line = 1;
+        if (Index == 9) {
+            Plan().GetImpresionPlanCuentas();
+            return;
+        }
+        line = 2;
+        const bool editando = ABM().IsEditing();
+        int intIndex = Index;
+        ABM().cmdABMClick(intIndex);
+        line = 3;
+        if (intIndex == 8) return;
+        padreVacio();
+        line = 4;
+        if (CmdABM(0)->text() == clsABM::Agregar && intIndex == 0) MostrarDatos();
+        // A completed cancel leaves the boxes and the tree usable, as a save does.
+        if (editando && intIndex == 1 && !ABM().IsEditing())
+            basFunciones::Sn_CtrlEnabled(FraData, QStringLiteral("01"));
+    });
+}
+
+void FrmPlanCuentas::padreVacio()
+{
+    // Left as Null, an item typed with an empty Padre would stand in no tree at all.
+    ClsPlanCuentas& plan = Plan();
+    if (plan.isNewRow() && plan.Campos(QStringLiteral("Padre")).isNull())
+        plan.setCampos(QStringLiteral("Padre"), vb::Variant(QString()));
+}
+
+// ---- the tree -----------------------------------------------------------------------------
+
+void FrmPlanCuentas::Tree_NodeClick(forms::TreeNode* Node)
+{
+    Guard(QStringLiteral("Tree_NodeClick"), [&](long& line) {
+        line = 1;
+        const forms::TreeNode* elegido = Tree->SelectedItem();
+        if (!Node || !elegido || elegido->Tag() == kRaiz) return;
+        line = 2;
+        // An item without children is looked for again at every click.
+        if (Node->Children() == 0) LoadTree(Node->Tag(), Node);
+        line = 3;
+        // While adding or editing the boxes hold what is being typed: the click only opens
+        // the branch.
+        if (ABM().IsEditing()) return;
+        Plan().GetByKey(std::int32_t(vb::Val(elegido->Key())));
+        ABM().DisplayFields();
+        padreVacio();
+        line = 4;
+        lblData(9)->setText(Plan().GetNombre(TxtData(5)->Text()));
+    });
+}
+
+void FrmPlanCuentas::MostrarDatos()
+{
+    Guard(QStringLiteral("MostrarDatos"), [this](long& line) {
+        line = 1;
+        BorrarArbol();
+        rsArbol.reset();
+        line = 2;
+        rsArbol = Plan().GetPlanCuentas();
+        line = 3;
+        if (rsArbol.RecordCount() == 0) return;
+        line = 4;
+        forms::TreeNode* raiz = Tree->Nodes().Add(kRaiz, QStringLiteral("Menu"), kCarpeta);
+        raiz->SetTag(kRaiz);
+        line = 5;
+        LoadTree(QString(), raiz);
+    });
+}
+
+void FrmPlanCuentas::LoadTree(const QString& strPadre, forms::TreeNode* objNodo)
+{
+    Guard(QStringLiteral("LoadTree"), [&](long& line) {
+        line = 1;
+        rsArbol.setFilter(strPadre.isEmpty() ? QStringLiteral("padre = '' ")
+                                             : QStringLiteral("padre = '") + comillas(strPadre) + QStringLiteral("'"));
+        line = 2;
+        forms::TreeNodes& nodos = Tree->Nodes();
+        ado::Field& id = rsArbol(QStringLiteral("menuid"));
+        ado::Field& real = rsArbol(QStringLiteral("nombrereal"));
+        ado::Field& nombre = rsArbol(QStringLiteral("nombre"));
+        for (rsArbol.MoveFirst(); !rsArbol.EOF(); rsArbol.MoveNext()) {
+            const QString clave = texto(id) + QStringLiteral("ID");
+            // Names that differ only in case share their children, which are there already.
+            if (nodos.Exists(clave)) continue;
+            forms::TreeNode* n = nodos.Add(objNodo, forms::tvwChild, clave, texto(real), kCarpeta);
+            n->SetTag(vb::CStr(basFunciones::ValorNoNulo(nombre)));
+        }
+        line = 3;
+        if (forms::TreeNode* raiz = nodos.Find(kRaiz)) raiz->SetExpanded(true);
+        line = 4;
+        // A level that failed may leave its filter; the next one sets its own.
+        rsArbol.setFilter(QString());
+    });
+}
+
+void FrmPlanCuentas::BorrarArbol()
+{
+    Guard(QStringLiteral("BorrarArbol"), [this] { Tree->Nodes().Clear(); });
 }

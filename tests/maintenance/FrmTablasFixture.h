@@ -74,6 +74,12 @@ protected:
     {
         auto* w = new FrmTablas;
         w->Parametro(tabla, clave, QString(), identity);
+        return Mostrar(w);
+    }
+    // A window made by the caller, loaded, in a sub-window, shown, active.
+    template <class Ventana>
+    Ventana* Mostrar(Ventana* w)
+    {
         w->Load();
         QMdiSubWindow* sub = area->addSubWindow(w);
         w->show();
@@ -83,19 +89,19 @@ protected:
         return w;
     }
 
-    QMdiSubWindow* Marco(FrmTablas* w) const { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
+    static QMdiSubWindow* Marco(MaintenanceWindow* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
 
     // Closes as the close box does; true when the window went.
-    bool Cerrar(FrmTablas* w)
+    static bool Cerrar(MaintenanceWindow* w)
     {
-        QPointer<FrmTablas> vivo(w);
+        QPointer<MaintenanceWindow> vivo(w);
         Marco(w)->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return vivo.isNull();
     }
 
     // A click of button i through the window's handler, as the button's Click reaches it.
-    static void Boton(FrmTablas* w, int i) { emit w->CmdABM(i)->clicked(); }
+    static void Boton(MaintenanceWindow* w, int i) { emit w->CmdABM(i)->clicked(); }
 
     static QStringList Columna(const grid::FlexGrid* g, int col)
     {

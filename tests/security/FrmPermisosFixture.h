@@ -10,6 +10,7 @@
 #include "platform/os/Paths.h"
 #include "security/FrmPermisos.h"
 #include "tests/security/ProfileDbFixture.h"
+#include "tests/security/TreeText.h"
 #include "tests/support/QtTestApp.h"
 
 #include <QCoreApplication>
@@ -120,20 +121,7 @@ protected:
     }
 
     // The tree depth first, one line per node: indent, key, text, tag, picture.
-    QStringList Arbol() const
-    {
-        QStringList out;
-        std::function<void(forms::TreeNode*, int)> walk = [&](forms::TreeNode* n, int depth) {
-            for (; n; n = n->Next()) {
-                out << QString(depth * 2, QLatin1Char(' ')) +
-                           QStringList{n->Key(), n->Text(), n->Tag(), n->Image()}.join(QLatin1Char('|'));
-                walk(n->Child(), depth + 1);
-            }
-        };
-        if (win->Tree->topLevelItemCount() > 0)
-            walk(static_cast<forms::TreeNode*>(win->Tree->topLevelItem(0)), 0);
-        return out;
-    }
+    QStringList Arbol() const { return TreeLines(win->Tree); }
 
     // The user list in order: text and small icon.
     QStringList Usuarios() const

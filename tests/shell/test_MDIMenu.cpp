@@ -247,6 +247,10 @@ TEST_F(MainWindowTest, CtrlF4AndTheCloseKeyCloseTheActiveChildWindow)
 // starts or asks. A connect to the wrong handler, or an item without a case, fails here.
 TEST_F(MainWindowTest, EveryMenuItemDoesItsOwnThingThroughItsAction)
 {
+    // The menu tree editor reads its table as it opens; the table is the main database's own.
+    Exec("CREATE TABLE Menu1 (MenuId INTEGER PRIMARY KEY AUTOINCREMENT, Nombre varchar(100) COLLATE NOCASE NULL,"
+         " NombreReal varchar(100) COLLATE NOCASE NULL, Padre varchar(100) COLLATE NOCASE NULL,"
+         " SistemaId int NULL, Borrado bit NOT NULL DEFAULT 0)");
     MDIMenu& w = Abrir();
     w.show();
     const QHash<QString, QString> efectos = {
