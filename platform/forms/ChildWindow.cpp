@@ -29,6 +29,11 @@ bool ChildWindow::Load()
     return !loadFailed_;
 }
 
+QSize ChildWindow::sizeHint() const
+{
+    return testAttribute(Qt::WA_Resized) ? size() : QWidget::sizeHint();
+}
+
 void ChildWindow::showEvent(QShowEvent* event)
 {
     Load();

@@ -28,6 +28,10 @@ public:
     bool Load();
     bool IsLoaded() const { return loaded_; }
 
+    // The size the window gave itself, once it did: a window placed in twips has no layout to
+    // ask, and would otherwise open at the smallest size.
+    QSize sizeHint() const override;
+
 protected:
     ChildWindow(const QString& formName, const QString& caption, QWidget* parent = nullptr,
                 const QString& originPrefix = QString());

@@ -5,6 +5,8 @@
 
 #include <QFile>
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -95,6 +97,21 @@ TEST_F(ChildWindowTest, AFailingLoadIsReportedWithTheWindowsOriginOnce) {
 
 // A window shown without its load (made outside the registry) still loads, before it shows,
 // and without a main window it simply has no skin.
+// A window laid out in twips opens in the MDI area at the size it gave itself.
+TEST_F(ChildWindowTest, OpensInTheWorkspaceAtTheSizeItGaveItself) {
+    QMdiArea area;
+    area.resize(1200, 900);
+    area.show();
+    auto* sized = new Probe;
+    sized->resize(700, 450);
+    QMdiSubWindow* sub = area.addSubWindow(sized);
+    sub->show();
+    EXPECT_EQ(sized->size(), QSize(700, 450));
+    auto* unsized = new Probe;
+    area.addSubWindow(unsized)->show();
+    EXPECT_EQ(unsized->size(), QSize(forms::ChildWindow::MinimumWidth, forms::ChildWindow::MinimumHeight));
+}
+
 TEST_F(ChildWindowTest, ShowingAnUnloadedWindowLoadsItFirst) {
     Probe w;
     w.show();
