@@ -179,12 +179,6 @@ ClsPlanCuentas& FrmPlanCuentas::Plan() const
 void FrmPlanCuentas::Form_Load()
 {
     basFunciones::SetTabIndex(this, 0, 2, 3, 0, 0);
-    tamano_ = size();
-}
-
-QSize FrmPlanCuentas::sizeHint() const
-{
-    return tamano_.isValid() ? tamano_ : MaintenanceWindow::sizeHint();
 }
 
 void FrmPlanCuentas::Form_Activate()

@@ -55,8 +55,6 @@ public:
     void LoadTree(const QString& strPadre, forms::TreeNode* objNodo);
     void BorrarArbol();
 
-    // The size the load gives it, which the main window's area opens it at.
-    QSize sizeHint() const override;
 
 signals:
     // Never raised.
@@ -73,5 +71,4 @@ private:
     // A new item whose Padre is still Null gets the empty text its box shows.
     void padreVacio();
 
-    QSize tamano_;
 };
