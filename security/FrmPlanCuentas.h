@@ -55,7 +55,6 @@ public:
     void LoadTree(const QString& strPadre, forms::TreeNode* objNodo);
     void BorrarArbol();
 
-
 signals:
     // Never raised.
     void Terminado(const QString& strTabla, std::int32_t Id);
@@ -70,5 +69,4 @@ private:
     ClsPlanCuentas& Plan() const;
     // A new item whose Padre is still Null gets the empty text its box shows.
     void padreVacio();
-
 };
