@@ -9,9 +9,9 @@
 
 #include <QLineEdit>
 
-namespace {
+#include <utility>
 
-const QString kGrabar = QStringLiteral("clsTablas | .Grabar");
+namespace {
 
 // Tables of other programs of the suite whose keys this object numbers itself.
 bool numeraSuClave(const QString& strTabla)
@@ -21,6 +21,11 @@ bool numeraSuClave(const QString& strTabla)
 }
 
 }  // namespace
+
+clsTablas::clsTablas(QString strOrigenGrabar, const maintenance::FieldRules& reglas)
+    : mstrOrigenGrabar(std::move(strOrigenGrabar)), mReglas(reglas)
+{
+}
 
 ado::Recordset& clsTablas::datos()
 {
@@ -94,7 +99,7 @@ bool clsTablas::Grabar()
             basConexiones::RoolbackT();
         if (rs.State() == ado::adStateOpen)
             rs.setActiveConnection(nullptr);
-        throw e.withOrigin(kGrabar);
+        throw e.withOrigin(mstrOrigenGrabar);
     }
 }
 

@@ -27,6 +27,9 @@ public:
     bool Load();
     bool IsLoaded() const { return loaded_; }
 
+    // The window holds an add or an edit not saved yet.
+    virtual bool IsEditing() const { return false; }
+
 protected:
     ChildWindow(const QString& formName, const QString& caption, QWidget* parent = nullptr,
                 const QString& originPrefix = QString());
