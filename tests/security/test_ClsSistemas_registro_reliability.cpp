@@ -48,22 +48,13 @@ protected:
 
     static void withDb(const QString& folder, const std::function<void(QSqlDatabase&)>& f)
     {
-        const QString cn = QStringLiteral("sistemas-") + QUuid::createUuid().toString();
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), cn);
-            db.setDatabaseName(folder + QStringLiteral("/principal.db"));
-            ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-            f(db);
-        }
-        QSqlDatabase::removeDatabase(cn);
+        testsecurity::WithDbFile(folder + QStringLiteral("/principal.db"), f);
     }
 
     QString Copy()
     {
-        const QString folder = tmp_.path() + QStringLiteral("/c") + QString::number(++copies_);
-        EXPECT_TRUE(QDir().mkpath(folder));
-        EXPECT_TRUE(QFile::copy(base_ + QStringLiteral("/principal.db"), folder + QStringLiteral("/principal.db")));
-        return folder;
+        return testsecurity::CopyDbFile(base_ + QStringLiteral("/principal.db"),
+                                        tmp_.path() + QStringLiteral("/c") + QString::number(++copies_));
     }
 
     // Every row of Sistemas as text, by key; the file checked whole.

@@ -9,7 +9,7 @@
 #include "shell/basGeneral.h"
 #include "shell/basUsuarios.h"
 #include "tests/support/Errors.h"
-#include "tests/support/SeamsFixture.h"
+#include "tests/shell/UsuariosFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -19,23 +19,18 @@ namespace {
 
 using testsupport::errorOf;
 
-class CambioClave : public testsupport::SeamsFixture {
+class CambioClave : public testshell::UsuariosFixture {
 protected:
     void SetUp() override
     {
-        SeamsFixture::SetUp();
+        UsuariosFixture::SetUp();
         if (HasFatalFailure())
             return;
-        juan = AddUser(QStringLiteral("JUAN"), QStringLiteral("Clave"));
         Grant(juan, {QStringLiteral("mnuSistema"), QStringLiteral("mnuSegCambiarClave")});
         ingreso = [](frmSplash& d) { Ingresar(d, QStringLiteral("JUAN"), QStringLiteral("Clave")); };
     }
 
-    QStringList Par()
-    {
-        return {Scalar("SELECT Password FROM Usuarios WHERE UsuarioId = ?", {juan}).toString(),
-                Scalar("SELECT Nro FROM Usuarios WHERE UsuarioId = ?", {juan}).toString()};
-    }
+    QStringList Par() { return UsuariosFixture::Par(juan); }
     int Cambios() { return Scalar("SELECT COUNT(*) FROM Auditoria WHERE AccionId = 3").toInt(); }
 
     // "Cambiar Clave" with the three boxes typed and "&Aceptar" pressed; what the dialog
@@ -65,7 +60,6 @@ protected:
         return r;
     }
 
-    int juan = 0;
 };
 
 TEST_F(CambioClave, TheDialogShowsTheSignedInUser)

@@ -69,22 +69,13 @@ protected:
 
     static void withDb(const QString& folder, const std::function<void(QSqlDatabase&)>& f)
     {
-        const QString cn = QStringLiteral("usuarios-") + QUuid::createUuid().toString();
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), cn);
-            db.setDatabaseName(folder + QStringLiteral("/seguridad.db"));
-            ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-            f(db);
-        }
-        QSqlDatabase::removeDatabase(cn);
+        testsecurity::WithDbFile(folder + QStringLiteral("/seguridad.db"), f);
     }
 
     QString Copy()
     {
-        const QString folder = tmp_.path() + QStringLiteral("/c") + QString::number(++copies_);
-        EXPECT_TRUE(QDir().mkpath(folder));
-        EXPECT_TRUE(QFile::copy(base_ + QStringLiteral("/seguridad.db"), folder + QStringLiteral("/seguridad.db")));
-        return folder;
+        return testsecurity::CopyDbFile(base_ + QStringLiteral("/seguridad.db"),
+                                        tmp_.path() + QStringLiteral("/c") + QString::number(++copies_));
     }
 
     // The file checked whole, and JUAN's row read back.
