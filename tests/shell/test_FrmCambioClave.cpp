@@ -3,6 +3,8 @@
 // CambioPassword's errors.
 
 #include "foundation/basConexiones.h"
+#include "foundation/basError.h"
+#include "platform/forms/FormBase.h"
 #include "foundation/clsSistema.h"
 #include "shell/FrmCambioClave.h"
 #include "shell/MDIMenu.h"
@@ -28,7 +30,14 @@ protected:
             return;
         Grant(juan, {QStringLiteral("mnuSistema"), QStringLiteral("mnuSegCambiarClave")});
         ingreso = [](frmSplash& d) { Ingresar(d, QStringLiteral("JUAN"), QStringLiteral("Clave")); };
+        // What reaches the central handler, which then shows it as ever.
+        forms::SetErrorHandler([this](const vb::ErrObject& e, const QString& origen, long linea) {
+            errores << e.Source + QStringLiteral(" @ ") + origen;
+            basError::ManejoErrores(e, origen, linea);
+        });
     }
+
+    QStringList errores;
 
     QStringList Par() { return UsuariosFixture::Par(juan); }
     int Cambios() { return Scalar("SELECT COUNT(*) FROM Auditoria WHERE AccionId = 3").toInt(); }
@@ -45,6 +54,7 @@ protected:
         if (!ventana)
             Abrir();
         cajas.clear();
+        errores.clear();
         Resultado r;
         cambioClave = [&](FrmCambioClave& d) {
             d.TxtData(1)->SetText(actual);
@@ -94,22 +104,26 @@ TEST_F(CambioClave, EachRefusalIsShownAndNothingIsWritten)
         const char* nueva;
         const char* repetida;
         const char* aviso;
+        const char* fuente;
     } casos[] = {
-        {"differ in case", "Clave", "nueva", "Nueva", "No es coincidente la nueva clave"},
-        {"repeat empty", "Clave", "nueva", "", "No es coincidente la nueva clave"},
-        {"empty", "Clave", "", "", "La contraseña no puede estar vacia"},
-        {"wrong current", "clave", "nueva", "nueva", "La contraseña anterior no es válida"},
-        {"current empty", "", "nueva", "nueva", "La contraseña anterior no es válida"},
-        {"leading blank", "Clave", " nueva", " nueva", "La contraseña no puede empezar ni terminar con espacios"},
-        {"trailing blank", "Clave", "nueva ", "nueva ", "La contraseña no puede empezar ni terminar con espacios"},
+        {"differ in case", "Clave", "nueva", "Nueva", "No es coincidente la nueva clave", "Calve Erronea"},
+        {"repeat empty", "Clave", "nueva", "", "No es coincidente la nueva clave", "Calve Erronea"},
+        {"empty", "Clave", "", "", "La contraseña no puede estar vacia", "Contraseña erronea"},
+        {"wrong current", "clave", "nueva", "nueva", "La contraseña anterior no es válida", "Contraseña erronea"},
+        {"current empty", "", "nueva", "nueva", "La contraseña anterior no es válida", "Contraseña erronea"},
+        {"leading blank", "Clave", " nueva", " nueva", "La contraseña no puede empezar ni terminar con espacios",
+         "Contraseña erronea"},
+        {"trailing blank", "Clave", "nueva ", "nueva ", "La contraseña no puede empezar ni terminar con espacios",
+         "Contraseña erronea"},
         {"outside the code page", "Clave", "nue\u0101va", "nue\u0101va",
-         "La contraseña contiene un carácter que no se puede guardar"},
+         "La contraseña contiene un carácter que no se puede guardar", "Contraseña erronea"},
     };
     const QStringList antes = Par();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.caso);
         const Resultado r = Cambiar(QString::fromUtf8(c.actual), QString::fromUtf8(c.nueva), QString::fromUtf8(c.repetida));
         EXPECT_EQ(r.cajasEstandar, QStringList{QString::fromUtf8(c.aviso)});
+        EXPECT_EQ(errores, QStringList{QString::fromUtf8(c.fuente) + QStringLiteral(" @ frmCambioClave.CmdData_Click")});
         EXPECT_TRUE(r.cajasPropias.isEmpty());
         EXPECT_FALSE(r.aceptado);
         // The dialog stays with what was typed.

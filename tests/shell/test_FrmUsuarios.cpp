@@ -81,6 +81,8 @@ TEST_F(UsuariosVentana, AUserAddedWithAPasswordSignsInWithIt)
     EXPECT_TRUE(u->TxtData(1)->hasFocus());
     EXPECT_TRUE(u->TxtPassword(0)->isVisible());
     EXPECT_EQ(u->TxtPassword(0)->Text(), "");
+    // The key box takes a key, which the server's own replaces.
+    Teclear(u->TxtData(0), QStringLiteral("77"));
     Teclear(u->TxtData(1), QStringLiteral("maria"));
     EXPECT_EQ(u->TxtData(1)->Text(), "MARIA") << "the name's mask upper-cases";
     Teclear(u->TxtData(3), QStringLiteral("Maria Mora"));
@@ -94,6 +96,8 @@ TEST_F(UsuariosVentana, AUserAddedWithAPasswordSignsInWithIt)
     EXPECT_EQ(Estado(u), kConsultando);
     const int maria = Scalar("SELECT UsuarioId FROM Usuarios WHERE Nombre = 'MARIA'").toInt();
     ASSERT_GT(maria, 0);
+    EXPECT_NE(maria, 77);
+    EXPECT_EQ(u->TxtData(0)->Text(), QString::number(maria));
     EXPECT_EQ(Clave(maria), clave);
     EXPECT_EQ(Scalar("SELECT ApellidoNombre FROM Usuarios WHERE UsuarioId = ?", {maria}).toString(), "MARIA MORA");
     // Back to browsing: the box is empty, the repeat box hidden, the grid reloaded without the pair.

@@ -6,11 +6,18 @@
 #include "foundation/basError.h"
 #include "foundation/clsSistema.h"
 #include "maintenance/FrmTablas.h"
+#include "platform/forms/ChildWindow.h"
+#include "security/FrmPermisos.h"
 #include "shell/frmSplash.h"
+
+#include <QPointer>
+
+#include <functional>
 
 namespace {
 
 using testshell::UsuariosFixture;
+using ChildWindowPtr = QPointer<forms::ChildWindow>;
 
 class Login : public UsuariosFixture {
 protected:
@@ -86,31 +93,71 @@ TEST_F(Login, TheSameUserAgainClosesNothing)
 TEST_F(Login, WhileAWindowAddsOrEditsNobodySignsIn)
 {
     Grant(juan, {QStringLiteral("mnuSistema"), QStringLiteral("mnuSegLogin")});
-    FrmUsuarios* u = Usuarios();
-    for (int boton : {0, 1}) {  // adding, editing
-        SCOPED_TRACE(boton);
-        Boton(u, boton);
-        ASSERT_TRUE(u->IsEditing());
-        Teclear(u->TxtData(3), QStringLiteral("sin grabar"));
+    struct Caso {
+        const char* caso;
+        std::function<ChildWindowPtr()> editar;  // opens a window and starts an add or edit in it
+        std::function<void(ChildWindowPtr)> terminar;
+    };
+    const Caso casos[] = {
+        {"user window adding",
+         [this] {
+             FrmUsuarios* u = Usuarios();
+             Boton(u, 0);
+             Teclear(u->TxtData(1), QStringLiteral("sin grabar"));
+             return ChildWindowPtr(u);
+         },
+         [this](ChildWindowPtr w) {
+             respuestas = {6};
+             Boton(static_cast<FrmUsuarios*>(w.data()), 1);
+         }},
+        {"user window editing",
+         [this] {
+             FrmUsuarios* u = Usuarios();
+             Boton(u, 1);
+             Teclear(u->TxtData(3), QStringLiteral("sin grabar"));
+             return ChildWindowPtr(u);
+         },
+         [this](ChildWindowPtr w) {
+             respuestas = {6};
+             Boton(static_cast<FrmUsuarios*>(w.data()), 1);
+         }},
+        {"profile editor editing",
+         [this] {
+             Consola().mnuPermisos_Click();
+             auto* p = qobject_cast<FrmPermisos*>(Consola().Hijo(QStringLiteral("FrmPermisos")));
+             EXPECT_TRUE(p);
+             // the console's own system, whose profile JUAN's grant made
+             for (int i = 0; i < p->CmbData(0)->ListCount(); ++i)
+                 if (p->CmbData(0)->ItemData(i) == testsupport::kSistemaId)
+                     p->CmbData(0)->SetListIndex(i);
+             p->cmdABM_Click(1);
+             return ChildWindowPtr(p);
+         },
+         [](ChildWindowPtr w) { static_cast<FrmPermisos*>(w.data())->cmdABM_Click(1); }},
+    };
+    Consola();  // the administrator signed in
+    Como(QStringLiteral("JUAN"), QStringLiteral("Clave"));
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caso);
+        const ChildWindowPtr w = c.editar();
+        ASSERT_TRUE(w && w->IsEditing());
         cajas.clear();
         const int mostrados = ingresosMostrados;
-        Como(QStringLiteral("JUAN"), QStringLiteral("Clave"));
         Consola().mnuSegLogin_Click();
         Cerrados();
         EXPECT_EQ(ingresosMostrados, mostrados) << "no sign-in dialog";
         EXPECT_EQ(Textos(true), QStringList{basError::Mensajes(5)});
         EXPECT_EQ(objSistema->Usuario, "ADMIN");
-        ASSERT_EQ(Consola().Hijo(QStringLiteral("FrmUsuarios")), u);
-        EXPECT_TRUE(u->IsEditing());
-        EXPECT_TRUE(u->TxtData(3)->Text().endsWith(QStringLiteral("SIN GRABAR")));
-        respuestas = {6};
-        Boton(u, 1);  // cancelled
+        ASSERT_TRUE(w) << "nothing closed";
+        EXPECT_TRUE(w->IsEditing());
+        c.terminar(w);
+        ASSERT_FALSE(w->IsEditing());
     }
-    // Once done, the sign-in goes ahead and the window the new user cannot reach closes.
+    // Once done, the sign-in goes ahead and the windows the new user cannot reach close.
     Consola().mnuSegLogin_Click();
     Cerrados();
     EXPECT_EQ(objSistema->Usuario, "JUAN");
-    EXPECT_EQ(Consola().Hijo(QStringLiteral("FrmUsuarios")), nullptr);
+    EXPECT_TRUE(Consola().Escritorio()->subWindowList().isEmpty());
 }
 
 }  // namespace
