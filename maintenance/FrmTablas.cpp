@@ -18,13 +18,7 @@ constexpr double kAncho = 8145;
 constexpr double kAlto = 6060;
 constexpr long kColorClave = 0x80000018;  // system colour 24, the tool-tip background
 
-struct Boton {
-    int indice;
-    const char* texto;
-    double left, top, width, height;
-    bool enBarra;  // inside fraABM, else on the window
-};
-constexpr Boton kBotones[] = {
+constexpr MaintenanceWindow::BotonABM kBotones[] = {
     {0, "&Agregar", 90, 135, 1050, 555, true},   {1, "&Editar", 1173, 135, 1050, 555, true},
     {3, "B&uscar", 2265, 135, 1050, 555, true},  {8, "&Salir", 6780, 135, 1050, 555, true},
     {4, "|<", 4515, 420, 390, 300, true},        {5, "<", 4515, 120, 390, 300, true},
@@ -62,37 +56,15 @@ void FrmTablas::construir()
     resize(forms::TwipsToPixels(kAncho - forms::TwipsLayout::DialogFrameWidth),
            forms::TwipsToPixels(kAlto - forms::TwipsLayout::DialogFrameHeight));
 
-    TxtAux1 = caja(this, QStringLiteral("TxtAux1"));
-    TxtAux2 = caja(this, QStringLiteral("TxtAux2"));
-    layout_.Place(TxtAux1, 3660, 0, 705, 285);
-    layout_.Place(TxtAux2, 4350, 0, 705, 285);
-    TxtAux1->hide();
-    TxtAux2->hide();
-
-    QFrame* orden = NuevoMarco(this, QStringLiteral("fraOrden_2"));
-    layout_.Place(orden, 60, -60, 8085, 525);
-    layout_.Place(etiqueta(orden, QStringLiteral("lblData_2"), QStringLiteral("Orden")), 105, 210, 705, 225);
-    cmbOrden = new forms::ComboBox(orden);
-    cmbOrden->setObjectName(QStringLiteral("cmbOrden"));
-    cmbOrden->setToolTip(QStringLiteral("Seleccione Tipo de Orden de Navegación"));
-    layout_.Place(cmbOrden, 720, 150, 2145, 315);
-    auto* estado = etiqueta(orden, QStringLiteral("lblEstado"), clsABM::Consultando);
-    lblEstado = estado;
-    layout_.Place(estado, 6480, 195, 1245, 270);
-
-    SSTData = new forms::TabPages(this);
-    SSTData->setObjectName(QStringLiteral("SSTData"));
-    SSTData->AddTab(QStringLiteral("Selección"));
-    SSTData->AddTab(QStringLiteral("Datos"));
-    layout_.Place(SSTData, 45, 480, 8055, 4710);
-
-    // Tab 1 shows the grid, tab 2 the fields.
-    QFrame* grilla = NuevoMarco(SSTData->Page(1), QStringLiteral("FraData_1"));
-    auto* fgr = new grid::FlexGrid(grilla);
-    fgr->setObjectName(QStringLiteral("FgrData_0"));
-    layout_.Place(fgr, 90, 195, 7605, 3720);
-
-    QFrame* campos = NuevoMarco(SSTData->Page(2), QStringLiteral("FraData_0"));
+    fraABM = CrearEsqueleto(layout_, {.aux1 = {3660, 0, 705, 285},
+                                      .aux2 = {4350, 0, 705, 285},
+                                      .orden = {60, -60, 8085, 525},
+                                      .estado = {6480, 195, 1245, 270},
+                                      .paginas = {45, 480, 8055, 4710},
+                                      .grilla = {90, 195, 7605, 3720},
+                                      .barra = {15, 5130, 8100, 765},
+                                      .botones = kBotones});
+    QWidget* campos = FraData(0);
     layout_.Place(etiqueta(campos, QStringLiteral("lblData_0"), QStringLiteral("Código")), 885, 1305, 705, 225);
     layout_.Place(caja(campos, QStringLiteral("TxtData_0")), 1620, 1290, 1275, 285);
     layout_.Place(etiqueta(campos, QStringLiteral("lblData_1"), QStringLiteral("Nombre")), 900, 1785, 705, 225);
@@ -100,20 +72,7 @@ void FrmTablas::construir()
     layout_.Place(etiqueta(campos, QStringLiteral("lblData_3"), QStringLiteral("Basico")), 900, 2235, 705, 225);
     layout_.Place(caja(campos, QStringLiteral("TxtData_2")), 1605, 2160, 1335, 285);
 
-    fraABM = NuevoMarco(this, QStringLiteral("fraABM"));
-    layout_.Place(fraABM, 15, 5130, 8100, 765);
-    for (const Boton& b : kBotones) {
-        auto* boton = new QPushButton(QString::fromUtf8(b.texto), b.enBarra ? static_cast<QWidget*>(fraABM) : this);
-        boton->setObjectName(QStringLiteral("CmdABM_%1").arg(b.indice));
-        // Enter on a focused button presses it, as the runtime's buttons do.
-        boton->setAutoDefault(true);
-        layout_.Place(boton, b.left, b.top, b.width, b.height);
-    }
-
-    CmdABM = forms::ControlArray<QPushButton>(this, QStringLiteral("CmdABM"));
-    FraData = forms::ControlArray<QWidget>(this, QStringLiteral("FraData"));
     TxtData = forms::ControlArray<forms::TextBox>(this, QStringLiteral("TxtData"));
-    FgrData = forms::ControlArray<grid::FlexGrid>(this, QStringLiteral("FgrData"));
     lblData = forms::ControlArray<QLabel>(this, QStringLiteral("lblData"));
     fraOrden = forms::ControlArray<QFrame>(this, QStringLiteral("fraOrden"));
 
@@ -126,11 +85,7 @@ void FrmTablas::construir()
 
 void FrmTablas::colocarEnPaginas()
 {
-    // Where the pages begin inside the window.
-    const QPoint origen = SSTData->pos() + SSTData->PageArea().topLeft();
-    const double x = forms::PixelsToTwips(origen.x());
-    const double y = forms::PixelsToTwips(origen.y());
-    for (QWidget* f : FraData.Elements()) layout_.Place(f, 150 - x, 960 - y, 7815, 4035);
+    ColocarEnPaginas(layout_, 150, 960, 7815, 4035);
 }
 
 // ---- load, activation, unload -------------------------------------------------------------
@@ -148,10 +103,7 @@ void FrmTablas::Parametro(const QString& strNombreTabla, const QString& strNombr
 
 void FrmTablas::Form_Load()
 {
-    // The frames over the tab control, the grid's over the fields'.
-    FraData(1)->lower();
-    FraData(0)->lower();
-    SSTData->lower();
+    OrdenarMarcos();
     // The skin has been applied by now, which may have changed the tabs' height.
     colocarEnPaginas();
     basFunciones::SetTabIndex(this, 0, 0, 0, 0, 0);
@@ -230,9 +182,6 @@ void FrmTablas::RecargarGrilla()
 
 void FrmTablas::AlDescargar()
 {
-    DataClass& datos = Objeto();
-    if (datos.rsEOF()) return;
-    const vb::Variant clave = datos.Campos(datos.campoid());
-    if (clave.isNull() || vb::CStr(clave).isEmpty()) return;
-    emit Terminado(mstrTabla, vb::CLng(clave));
+    std::int32_t lngId = 0;
+    if (ClaveMostrada(lngId)) emit Terminado(mstrTabla, lngId);
 }

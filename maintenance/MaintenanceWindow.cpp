@@ -7,7 +7,10 @@
 #include "platform/forms/FocusEvents.h"
 #include "platform/forms/KeyPreview.h"
 #include "platform/forms/MainWindow.h"
+#include "platform/forms/Measures.h"
+#include "platform/forms/TwipsLayout.h"
 #include "platform/grid/FlexGrid.h"
+#include "platform/skin/Skn.h"
 #include "platform/vb/ErrObject.h"
 #include "platform/vb/Runtime.h"
 
@@ -94,6 +97,86 @@ DataClass& MaintenanceWindow::Objeto() const
     return *mobjDatos;
 }
 
+// ---- building the controls ----------------------------------------------------------------
+
+QFrame* MaintenanceWindow::CrearEsqueleto(forms::TwipsLayout& layout, const Esqueleto& e)
+{
+    auto lugar = [&layout](QWidget* w, const QRectF& r) { layout.Place(w, r.left(), r.top(), r.width(), r.height()); };
+    TxtAux1 = new forms::TextBox(this);
+    TxtAux1->setObjectName(QStringLiteral("TxtAux1"));
+    TxtAux2 = new forms::TextBox(this);
+    TxtAux2->setObjectName(QStringLiteral("TxtAux2"));
+    lugar(TxtAux1, e.aux1);
+    lugar(TxtAux2, e.aux2);
+    TxtAux1->hide();
+    TxtAux2->hide();
+
+    QFrame* orden = NuevoMarco(this, QStringLiteral("fraOrden_2"));
+    lugar(orden, e.orden);
+    auto* titulo = new skin::SkinLabel(QStringLiteral("Orden"), orden);
+    titulo->setObjectName(QStringLiteral("lblData_2"));
+    layout.Place(titulo, 105, 210, 705, 225);
+    cmbOrden = new forms::ComboBox(orden);
+    cmbOrden->setObjectName(QStringLiteral("cmbOrden"));
+    cmbOrden->setToolTip(QStringLiteral("Seleccione Tipo de Orden de Navegación"));
+    layout.Place(cmbOrden, 720, 150, 2145, 315);
+    lblEstado = new skin::SkinLabel(clsABM::Consultando, orden);
+    lblEstado->setObjectName(QStringLiteral("lblEstado"));
+    lugar(lblEstado, e.estado);
+
+    SSTData = new forms::TabPages(this);
+    SSTData->setObjectName(QStringLiteral("SSTData"));
+    SSTData->AddTab(QStringLiteral("Selección"));
+    SSTData->AddTab(QStringLiteral("Datos"));
+    lugar(SSTData, e.paginas);
+    // Tab 1 shows the grid, tab 2 the fields.
+    auto* fgr = new grid::FlexGrid(NuevoMarco(SSTData->Page(1), QStringLiteral("FraData_1")));
+    fgr->setObjectName(QStringLiteral("FgrData_0"));
+    lugar(fgr, e.grilla);
+    NuevoMarco(SSTData->Page(2), QStringLiteral("FraData_0"));
+
+    QFrame* barra = NuevoMarco(this, QStringLiteral("fraABM"));
+    lugar(barra, e.barra);
+    for (const BotonABM& b : e.botones) {
+        auto* boton = new QPushButton(QString::fromUtf8(b.texto), b.enBarra ? static_cast<QWidget*>(barra) : this);
+        boton->setObjectName(QStringLiteral("CmdABM_%1").arg(b.indice));
+        // Enter on a focused button presses it, as the runtime's buttons do.
+        boton->setAutoDefault(true);
+        layout.Place(boton, b.left, b.top, b.width, b.height);
+    }
+    CmdABM = forms::ControlArray<QPushButton>(this, QStringLiteral("CmdABM"));
+    FraData = forms::ControlArray<QWidget>(this, QStringLiteral("FraData"));
+    FgrData = forms::ControlArray<grid::FlexGrid>(this, QStringLiteral("FgrData"));
+    return barra;
+}
+
+void MaintenanceWindow::OrdenarMarcos()
+{
+    FraData(1)->lower();
+    FraData(0)->lower();
+    SSTData->lower();
+}
+
+void MaintenanceWindow::ColocarEnPaginas(forms::TwipsLayout& layout, double left, double top,
+                                         double width, double height)
+{
+    // Where the pages begin inside the window; the skin may have changed the tabs' height.
+    const QPoint origen = SSTData->pos() + SSTData->PageArea().topLeft();
+    const double x = forms::PixelsToTwips(origen.x());
+    const double y = forms::PixelsToTwips(origen.y());
+    for (QWidget* f : FraData.Elements()) layout.Place(f, left - x, top - y, width, height);
+}
+
+bool MaintenanceWindow::ClaveMostrada(std::int32_t& Id)
+{
+    DataClass& datos = Objeto();
+    if (datos.rsEOF()) return false;
+    const vb::Variant clave = datos.Campos(datos.campoid());
+    if (clave.isNull() || vb::CStr(clave).isEmpty()) return false;
+    Id = vb::CLng(clave);
+    return true;
+}
+
 // ---- activation and unload ----------------------------------------------------------------
 
 void MaintenanceWindow::Form_Activate()
@@ -111,7 +194,7 @@ void MaintenanceWindow::Form_Unload(int& Cancel)
 {
     Guard(QStringLiteral("Form_Unload"), [&] {
         // The close box, like "&Salir", keeps an add or edit of a table that has rows.
-        if (mobjABM && mobjDatos && mobjABM->IsEditing() && !mobjDatos->rsEOF()) {
+        if (IsEditing()) {
             basUsuarios::MostrarMensaje(basError::Mensajes(5), 16, QString());
             Cancel = 1;
         }

@@ -23,14 +23,18 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QRectF>
 
+#include <cstdint>
 #include <memory>
+#include <span>
 
 class QCloseEvent;
 class QFrame;
 
 namespace forms {
 class ChildFrame;
+class TwipsLayout;
 }
 namespace grid {
 class FlexGrid;
@@ -40,6 +44,15 @@ class MaintenanceWindow : public forms::ChildWindow {
     Q_OBJECT
 public:
     ~MaintenanceWindow() override;
+
+    // One of the ten buttons: index, caption and place in twips, in the button bar or on
+    // the window itself.
+    struct BotonABM {
+        int indice;
+        const char* texto;
+        double left, top, width, height;
+        bool enBarra;
+    };
 
     // The families and controls of a maintenance window; a window fills what it has.
     forms::ControlArray<QPushButton> CmdABM;
@@ -53,6 +66,13 @@ public:
     QLabel* lblEstado = nullptr;
     forms::TextBox* TxtAux1 = nullptr;
     forms::TextBox* TxtAux2 = nullptr;
+
+    // The controller is adding or editing over a table that has rows: what the close box
+    // keeps. An add on an empty table holds nothing the window would refuse to drop.
+    bool IsEditing() const override
+    {
+        return mobjABM && mobjDatos && mobjABM->IsEditing() && !mobjDatos->rsEOF();
+    }
 
     // The activation has run for this opening.
     bool Activado() const { return mblnActivado; }
@@ -107,6 +127,28 @@ protected:
     // raises 91 here, reported by the handler that asked.
     clsABM& ABM() const;
     DataClass& Objeto() const;
+
+    // ---- building the controls ----
+    // Where a window puts, in twips, the controls every maintenance window has.
+    struct Esqueleto {
+        QRectF aux1, aux2;  // TxtAux1, TxtAux2, hidden
+        QRectF orden;       // fraOrden_2, the order bar: "Orden", cmbOrden and lblEstado
+        QRectF estado;      // lblEstado, in the order bar
+        QRectF paginas;     // SSTData, tab 1 "Selección" and tab 2 "Datos"
+        QRectF grilla;      // FgrData_0, in FraData_1 on tab 1
+        QRectF barra;       // fraABM, the button bar
+        std::span<const BotonABM> botones;
+    };
+    // Builds them, with FraData_0 (empty, on tab 2) for the window's fields, and fills the
+    // families CmdABM, FraData and FgrData. Returns the button bar.
+    QFrame* CrearEsqueleto(forms::TwipsLayout& layout, const Esqueleto& e);
+    // The frames over the tab strip, the grid's over the fields', as the load leaves them.
+    void OrdenarMarcos();
+    // The FraData frames lie on the tab pages; each goes where the window's twips put it.
+    void ColocarEnPaginas(forms::TwipsLayout& layout, double left, double top, double width,
+                          double height);
+    // Unload step 1: the key of the record shown, when the table has rows and it has one.
+    bool ClaveMostrada(std::int32_t& Id);
 
     // Opens the grid's current row (GetByKey of its column 0, then the display) and shows
     // tab 2; a key cell that is not a number raises 13 and loads nothing.

@@ -85,6 +85,7 @@ public:
     // Runs button Index in the current state; after an Agregar Index reads 1. Always true.
     // The focused bound control is written back first, so an access key saves what was typed.
     bool cmdABMClick(int& Index);
+    // A text box with no DataField is left to its window: never shown, written or masked.
     // Shows the working record in the bound controls (masks from the data object's
     // structure on the first call) and raises Display; on an empty table it starts an add
     // instead (from the browse state) or empties the fields (from the edit state).

@@ -134,6 +134,8 @@ void clsABM::DisplayFields()
             return;
         }
         for (forms::TextBox* t : m_.TxtData.Elements()) {
+            // A box bound to no column (a password typed anew) is the window's own.
+            if (forms::DataField(t).isEmpty()) continue;
             const vb::Variant valor = datos.Campos(forms::DataField(t));
             const QString v = valor.isNull() ? QString() : vb::Trim(vb::CStr(valor));
             const QString mascara = forms::Tag(t);
@@ -227,6 +229,10 @@ void clsABM::DataLostFocus(const QString& TipoControl, int Index)
         if (tipo == QLatin1String("txt")) {
             forms::TextBox* t = m_.TxtData(Index);
             const QString campo = forms::DataField(t);
+            if (campo.isEmpty()) {
+                forms::SetBackColor(t, kBlanco);
+                return;
+            }
             // How a user empties a column: the text "Null", exactly.
             if (t->Text() == QLatin1String("Null")) {
                 datos.setCampos(campo, vb::Variant::Null());

@@ -10,9 +10,9 @@
 
 #include <QLineEdit>
 
-namespace {
+#include <utility>
 
-const QString kGrabar = QStringLiteral("clsTablas | .Grabar");
+namespace {
 
 // Tables of other programs of the suite whose keys this object numbers itself.
 bool numeraSuClave(const QString& strTabla)
@@ -22,6 +22,11 @@ bool numeraSuClave(const QString& strTabla)
 }
 
 }  // namespace
+
+clsTablas::clsTablas(QString strOrigenGrabar, const maintenance::FieldRules& reglas)
+    : mstrOrigenGrabar(std::move(strOrigenGrabar)), mReglas(reglas)
+{
+}
 
 ado::Recordset& clsTablas::datos()
 {
@@ -91,7 +96,7 @@ bool clsTablas::Grabar()
         // back only a transaction this save began.
         if (rs.State() == ado::adStateOpen)
             rs.setActiveConnection(nullptr);
-        throw e.withOrigin(kGrabar);
+        throw e.withOrigin(mstrOrigenGrabar);
     }
 }
 

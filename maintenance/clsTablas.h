@@ -13,6 +13,8 @@
 // Logically deleted rows are never left out.
 class clsTablas : public DataClass {
 public:
+    clsTablas() = default;
+
     QString ModuloName() const override { return QStringLiteral("clsTablas"); }
 
     void Parametro(const QString& strNombreTabla, const QString& strNombreId,
@@ -56,18 +58,25 @@ public:
 
     QString PosicionarTxt(const QString& strTabla, const QString& strID) override;
 
-private:
+protected:
+    // For a copy fixed to one table: the origin its save adds to an error's trail, and how
+    // it writes a field.
+    clsTablas(QString strOrigenGrabar, const maintenance::FieldRules& reglas);
+
+    // The working recordset, made (new and closed) the first time a member needs it.
+    ado::Recordset& datos();
+    const maintenance::TableNavigator& Navegador() const { return mNavegador; }
     // Receivers 1 to n of the next lookup.
     static void recibir(std::initializer_list<QLineEdit*> cajas);
     // The working recordset is open (it has fields), so a lookup may move it.
     bool abierto();
+
+private:
     // The three-column lookups, by key (FindCod) or by the code column (FindNom).
     void buscarTres(QLineEdit* txt1, QLineEdit* txt2, QLineEdit* txt3, const QString& strTexto,
                     const QString& strCampo, bool blnPorCodigo);
 
-    // The working recordset, made (new and closed) the first time a member needs it.
-    ado::Recordset& datos();
-
+    QString mstrOrigenGrabar = QStringLiteral("clsTablas | .Grabar");
     QString mstrTabla;
     QString mstrId;
     maintenance::TableNavigator mNavegador;

@@ -60,6 +60,7 @@ public:
     ado::Recordset rsUsuariosPerfil;     // GetUsuarios of the chosen profile: the user list
     ado::Recordset rsUsuariosSeleccion;  // its copy, toggled; the save's rsUsuario
     bool blnEditando = false;
+    bool IsEditing() const override { return blnEditando; }
 
     // ---- handlers ----
     void Form_Unload();

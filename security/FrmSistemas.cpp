@@ -178,10 +178,7 @@ void FrmSistemas::Parametro(const QString& strNombreTabla, const QString& strNom
 
 void FrmSistemas::Form_Load()
 {
-    // The tab strip beneath both pages, the grid's page over the fields'.
-    FraData(1)->lower();
-    FraData(0)->lower();
-    SSTData->lower();
+    OrdenarMarcos();
     // The skin has been applied by now, which may have changed the tabs' height.
     colocarEnPaginas();
     basFunciones::SetTabIndex(this, 0, 0, 0, 0, 0);

@@ -4,6 +4,7 @@
 #include "foundation/basGeneral.h"
 #include "foundation/basUsuarios.h"
 #include "foundation/clsSistema.h"
+#include "platform/forms/ChildWindow.h"
 #include "platform/forms/WindowRegistry.h"
 #include "platform/os/Paths.h"
 #include "platform/skin/Skn.h"
@@ -358,7 +359,43 @@ void MDIMenu::mnuArbol_Click()
 
 void MDIMenu::mnuSegLogin_Click()
 {
+    // Nobody else signs in over an add or edit not saved yet.
+    bool editando = false;
+    Guard(QStringLiteral("mnuSegLogin_Click"), [this, &editando] {
+        for (QMdiSubWindow* sub : workspace_->subWindowList()) {
+            const auto* hijo = qobject_cast<const forms::ChildWindow*>(sub->widget());
+            editando = editando || (hijo && hijo->IsEditing());
+        }
+        if (editando)
+            basUsuarios::MostrarMensaje(basError::Mensajes(5), forms::MsgBoxStyle::Critical, QString());
+    });
+    if (editando)
+        return;
+    const int antes = objSistema ? objSistema->UsuarioId : 0;
     signIn(QStringLiteral("mnuSegLogin_Click"));
+    if (objSistema && objSistema->UsuarioId != antes)
+        Guard(QStringLiteral("mnuSegLogin_Click"), [this] { closeUnreachableChildren(); });
+}
+
+void MDIMenu::closeUnreachableChildren()
+{
+    for (QMdiSubWindow* sub : workspace_->subWindowList()) {
+        const auto* hijo = qobject_cast<const forms::ChildWindow*>(sub->widget());
+        if (!hijo)
+            continue;
+        // A window no menu item shows stays; one the new user can reach from a menu stays.
+        bool conItem = false;
+        bool alcanzable = false;
+        for (const MainMenuItem& item : MainMenuItems) {
+            if (!item.window || hijo->FormName() != QLatin1String(item.window))
+                continue;
+            conItem = true;
+            const WindowControl* c = menu_.Find(QString::fromUtf8(item.name), item.index);
+            alcanzable = alcanzable || (c && c->Reachable());
+        }
+        if (conItem && !alcanzable)
+            sub->close();
+    }
 }
 
 void MDIMenu::mnuSegCambiarClave_Click()

@@ -101,6 +101,9 @@ private:
     // Shows the sign-in dialog modally and, on success, who signed in on the status bar;
     // the program ends unless a sign-in succeeds or an earlier one stands.
     void signIn(const QString& handler);
+    // After another user signed in: closes each child window whose menu item that user
+    // cannot reach. A window no menu item shows stays.
+    void closeUnreachableChildren();
     void unregister();
     // Where the "Cambiar Skin" box opens.
     QString skinFolder() const;

@@ -20,6 +20,7 @@ MenuModel* g_mainMenu = nullptr;
 
 const QString kVerifyOrigin = QStringLiteral("basUsuarios.VrificaUsuario");
 const QString kAuditOrigin = QStringLiteral("basUsuarios.GrabarAuditoria");
+const QString kChangeOrigin = QStringLiteral("basUsuarios.CambioPassword");
 
 const QString kSystemSql = QStringLiteral("SELECT * FROM Sistemas WHERE Nombre = ?");
 const QString kParametersSql = QStringLiteral("SELECT * FROM Parametros");
@@ -33,6 +34,8 @@ const QString kGrantsSql = QStringLiteral(
     " INNER JOIN PerfilesUsuarios ON PerfilesMenu.PerfilId = PerfilesUsuarios.PerfilId"
     " INNER JOIN Usuarios ON PerfilesUsuarios.UsuarioId = Usuarios.UsuarioId"
     " WHERE PerfilesUsuarios.SistemaId = ? AND PerfilesUsuarios.UsuarioId = ?");
+const QString kUserByIdSql = QStringLiteral("SELECT * FROM Usuarios WHERE UsuarioId = ?");
+const QString kPasswordSql = QStringLiteral("UPDATE Usuarios SET Password = ?, Nro = ? WHERE UsuarioId = ?");
 const QString kAuditSql = QStringLiteral(
     "INSERT INTO Auditoria (Sistemaid, UsuarioId, Terminal, Fecha, AccionId, Valor1, Valor2)"
     " VALUES (?, ?, ?, ?, ?, ?, ?)");
@@ -122,17 +125,24 @@ bool isBlank(const vb::Variant& v)
     return v.isNull() || v.isEmpty() || v.toString().isEmpty();
 }
 
+// The audit insert on Conexion, inside whatever transaction is open there.
+void insertAudit(std::int32_t sistemaId, std::int32_t usuarioId, const QString& terminal,
+                 int intAccionId, const QString& strValor1, const QString& strValor2)
+{
+    basConexiones::Conexion.Execute(
+        kAuditSql,
+        {vb::Variant(static_cast<int>(sistemaId)), vb::Variant(static_cast<int>(usuarioId)),
+         textValue(terminal), vb::Variant(vb::Now()), vb::Variant(intAccionId),
+         textValue(auditText(strValor1)), textValue(auditText(strValor2))});
+}
+
 void writeAudit(std::int32_t sistemaId, std::int32_t usuarioId, const QString& terminal,
                        int intAccionId, const QString& strValor1, const QString& strValor2)
 {
     try {
         // A transaction someone else has open makes BeginT refuse, and stays alone.
         TransactionScope transaccion(currentContext().strBaseSistema);
-        basConexiones::Conexion.Execute(
-            kAuditSql,
-            {vb::Variant(static_cast<int>(sistemaId)), vb::Variant(static_cast<int>(usuarioId)),
-             textValue(terminal), vb::Variant(vb::Now()), vb::Variant(intAccionId),
-             textValue(auditText(strValor1)), textValue(auditText(strValor2))});
+        insertAudit(sistemaId, usuarioId, terminal, intAccionId, strValor1, strValor2);
         transaccion.Commit();
     }
     VB_RERAISE(kAuditOrigin)
@@ -311,6 +321,73 @@ void GrabarAuditoria(int intAccionId, const QString& strValor1, const QString& s
     }
     writeAudit(sis->intSistemaId, sis->UsuarioId, sis->Terminal, intAccionId, strValor1,
                       strValor2);
+}
+
+void AuditInOpenTransaction(int intAccionId, const QString& strValor1, const QString& strValor2)
+{
+    try {
+        const clsSistema& sis = currentContext();
+        if (!basConexiones::TransaccionAbierta())
+            vb::RaiseRuntime(vb::ErrNumber::ObjectNotSet);
+        insertAudit(sis.intSistemaId, sis.UsuarioId, sis.Terminal, intAccionId, strValor1, strValor2);
+    }
+    VB_RERAISE(kAuditOrigin)
+}
+
+QString ClaveNoAdmitida(const QString& strPassword)
+{
+    if (vb::Trim(strPassword) != strPassword)
+        return QStringLiteral("La contraseña no puede empezar ni terminar con espacios");
+    for (const QChar c : strPassword)
+        if (vb::ToAnsiCode(c) < 0)
+            return QStringLiteral("La contraseña contiene un carácter que no se puede guardar");
+    return QString();
+}
+
+int LargoMaximoClave(const QString& strBaseDatos)
+{
+    ado::Recordset rs = basConexiones::GetRs(QStringLiteral("SELECT * FROM Usuarios WHERE 1 = 0"),
+                                             false, strBaseDatos);
+    const long largo = rs.Fields(QStringLiteral("Password")).DefinedSize();
+    // A text without a stated length reports none, or more than a box can hold.
+    return largo > 0 && largo <= 65535 ? int(largo / 4) : 0;
+}
+
+int CambioPassword(const QString& strPasswordNueva, const vb::Variant& vntPasswordActual)
+{
+    try {
+        if (strPasswordNueva.isEmpty())
+            return CambioClaveVacia;
+        if (const QString motivo = ClaveNoAdmitida(strPasswordNueva); !motivo.isEmpty())
+            throw vb::ErrObject(vb::ErrNumber::Validation, QStringLiteral("Contraseña erronea"), motivo);
+        const clsSistema& sis = currentContext();
+        const vb::Variant id(static_cast<int>(sis.UsuarioId));
+
+        // The check and the change hold together: a second console changing this password
+        // meanwhile waits, then checks against what the first one stored. The audit row goes
+        // in the same transaction, so the new pair is there exactly when its row is.
+        TransactionScope transaccion(sis.strBaseSistema, TransactionScope::WriteFromStart);
+        ado::Recordset rs = basConexiones::Conexion.Execute(kUserByIdSql, {id});
+        const vb::Variant clave = rs("Password").Value();
+        const vb::Variant llave = rs("Nro").Value();
+        if (clave.isNull() || llave.isNull())
+            vb::RaiseRuntime(vb::ErrNumber::InvalidUseOfNull);
+        if (basGeneral::FG_Descencripta(clave.toString(), llave.toString()) != vb::CStr(vntPasswordActual))
+            return CambioClaveActualErronea;
+        rs.reset();
+
+        const QString nueva = basGeneral::FG_Encripta(strPasswordNueva);
+        long cambiadas = 0;
+        basConexiones::Conexion.Execute(kPasswordSql, {vb::Variant(nueva), vb::Variant(basGeneral::LlaveEncripta), id},
+                                        &cambiadas);
+        if (cambiadas != 1)
+            throw vb::ErrObject(vb::ErrNumber::ConcurrencyViolation, QString(),
+                                QStringLiteral("El usuario ya no existe"));
+        AuditInOpenTransaction(AccionCambioClave, QString(), QString());
+        transaccion.Commit();
+        return CambioOk;
+    }
+    VB_RERAISE(kChangeOrigin)
 }
 
 }  // namespace basUsuarios

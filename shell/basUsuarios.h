@@ -3,6 +3,8 @@
 // Sign-in with menu rights, and the audit trail (module basUsuarios; the program-wide
 // message box of the same module lives in foundation/basUsuarios.h).
 
+#include "platform/vb/Variant.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -19,6 +21,13 @@ enum ResultadoIngreso : std::int16_t {
     IngresoUsuarioInexistente = 3,    // no such user, or logically deleted
     IngresoSinUsuario = 4,            // empty user name
     IngresoUsuarioDeshabilitado = 5,
+};
+
+// Results of CambioPassword.
+enum ResultadoCambioClave : std::int16_t {
+    CambioOk = 0,
+    CambioClaveActualErronea = 1,
+    CambioClaveVacia = 2,
 };
 
 // Action codes of the audit trail.
@@ -54,5 +63,26 @@ int VrificaUsuario(const QString& strUsuario, const QString& strPassword);
 // are kept cut to their columns, with control and format characters as "?".
 // Must not be called while another transaction is open.
 void GrabarAuditoria(int intAccionId, const QString& strValor1, const QString& strValor2);
+
+// The same row on Conexion, inside the transaction the caller has open on the security
+// database, so that it stands or falls with the caller's own change. Without an open
+// transaction it raises 91 and writes nothing.
+void AuditInOpenTransaction(int intAccionId, const QString& strValor1, const QString& strValor2);
+
+// Why a new password could never sign in once stored: blanks at either end (sign-in trims
+// what is typed) or a character the scramble cannot store. "" when it can be stored.
+QString ClaveNoAdmitida(const QString& strPassword);
+
+// The longest password the Password column of Usuarios keeps scrambled (up to four
+// characters each) on the database ("" the main one); 0 when the column sets no limit.
+int LargoMaximoClave(const QString& strBaseDatos);
+
+// Changes the signed-in user's password on the security database: CambioClaveVacia for an
+// empty new password (nothing read), CambioClaveActualErronea when the current one does not
+// match (nothing written), else CambioOk with the new pair and an audit row (action 3)
+// committed together. A new password ClaveNoAdmitida refuses raises error 1 (source
+// "Contraseña erronea"); a missing row or a Null Password or Nro raises and writes nothing.
+// objSistema does not change. Failures are re-raised with " | basUsuarios.CambioPassword".
+int CambioPassword(const QString& strPasswordNueva, const vb::Variant& vntPasswordActual);
 
 }  // namespace basUsuarios

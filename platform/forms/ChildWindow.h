@@ -31,6 +31,8 @@ public:
     // The size the window gave itself, once it did: a window placed in twips has no layout to
     // ask, and would otherwise open at the smallest size.
     QSize sizeHint() const override;
+    // The window holds an add or an edit not saved yet.
+    virtual bool IsEditing() const { return false; }
 
 protected:
     ChildWindow(const QString& formName, const QString& caption, QWidget* parent = nullptr,

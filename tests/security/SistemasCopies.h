@@ -5,17 +5,15 @@
 // own; Rows reads a copy's Sistemas whole, after checking the file.
 
 #include "db/Schema.h"
+#include "tests/security/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QFile>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QUuid>
 
 #include <functional>
 
@@ -39,22 +37,13 @@ protected:
 
     static void withDb(const QString& folder, const std::function<void(QSqlDatabase&)>& f)
     {
-        const QString cn = QStringLiteral("sistemas-") + QUuid::createUuid().toString();
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), cn);
-            db.setDatabaseName(folder + QStringLiteral("/principal.db"));
-            ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-            f(db);
-        }
-        QSqlDatabase::removeDatabase(cn);
+        testsecurity::WithDbFile(folder + QStringLiteral("/principal.db"), f);
     }
 
     QString Copy()
     {
-        const QString folder = tmp_.path() + QStringLiteral("/c") + QString::number(++copies_);
-        EXPECT_TRUE(QDir().mkpath(folder));
-        EXPECT_TRUE(QFile::copy(base_ + QStringLiteral("/principal.db"), folder + QStringLiteral("/principal.db")));
-        return folder;
+        return testsecurity::CopyDbFile(base_ + QStringLiteral("/principal.db"),
+                                        tmp_.path() + QStringLiteral("/c") + QString::number(++copies_));
     }
 
     // Every row of Sistemas as text, by key; the file checked whole.

@@ -11,9 +11,7 @@
 #include "platform/vb/ErrObject.h"
 
 #include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
-#include <QUuid>
 
 using namespace plancuentastest;
 using testsecurity::Outcome;
@@ -67,23 +65,14 @@ protected:
 
     static void withDb(const QString& folder, const std::function<void(QSqlDatabase&)>& f)
     {
-        const QString cn = QStringLiteral("consolas-") + QUuid::createUuid().toString();
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), cn);
-            db.setDatabaseName(folder + QStringLiteral("/principal.db"));
-            EXPECT_TRUE(db.open());
-            f(db);
-        }
-        QSqlDatabase::removeDatabase(cn);
+        testsecurity::WithDbFile(folder + QStringLiteral("/principal.db"), f);
     }
 
     // A fresh copy of the base database; returns its folder.
     QString Copy()
     {
-        const QString folder = tmp_.path() + QStringLiteral("/c") + QString::number(++copies_);
-        EXPECT_TRUE(QDir().mkpath(folder));
-        EXPECT_TRUE(QFile::copy(base_ + QStringLiteral("/principal.db"), folder + QStringLiteral("/principal.db")));
-        return folder;
+        return testsecurity::CopyDbFile(base_ + QStringLiteral("/principal.db"),
+                                        tmp_.path() + QStringLiteral("/c") + QString::number(++copies_));
     }
 
     // Every row of Menu1, after checking that the file is whole.

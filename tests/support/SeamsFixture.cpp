@@ -50,9 +50,12 @@ void SeamsFixture::SetUp()
                 ingreso(*splash);
             return splash->IngresoCorrecto() ? QDialog::Accepted : QDialog::Rejected;
         }
-        if (qobject_cast<FrmCambioClave*>(d)) {
+        if (auto* cambio = qobject_cast<FrmCambioClave*>(d)) {
             ++cambiosClaveMostrados;
-            return QDialog::Rejected;
+            if (!cambioClave)
+                return QDialog::Rejected;
+            cambioClave(*cambio);
+            return cambio->result();
         }
         ADD_FAILURE() << "unexpected modal dialog " << d->metaObject()->className();
         return 0;

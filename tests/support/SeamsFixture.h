@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 
+class FrmCambioClave;
 class MDIMenu;
 class frmSplash;
 
@@ -55,6 +56,8 @@ protected:
     QList<long> respuestas;
     std::function<void(frmSplash&)> ingreso;
     int ingresosMostrados = 0;
+    // Drives the password dialog when set; else it is cancelled at once.
+    std::function<void(FrmCambioClave&)> cambioClave;
     int cambiosClaveMostrados = 0;
     int finesPrograma = 0;
     int impresorasMostradas = 0;

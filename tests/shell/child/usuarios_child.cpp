@@ -1,0 +1,142 @@
+// A user's password stored in a process of its own, as one console stores it, for the tests
+// that end the process part-way through.
+//
+//   usuarios_child FOLDER DATABASE ACCION ID CLAVE [stop K] [seguir]
+//
+// ACCION "grabar": the user window (offscreen) opens user ID from its grid, and saves CLAVE
+// typed as the full name and twice as the password. "cambio": user ID, signed in, changes
+// the password it has to CLAVE in the password dialog. DATABASE is both the main and the
+// security database. Counting starts as "&Grabar" or "&Aceptar" is pressed (see
+// StatementHook.h). "seguir" goes on saving without end, CLAVE followed by the number after
+// CLAVE in the password stored now, plus 1, 2, 3 ..., and a line "guardado N" after each,
+// until it is killed. The end is "ok" (exit 0) or "error NUMBER SOURCE" (exit 1).
+
+#include "foundation/FrmMsg.h"
+#include "foundation/basConexiones.h"
+#include "foundation/clsSistema.h"
+#include "platform/forms/BoundControls.h"
+#include "platform/forms/FormBase.h"
+#include "platform/forms/Forms.h"
+#include "platform/grid/FlexGrid.h"
+#include "shell/FrmCambioClave.h"
+#include "shell/FrmUsuarios.h"
+#include "shell/basGeneral.h"
+#include "tests/security/child/StatementHook.h"
+
+#include <QApplication>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// The password the user has now, as the tests set it up and the last save left it.
+QString claveActual(int id)
+{
+    ado::Recordset rs = basConexiones::GetRs(QStringLiteral("SELECT Password, Nro FROM Usuarios WHERE UsuarioId = ?"),
+                                             false, QString(), {vb::Variant(id)});
+    return basGeneral::FG_Descencripta(rs("Password").Value().toString(), rs("Nro").Value().toString());
+}
+
+void abrirFila(FrmUsuarios& w, int id)
+{
+    grid::FlexGrid* g = w.FgrData(0);
+    for (int r = 1; r < g->Rows(); ++r)
+        if (g->TextMatrix(r, 0) == QString::number(id))
+            g->SetRow(r);
+    w.fgrData_DblClick();
+}
+
+// One save through the window's handlers; true when it went back to browsing.
+bool grabar(FrmUsuarios& w, int id, const QString& clave)
+{
+    abrirFila(w, id);
+    w.cmdAbm_Click(1);
+    w.TxtData(3)->SetText(clave);
+    forms::SetDataChanged(w.TxtData(3), true);
+    w.TxtData_LostFocus(3);
+    w.TxtData(2)->SetText(clave);
+    w.TxtPassword(0)->SetText(clave);
+    childhook::armed = true;
+    w.cmdAbm_Click(0);
+    childhook::armed = false;
+    return !w.IsEditing();
+}
+
+bool cambiar(int id, const QString& clave)
+{
+    FrmCambioClave d;
+    d.TxtData(1)->SetText(claveActual(id));
+    d.TxtData(2)->SetText(clave);
+    d.TxtData(3)->SetText(clave);
+    childhook::armed = true;
+    d.CmdData_Click(0);
+    childhook::armed = false;
+    return d.result() == QDialog::Accepted;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    const QStringList a = app.arguments();
+    if (a.size() < 6) {
+        std::fprintf(stderr, "usage: usuarios_child FOLDER DATABASE ACCION ID CLAVE\n");
+        return 2;
+    }
+    bool seguir = false;
+    for (int i = 6; i < a.size(); ++i) {
+        if (!childhook::takeOption(a, i) && a[i] == QLatin1String("seguir"))
+            seguir = true;
+    }
+    childhook::install();
+
+    objSistema = new clsSistema;
+    objSistema->StrServer = a[1];
+    objSistema->strBase = a[2];
+    objSistema->strBaseSistema = a[2];
+    objSistema->intSistemaId = 1;
+    objSistema->Terminal = QStringLiteral("hijo");
+    basConexiones::CadenaConexion = basConexiones::ArmarCadena(a[1], QStringLiteral("sa"), QString(), a[2]);
+    const int id = a[4].toInt();
+    objSistema->UsuarioId = std::int16_t(id);
+
+    // A refusal or a failure reaches the handler: say it and end.
+    forms::SetErrorHandler([](const vb::ErrObject& e, const QString& origin, long) {
+        std::printf("error %ld %s / %s\n", e.Number, e.Source.toUtf8().constData(), origin.toUtf8().constData());
+        std::fflush(stdout);
+        std::_Exit(1);
+    });
+    forms::seams().showModal = [](QDialog* d) {
+        if (auto* msg = qobject_cast<FrmMsg*>(d))
+            msg->Respuesta = 1;
+        return 1;
+    };
+
+    std::unique_ptr<FrmUsuarios> w;
+    if (a[3] == QLatin1String("grabar")) {
+        w = std::make_unique<FrmUsuarios>();
+        w->Load();
+        w->show();
+        w->Form_Activate();
+    }
+    const QString actual = claveActual(id);
+    int n = seguir && actual.startsWith(a[5]) ? actual.mid(a[5].size()).toInt() : 0;
+    for (;;) {
+        const QString clave = seguir ? a[5] + QString::number(++n) : a[5];
+        const bool ok = w ? grabar(*w, id, clave) : cambiar(id, clave);
+        if (!ok) {
+            std::printf("error 0 not saved\n");
+            return 1;
+        }
+        if (!seguir)
+            break;
+        std::printf("guardado %d\n", n);
+        std::fflush(stdout);
+    }
+    std::printf("ok\n");
+    return 0;
+}

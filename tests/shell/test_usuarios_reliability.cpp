@@ -1,0 +1,194 @@
+// A user's password as it is stored when the process storing it dies: a save of the user
+// window and a password change, each ended after every statement in turn and killed at
+// random moments. The row holds the old pair or the new one, never half of each, and a
+// password change has its audit row exactly when its pair is there.
+
+#include "db/Schema.h"
+#include "shell/basGeneral.h"
+#include "tests/security/ChildProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QUuid>
+
+#include <functional>
+
+namespace {
+
+using testsecurity::Outcome;
+
+constexpr int kJuan = 2;
+
+// What the row of JUAN holds: the password its pair unscrambles to, its full name, and the
+// password changes audited.
+struct Estado {
+    QString clave;
+    QString nombre;
+    int cambios = 0;
+    bool operator==(const Estado&) const = default;
+};
+
+void PrintTo(const Estado& e, std::ostream* os)
+{
+    *os << e.clave.toStdString() << " / " << e.nombre.toStdString() << " / " << e.cambios;
+}
+
+class UsuariosReliability : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(tmp_.isValid());
+        base_ = tmp_.path() + QStringLiteral("/base");
+        ASSERT_TRUE(QDir().mkpath(base_));
+        const QString clave = basGeneral::FG_Encripta(QStringLiteral("C0"));
+        const QString llave = basGeneral::LlaveEncripta;
+        withDb(base_, [&](QSqlDatabase& db) {
+            QString error;
+            ASSERT_TRUE(db::applySqliteSchema(db, db::Database::Security, &error)) << error.toStdString();
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre) VALUES (1, 'SEGURIDAD')")));
+            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Parametros (EmpresaId, Empresa) VALUES (1, 'E')")));
+            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Usuarios (UsuarioId, Nombre, ApellidoNombre) VALUES (1, 'ADMIN', 'A')")));
+            ASSERT_TRUE(q.prepare(QStringLiteral("INSERT INTO Usuarios (UsuarioId, Nombre, ApellidoNombre, Password, Nro)"
+                                                 " VALUES (2, 'JUAN', 'C0', ?, ?)")));
+            q.addBindValue(clave);
+            q.addBindValue(llave);
+            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
+        });
+    }
+
+    static void withDb(const QString& folder, const std::function<void(QSqlDatabase&)>& f)
+    {
+        testsecurity::WithDbFile(folder + QStringLiteral("/seguridad.db"), f);
+    }
+
+    QString Copy()
+    {
+        return testsecurity::CopyDbFile(base_ + QStringLiteral("/seguridad.db"),
+                                        tmp_.path() + QStringLiteral("/c") + QString::number(++copies_));
+    }
+
+    // The file checked whole, and JUAN's row read back.
+    static Estado Leer(const QString& folder)
+    {
+        Estado e;
+        withDb(folder, [&](QSqlDatabase& db) {
+            QSqlQuery q(db);
+            EXPECT_TRUE(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() &&
+                        q.value(0).toString() == QLatin1String("ok"));
+            EXPECT_TRUE(q.exec(QStringLiteral("SELECT Password, Nro, ApellidoNombre FROM Usuarios WHERE UsuarioId = 2")));
+            EXPECT_TRUE(q.next());
+            e.clave = basGeneral::FG_Descencripta(q.value(0).toString(), q.value(1).toString());
+            e.nombre = q.value(2).toString();
+            EXPECT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM Auditoria WHERE AccionId = 3 AND UsuarioId = 2")));
+            EXPECT_TRUE(q.next());
+            e.cambios = q.value(0).toInt();
+        });
+        return e;
+    }
+
+    static void Start(QProcess& p, const QString& folder, const char* accion, const QString& clave,
+                      const QStringList& extra = {})
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        p.setProcessEnvironment(env);
+        testsecurity::StartChild(p, QStringLiteral(SEG_USUARIOS_CHILD),
+                                 QStringList{folder, QStringLiteral("seguridad"), QString::fromLatin1(accion),
+                                             QString::number(kJuan), clave} + extra);
+    }
+
+    static Outcome Run(const QString& folder, const char* accion, const QString& clave, const QStringList& extra = {})
+    {
+        QProcess p;
+        Start(p, folder, accion, clave, extra);
+        return testsecurity::FinishChild(p);
+    }
+
+    QTemporaryDir tmp_;
+    QString base_;
+    int copies_ = 0;
+};
+
+// Ended before statement k + 1, for every k until the save runs through.
+TEST_F(UsuariosReliability, EndedAfterAnyStatementTheRowHoldsTheOldPairOrTheNew)
+{
+    struct Caso {
+        const char* accion;
+        Estado antes, despues;
+    } casos[] = {
+        {"grabar", {"C0", "C0", 0}, {"NUEVA", "NUEVA", 0}},
+        {"cambio", {"C0", "C0", 0}, {"NUEVA", "C0", 1}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.accion);
+        ASSERT_EQ(Leer(base_), c.antes);
+        int terminados = 0;
+        for (int k = 0;; ++k) {
+            ASSERT_LT(k, 80) << "the save never ran through";
+            const QString folder = Copy();
+            const Outcome o = Run(folder, c.accion, QStringLiteral("NUEVA"), {QStringLiteral("stop"), QString::number(k)});
+            const Estado ahora = Leer(folder);
+            if (o.exitCode == 77) {
+                ++terminados;
+                EXPECT_TRUE(ahora == c.antes || ahora == c.despues) << "ended after statement " << k << ": "
+                                                                    << testing::PrintToString(ahora);
+                continue;
+            }
+            ASSERT_TRUE(o.ok()) << o.out.toStdString();
+            EXPECT_EQ(ahora, c.despues);
+            break;
+        }
+        // at least the begin, the write and the commit
+        EXPECT_GE(terminados, 3);
+    }
+}
+
+// Saving again and again, killed at a random moment: every save is whole or not there.
+TEST_F(UsuariosReliability, KilledAtRandomMomentsEverySaveIsWholeOrNotThere)
+{
+    QRandomGenerator azar(13);
+    const QRegularExpression numerada(QStringLiteral("^C(\\d+)$"));
+    for (const char* accion : {"grabar", "cambio"}) {
+        SCOPED_TRACE(accion);
+        const QString folder = Copy();
+        int guardados = 0;
+        for (int ronda = 0; ronda < 5; ++ronda) {
+            QProcess p;
+            Start(p, folder, accion, QStringLiteral("C"), {QStringLiteral("seguir")});
+            // Once it has saved at least once, somewhere inside a later save.
+            QByteArray visto;
+            while (!visto.contains("guardado") && p.waitForReadyRead(10000))
+                visto += p.readAllStandardOutput();
+            ASSERT_TRUE(visto.contains("guardado")) << visto.toStdString() << p.readAllStandardError().toStdString();
+            QThread::usleep(azar.bounded(200, 30000));
+            p.kill();
+            p.waitForFinished(10000);
+            visto += p.readAllStandardOutput();
+            guardados += int(visto.count("guardado"));
+
+            const Estado e = Leer(folder);
+            const QRegularExpressionMatch m = numerada.match(e.clave);
+            ASSERT_TRUE(m.hasMatch()) << "round " << ronda << ": " << testing::PrintToString(e);
+            if (QLatin1String(accion) == QLatin1String("grabar")) {
+                EXPECT_EQ(e.nombre, e.clave) << "round " << ronda;
+                EXPECT_EQ(e.cambios, 0);
+            } else {
+                EXPECT_EQ(e.cambios, m.captured(1).toInt()) << "round " << ronda;
+            }
+        }
+        EXPECT_GT(guardados, 5);
+    }
+}
+
+}  // namespace
