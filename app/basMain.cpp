@@ -63,7 +63,7 @@ void ProtegerClave(const QString& password)
 
 }  // namespace
 
-bool CargarSemillaClave(QString* error)
+bool LoadKeySeed(QString* error)
 {
     const QString rutas = QStringLiteral("Rutas");
     const QString valor = basGeneral::FG_BuscarOpcion(rutas, QStringLiteral("SemillaEncripta")).trimmed();
@@ -147,7 +147,7 @@ int CodigoSalida()
     return codigoSalida;
 }
 
-void Finalizar()
+void Shutdown()
 {
     instancia.reset();
 }
@@ -167,12 +167,12 @@ void InstalarTraduccionQt()
     delete t;  // without the translation package Qt's own dialogs stay in English
 }
 
-void PrepararEntorno()
+void PrepareEnvironment()
 {
     // Qt's own dialogs (open box, printer set-up, edit menus) speak Spanish too.
     InstalarTraduccionQt();
     forms::AppTitle() = QString::fromLatin1(TituloPrograma);
-    basError::InstalarManejoErrores();
+    basError::InstallErrorHandler();
     app::RegisterChildWindows();
     reports::RegistrarFamilias();
 }
@@ -212,7 +212,7 @@ bool Main(const QStringList& argumentos)
             return false;
         }
         QString error;
-        if (!CargarSemillaClave(&error) || !CargarTiemposEspera(&error)) {
+        if (!LoadKeySeed(&error) || !CargarTiemposEspera(&error)) {
             Mensaje(error);
             return false;
         }
@@ -243,7 +243,7 @@ bool Main(const QStringList& argumentos)
             return false;
         }
 
-        MDIMenu::Mostrar();
+        MDIMenu::ShowMaximised();
         codigoSalida = 0;
         return true;
     } catch (const vb::ErrObject& e) {

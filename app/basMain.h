@@ -12,7 +12,7 @@ inline constexpr const char* TituloPrograma = "Seguridad";
 
 // What every run needs before anything else: Qt's Spanish texts, the program's title and
 // the central error handler behind the windows' event guards.
-void PrepararEntorno();
+void PrepareEnvironment();
 // Qt's own texts in Spanish, once per process, when the system has the translation.
 void InstalarTraduccionQt();
 
@@ -30,7 +30,7 @@ int CodigoSalida();
 // A value that is not negative and finite once made the generator's single precision is
 // refused: false with the reason in *error, and the seed stays as it was. Needs the
 // settings root (set by the settings load).
-bool CargarSemillaClave(QString* error = nullptr);
+bool LoadKeySeed(QString* error = nullptr);
 
 // The timeouts of every connection from the settings TiempoEspera (a statement, 30 seconds
 // when missing) and TiempoEsperaConexion (the login, 15), whole seconds from 0 (no limit) to
@@ -42,6 +42,6 @@ bool CargarTiemposEspera(QString* error = nullptr);
 QString ValidarAjustesConexion(const QString& password);
 
 // Releases what the run holds (the single-instance lock) once the event loop is over.
-void Finalizar();
+void Shutdown();
 
 }  // namespace basMain

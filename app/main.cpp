@@ -7,8 +7,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     app::SetProgramNames();
-    basMain::PrepararEntorno();
+    basMain::PrepareEnvironment();
     const int code = basMain::Main() ? app.exec() : basMain::CodigoSalida();
-    basMain::Finalizar();
+    basMain::Shutdown();
     return code;
 }

@@ -66,11 +66,11 @@ int main(int argc, char* argv[])
     }
 
     const QString sistema = QString::fromLatin1(basMain::StrSistemaPrograma);
-    basMain::PrepararEntorno();
+    basMain::PrepareEnvironment();
     // The administrator's password is scrambled with the installation's own seed.
     basGeneral::RaizConfiguracion = basGeneral::RaizConfiguracionDe(sistema);
     QString error;
-    if (!basMain::CargarSemillaClave(&error)) {
+    if (!basMain::LoadKeySeed(&error)) {
         err << error << "\n";
         return 1;
     }

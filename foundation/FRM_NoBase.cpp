@@ -28,7 +28,7 @@ FRM_NoBase::FRM_NoBase(QWidget* parent)
       forms::FormBase(QStringLiteral("FRM_NoBase"))
 {
     if (!forms::CurrentErrorHandler())
-        basError::InstalarManejoErrores();
+        basError::InstallErrorHandler();
     setObjectName(QStringLiteral("FRM_NoBase"));
     setWindowTitle(QString::fromUtf8("Ubicación de Base de Datos"));
     setFixedSize(forms::TwipsToPixels(4950), forms::TwipsToPixels(2505));

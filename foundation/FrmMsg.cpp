@@ -74,7 +74,7 @@ FrmMsg::FrmMsg(QWidget* parent)
       forms::FormBase(QStringLiteral("FrmMsg"), QStringLiteral("frmMsg"))
 {
     if (!forms::CurrentErrorHandler())
-        basError::InstalarManejoErrores();
+        basError::InstallErrorHandler();
     setObjectName(QStringLiteral("frmMsg"));
     setWindowIcon(QIcon());
 

@@ -87,7 +87,7 @@ bool sameFolder(const QString& a, const QString& b)
 
 }  // namespace
 
-QString OcultarClave(const QString& strTexto)
+QString MaskPassword(const QString& strTexto)
 {
     // Where the password stands as itself, never inside other words.
     QString s = ado::ConnectionString::maskedValue(strTexto, serverPassword());
@@ -126,7 +126,7 @@ void ManejoErrores(const vb::ErrObject& objErr, const QString& strOrigen, long l
         if (err.Description.toLower().contains(QStringLiteral("ha bloqueado")))
             remoteAlert(QStringLiteral("ImpresoraBloqueada.wav"));
 
-        forms::MsgBox(OcultarClave(err.Description), forms::MsgBoxStyle::Critical);
+        forms::MsgBox(MaskPassword(err.Description), forms::MsgBoxStyle::Critical);
 
         if (err.Description == kInconsistentData)
             forms::EndProgram(1);
@@ -151,15 +151,15 @@ void ManejoErrores(const vb::ErrObject& objErr, const QString& strOrigen, long l
 
     const QString origen = err.Source + QStringLiteral(" / ") + strOrigen;
     // Only the texts are masked: the labels, the number and the line always show as they are.
-    forms::MsgBox(QStringLiteral(" Error: ") + OcultarClave(err.Description) + QLatin1Char('\r') +
+    forms::MsgBox(QStringLiteral(" Error: ") + MaskPassword(err.Description) + QLatin1Char('\r') +
                       QString::fromUtf8(" Nº: ") + QString::number(err.Number) + QLatin1Char('\r') +
-                      QStringLiteral("Origen: ") + OcultarClave(origen) + QLatin1Char('\r') +
+                      QStringLiteral("Origen: ") + MaskPassword(origen) + QLatin1Char('\r') +
                       QStringLiteral("Linea: ") + QString::number(lngLinea),
                   forms::MsgBoxStyle::Information);
     GrabarErrores(err.Description, err.Number, origen, lngLinea);
 }
 
-QString ArchivoLog(const QString& strOrigen)
+QString LogFileFor(const QString& strOrigen)
 {
     const QString origen = strOrigen.toLower();
     if (origen.contains(QStringLiteral("nocturno")))
@@ -186,7 +186,7 @@ void GrabarErrores(const QString& strDescripcion, long lngNumero, const QString&
     // A failure to log must never turn the error being handled into a crash.
     QString archivo;
     try {
-        archivo = ArchivoLog(strOrigen);
+        archivo = LogFileFor(strOrigen);
         if (archivo.isEmpty()) {
             note(QStringLiteral("No se pudo elegir el archivo de errores."));
             return;
@@ -198,9 +198,9 @@ void GrabarErrores(const QString& strDescripcion, long lngNumero, const QString&
         const QString sistema = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
         QString registro;
         registro += QStringLiteral("Fecha:") + fecha + crlf;
-        registro += QString::fromUtf8("Descripción: ") + OcultarClave(strDescripcion) + crlf;
+        registro += QString::fromUtf8("Descripción: ") + MaskPassword(strDescripcion) + crlf;
         registro += QString::fromUtf8("Número: ") + QString::number(lngNumero) + crlf;
-        registro += QStringLiteral("Origen: ") + OcultarClave(strOrigen) + QStringLiteral("\t\t") +
+        registro += QStringLiteral("Origen: ") + MaskPassword(strOrigen) + QStringLiteral("\t\t") +
                     QStringLiteral("Linea: ") + QString::number(lngLinea) + crlf;
         registro += QStringLiteral("Terminal: ") + basGeneral::ComputerName() + QStringLiteral("   UsuarioId: ") +
                     QStringLiteral("   Suc: ") + crlf;
@@ -303,13 +303,13 @@ void MostrarErrorAdo(const vb::ErrObject& objErr)
     case 50003021: texto = QStringLiteral("No hay registros den la Tabla"); break;
     default:
         // Not in the table: show what the provider said rather than nothing.
-        texto = OcultarClave(objErr.Description);
+        texto = MaskPassword(objErr.Description);
         break;
     }
     forms::MsgBox(texto, forms::MsgBoxStyle::Critical, titulo);
 }
 
-void InstalarManejoErrores()
+void InstallErrorHandler()
 {
     // An error inside the handler reaches the forms layer, which still shows the first one.
     forms::SetErrorHandler([](const vb::ErrObject& err, const QString& origin, long line) {
@@ -319,7 +319,7 @@ void InstalarManejoErrores()
 
 namespace {
 // Installed as soon as this module is part of the program; start-up installs it again.
-const bool g_installed = (InstalarManejoErrores(), true);
+const bool g_installed = (InstallErrorHandler(), true);
 }  // namespace
 
 }  // namespace basError

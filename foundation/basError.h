@@ -36,12 +36,12 @@ QString Mensajes(int intCodigo);
 void MostrarErrorAdo(const vb::ErrObject& objErr);
 
 // Makes ManejoErrores the handler of the forms layer's event guards. Idempotent.
-void InstalarManejoErrores();
+void InstallErrorHandler();
 
 // The text with the server password and any "PWD=..." attribute masked as "PWD=****".
-QString OcultarClave(const QString& strTexto);
+QString MaskPassword(const QString& strTexto);
 
 // The log file a record of this origin goes to (the first rule that applies).
-QString ArchivoLog(const QString& strOrigen);
+QString LogFileFor(const QString& strOrigen);
 
 }  // namespace basError

@@ -34,7 +34,7 @@ Ayudas_Gral::Ayudas_Gral(QWidget* parent)
       forms::FormBase(QStringLiteral("Ayudas_Gral")),
       layout_(this)
 {
-    if (!forms::CurrentErrorHandler()) basError::InstalarManejoErrores();
+    if (!forms::CurrentErrorHandler()) basError::InstallErrorHandler();
     setObjectName(QStringLiteral("Ayudas_Gral"));
     setWindowTitle(QStringLiteral("Búsqueda..."));
 

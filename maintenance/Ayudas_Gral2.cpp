@@ -41,7 +41,7 @@ Ayudas_Gral2::Ayudas_Gral2(QWidget* parent)
       forms::FormBase(QStringLiteral("Ayudas_Gral2")),
       layout_(this)
 {
-    if (!forms::CurrentErrorHandler()) basError::InstalarManejoErrores();
+    if (!forms::CurrentErrorHandler()) basError::InstallErrorHandler();
     setObjectName(QStringLiteral("Ayudas_Gral2"));
 
     Frame2 = new QGroupBox(QStringLiteral("Filtro "), this);

@@ -100,7 +100,7 @@ frmReportesExportar::frmReportesExportar(QWidget* parent)
       forms::FormBase(QStringLiteral("frmReportesExportar"))
 {
     if (!forms::CurrentErrorHandler())
-        basError::InstalarManejoErrores();
+        basError::InstallErrorHandler();
     setObjectName(QStringLiteral("frmReportesExportar"));
     setWindowTitle(QStringLiteral("Exportar Reporte"));
     setFixedSize(forms::TwipsToPixels(5850), forms::TwipsToPixels(2505));

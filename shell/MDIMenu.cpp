@@ -37,7 +37,7 @@
 
 #include <memory>
 
-bool MDIMenu::ModoCosecha = false;
+bool MDIMenu::DefaultHarvestMode = false;
 
 namespace {
 
@@ -108,16 +108,16 @@ MDIMenu* MDIMenu::Instance()
     return g_mainWindow.data();
 }
 
-MDIMenu* MDIMenu::Principal()
+MDIMenu* MDIMenu::Get()
 {
     if (!g_mainWindow)
-        new MDIMenu(ModoCosecha);
+        new MDIMenu(DefaultHarvestMode);
     return g_mainWindow.data();
 }
 
-void MDIMenu::Mostrar()
+void MDIMenu::ShowMaximised()
 {
-    if (MDIMenu* w = Principal())
+    if (MDIMenu* w = Get())
         w->showMaximized();
 }
 
@@ -199,31 +199,31 @@ void MDIMenu::buildStatusBar()
     barra->addPermanentWidget(panels_[3]);
     panels_[0]->setText(QString::fromUtf8(kStatusTitle));
     panels_[1]->setText(QStringLiteral("Usuario:"));
-    RefrescarBarraEstado();
+    RefreshStatusBar();
 
     if (!harvestMode_) {
         clock_ = new QTimer(this);
         clock_->setInterval(1000);
-        connect(clock_, &QTimer::timeout, this, [this] { RefrescarBarraEstado(); });
+        connect(clock_, &QTimer::timeout, this, [this] { RefreshStatusBar(); });
         clock_->start();
     }
 }
 
-QString MDIMenu::Panel(int index) const
+QString MDIMenu::StatusPanel(int index) const
 {
     if (index < 1 || index > 4)
         vb::RaiseRuntime(vb::ErrNumber::InvalidArgument, QStringLiteral("StatusBar"));
     return panels_[index - 1]->text();
 }
 
-void MDIMenu::SetPanel(int index, const QString& text)
+void MDIMenu::SetStatusPanel(int index, const QString& text)
 {
     if (index < 1 || index > 4)
         vb::RaiseRuntime(vb::ErrNumber::InvalidArgument, QStringLiteral("StatusBar"));
     panels_[index - 1]->setText(text);
 }
 
-void MDIMenu::RefrescarBarraEstado()
+void MDIMenu::RefreshStatusBar()
 {
     panels_[2]->setText(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
     panels_[3]->setText(QTime::currentTime().toString(QStringLiteral("HH:mm")));
@@ -244,7 +244,7 @@ void MDIMenu::MDIForm_Load()
     Guard(QStringLiteral("MDIForm_Load"), [this] { skn_->AplicarSkin(this); });
     if (!harvestMode_)
         signIn(QStringLiteral("MDIForm_Load"));
-    RefrescarBarraEstado();
+    RefreshStatusBar();
 }
 
 void MDIMenu::signIn(const QString& handler)
@@ -253,10 +253,10 @@ void MDIMenu::signIn(const QString& handler)
     Guard(handler, [this, &ok] {
         auto dialogo = std::make_unique<frmSplash>(this, signedIn_);
         forms::ShowModal(dialogo.get());
-        ok = dialogo->IngresoCorrecto();
+        ok = dialogo->SignedIn();
         if (ok) {
-            SetPanel(2, QStringLiteral("Usuario:") + objSistema->Usuario);
-            SetPanel(1, objSistema->Empresa);
+            SetStatusPanel(2, QStringLiteral("Usuario:") + objSistema->Usuario);
+            SetStatusPanel(1, objSistema->Empresa);
         }
     });
     if (ok)
@@ -290,7 +290,7 @@ void MDIMenu::closeEvent(QCloseEvent* event)
 
 // ---- child windows ----------------------------------------------------------------------
 
-QWidget* MDIMenu::Hijo(const QString& formName) const
+QWidget* MDIMenu::OpenChild(const QString& formName) const
 {
     return children_.value(formName).data();
 }

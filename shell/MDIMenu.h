@@ -30,32 +30,32 @@ class MDIMenu : public QMainWindow, public forms::FormBase {
 public:
     // Default mode of windows created without a flag: set for a harvest run (command
     // line "Menu"), where the window exists only so its menu items can be walked.
-    static bool ModoCosecha;
+    static bool DefaultHarvestMode;
 
     // Builds the window, registers it (main window, menu model, skin) and runs its load.
     // In harvest mode the load opens no dialog and the window is never shown.
-    explicit MDIMenu(bool harvestMode = ModoCosecha, QWidget* parent = nullptr);
+    explicit MDIMenu(bool harvestMode = DefaultHarvestMode, QWidget* parent = nullptr);
     ~MDIMenu() override;
 
     // The main window if it exists; never creates it.
     static MDIMenu* Instance();
     // The main window; its first use creates it (and so runs its load, sign-in included).
-    static MDIMenu* Principal();
-    // Start-up's show: Principal(), then maximised.
-    static void Mostrar();
+    static MDIMenu* Get();
+    // Start-up's show: Get(), then maximised.
+    static void ShowMaximised();
 
-    bool EnModoCosecha() const { return harvestMode_; }
+    bool InHarvestMode() const { return harvestMode_; }
     MenuModel& Menu() { return menu_; }
     const MenuModel& Menu() const { return menu_; }
     skin::Skn* Skn() const { return skn_; }
-    QMdiArea* Escritorio() const { return workspace_; }
+    QMdiArea* Workspace() const { return workspace_; }
     forms::CommonDialog& dlg() { return dlg_; }
 
     // Status bar panels, 1 to 4 (1 title / company, 2 user, 3 date, 4 time).
-    QString Panel(int index) const;
-    void SetPanel(int index, const QString& text);
+    QString StatusPanel(int index) const;
+    void SetStatusPanel(int index, const QString& text);
     // Shows the current date and time in panels 3 and 4.
-    void RefrescarBarraEstado();
+    void RefreshStatusBar();
 
     // Takes one object and does nothing.
     void SinUso(QObject* objeto);
@@ -79,7 +79,7 @@ public:
     void mnuCambioSkin_Click();
 
     // The open child window of that class name ("FrmPermisos" ...), or null.
-    QWidget* Hijo(const QString& formName) const;
+    QWidget* OpenChild(const QString& formName) const;
 
     // A harvest-mode window ignores every attempt to show it.
     void setVisible(bool visible) override;

@@ -7,7 +7,7 @@
 // and the session goes on; "Salir" still ends the program.
 // Enter in the user box moves to the password box, Enter in the password box signs in, and
 // Enter on a button presses it.
-// The dialog only signs in: whoever showed it reads IngresoCorrecto and applies the rest
+// The dialog only signs in: whoever showed it reads SignedIn and applies the rest
 // (the main window its status bar).
 
 #include "platform/forms/FormBase.h"
@@ -28,7 +28,7 @@ public:
     explicit frmSplash(QWidget* parent = nullptr, bool sessionOpen = false);
 
     // True once a sign-in succeeded in this dialog.
-    bool IngresoCorrecto() const { return signedIn_; }
+    bool SignedIn() const { return signedIn_; }
 
     // ---- handlers (the controls reach them; tests call them directly) ----
     void Form_Load();

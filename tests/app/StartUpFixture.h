@@ -98,7 +98,7 @@ protected:
             }
             return 0;
         };
-        basMain::PrepararEntorno();
+        basMain::PrepareEnvironment();
     }
     void TearDown() override
     {
@@ -106,7 +106,7 @@ protected:
             w->setAttribute(Qt::WA_DeleteOnClose, false);
             delete w;
         }
-        basMain::Finalizar();
+        basMain::Shutdown();
         forms::ResetSeams();
         os::SetUserLocaleForTests({});
         os::SettingsStore::SetRootsForTests(QString(), QString());

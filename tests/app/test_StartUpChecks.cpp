@@ -78,7 +78,7 @@ TEST_F(StartUp, ExitStatusTellsWhatHappened)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        basMain::Finalizar();
+        basMain::Shutdown();
         other.reset();
         boxes.clear();
         c.before();
@@ -119,7 +119,7 @@ TEST_F(StartUp, SeedComesFromTheSystemWideFileAndMustBeNegative)
         writeFile(sistema, QByteArray(c.typed).isEmpty() ? "[Rutas]\n" : "[Rutas]\nSemillaEncripta=" + QByteArray(c.typed) + "\n");
         basGeneral::SemillaEncripta = -9.0;
         QString error;
-        EXPECT_EQ(basMain::CargarSemillaClave(&error), c.accepted);
+        EXPECT_EQ(basMain::LoadKeySeed(&error), c.accepted);
         if (c.accepted) {
             EXPECT_EQ(basGeneral::SemillaEncripta, c.seed);
             EXPECT_EQ(error, QString());
@@ -239,7 +239,7 @@ TEST_F(StartUp, SettingsFileWithThePasswordIsClosedToOthers)
     EXPECT_TRUE(basMain::Main(QStringList{}));
     EXPECT_EQ(mode(path), 0600u);
     closeMainWindow();
-    basMain::Finalizar();
+    basMain::Shutdown();
 
     // A file of someone else's is not this user's to change: it is reported in the log.
     if (::geteuid() != 0)
@@ -306,7 +306,7 @@ TEST_F(StartUp, DatabasesAreCheckedBeforeTheHarvestAndMatchWithoutCase)
 
     ASSERT_TRUE(os::SettingsStore::Write(kApp, "Rutas", "DataBaseSistema", "SEGURIDAD"));
     ASSERT_TRUE(os::SettingsStore::Write(kApp, "Rutas", "DataBase", "Principal"));
-    basMain::Finalizar();
+    basMain::Shutdown();
     messages.clear();
     EXPECT_FALSE(basMain::Main(QStringList{"Menu"}));
     EXPECT_EQ(basMain::CodigoSalida(), 0);
@@ -314,7 +314,7 @@ TEST_F(StartUp, DatabasesAreCheckedBeforeTheHarvestAndMatchWithoutCase)
     EXPECT_EQ(countRows(security, caption), 1);
     EXPECT_FALSE(QFileInfo::exists(r.folder + "/SEGURIDAD.db"));
 
-    basMain::Finalizar();
+    basMain::Shutdown();
     ASSERT_TRUE(basMain::Main(QStringList{}));
     EXPECT_EQ(signIns, 1);
     EXPECT_EQ(objSistema->Usuario, QStringLiteral("ADMIN"));

@@ -71,7 +71,7 @@ protected:
             return true;
         });
         forms::AppTitle() = QStringLiteral("Seguridad");
-        basError::InstalarManejoErrores();
+        basError::InstallErrorHandler();
     }
 
     void TearDown() override
@@ -127,7 +127,7 @@ TEST_F(BasErrorTest, ArchivoLogPorOrigen)
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.origen);
-        EXPECT_EQ(basError::ArchivoLog(QString::fromUtf8(c.origen)),
+        EXPECT_EQ(basError::LogFileFor(QString::fromUtf8(c.origen)),
                   datos_ + QLatin1Char('/') + QString::fromUtf8(c.archivo));
     }
 }
@@ -136,31 +136,31 @@ TEST_F(BasErrorTest, ArchivoLogCarpetaActualSoloSiEsLaDeDatos)
 {
     const QString origen = QStringLiteral("frmUsuarios.Form_Load");
     // The working folder holds files but is not the user's data folder: never written there.
-    EXPECT_EQ(basError::ArchivoLog(origen), LogGeneral());
+    EXPECT_EQ(basError::LogFileFor(origen), LogGeneral());
 
     // The data folder as working folder, still empty: the rule does not apply.
     QDir().mkpath(datos_);
     QDir::setCurrent(datos_);
-    EXPECT_EQ(basError::ArchivoLog(origen), LogGeneral());
+    EXPECT_EQ(basError::LogFileFor(origen), LogGeneral());
 
     // Once it holds a file, the record goes to "ErroresOnline.log" there.
     QFile f(datos_ + QStringLiteral("/otro.txt"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    EXPECT_EQ(basError::ArchivoLog(origen), datos_ + QStringLiteral("/ErroresOnline.log"));
+    EXPECT_EQ(basError::LogFileFor(origen), datos_ + QStringLiteral("/ErroresOnline.log"));
     // "nocturno" still wins.
-    EXPECT_EQ(basError::ArchivoLog(QStringLiteral("nocturno")), datos_ + QStringLiteral("/Sistema/Errores.log"));
+    EXPECT_EQ(basError::LogFileFor(QStringLiteral("nocturno")), datos_ + QStringLiteral("/Sistema/Errores.log"));
 }
 
 TEST_F(BasErrorTest, ArchivoLogDelSistemaCuandoExiste)
 {
     const QString sistema = datos_ + QStringLiteral("/WinNt/System32/Errores.log");
     ASSERT_TRUE(QDir().mkpath(QFileInfo(sistema).absolutePath()));
-    EXPECT_EQ(basError::ArchivoLog(QStringLiteral("frmX.Y")), LogGeneral());
+    EXPECT_EQ(basError::LogFileFor(QStringLiteral("frmX.Y")), LogGeneral());
     QFile f(sistema);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.close();
-    EXPECT_EQ(basError::ArchivoLog(QStringLiteral("frmX.Y")), sistema);
+    EXPECT_EQ(basError::LogFileFor(QStringLiteral("frmX.Y")), sistema);
 }
 
 // ---- the eight lines of a record --------------------------------------------------------
@@ -445,7 +445,7 @@ TEST_F(BasErrorTest, LaClaveSeOcultaSoloDondeAparece)
     };
     for (const auto& c : casos) {
         Opcion(QStringLiteral("ServerPassword"), QString::fromUtf8(c.clave));
-        EXPECT_EQ(basError::OcultarClave(QString::fromUtf8(c.texto)), QString::fromUtf8(c.esperado)) << c.texto;
+        EXPECT_EQ(basError::MaskPassword(QString::fromUtf8(c.texto)), QString::fromUtf8(c.esperado)) << c.texto;
     }
 }
 
@@ -461,7 +461,7 @@ TEST_F(BasErrorTest, OcultarClaveSinAjuste)
         {"sin clave", "sin clave"},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(basError::OcultarClave(QString::fromUtf8(c.texto)), QString::fromUtf8(c.esperado)) << c.texto;
+        EXPECT_EQ(basError::MaskPassword(QString::fromUtf8(c.texto)), QString::fromUtf8(c.esperado)) << c.texto;
 }
 
 // ---- the other procedures ---------------------------------------------------------------

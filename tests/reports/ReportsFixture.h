@@ -82,7 +82,7 @@ protected:
         report::ResetPrintSeams();
         report::exportSeams() = report::ExportSeams{};
         QuitarFamilias();
-        basError::InstalarManejoErrores();
+        basError::InstallErrorHandler();
         forms::seams().msgBox = [this](const QString& text, int, const QString&) {
             cajas << text;
             return forms::MsgBoxResult::OK;

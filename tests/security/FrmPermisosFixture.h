@@ -67,7 +67,7 @@ protected:
     {
         win.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        basError::InstalarManejoErrores();
+        basError::InstallErrorHandler();
         forms::ResetSeams();
         os::SetDataFolderForTests(QString());
         ProfileDbFixture::TearDown();

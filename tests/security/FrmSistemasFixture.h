@@ -58,7 +58,7 @@ protected:
 
     void TearDown() override
     {
-        basError::InstalarManejoErrores();
+        basError::InstallErrorHandler();
         SeamsFixture::TearDown();
     }
 
@@ -80,17 +80,17 @@ protected:
         MDIMenu& m = Principal();
         m.mnuSistemas_Click();
         QCoreApplication::processEvents();
-        auto* w = qobject_cast<FrmSistemas*>(m.Hijo(QStringLiteral("FrmSistemas")));
+        auto* w = qobject_cast<FrmSistemas*>(m.OpenChild(QStringLiteral("FrmSistemas")));
         EXPECT_NE(w, nullptr);
         return w;
     }
 
     // A second systems window beside the one the menu opens, as a second console shows it.
-    FrmSistemas* AbrirOtra() { return OpenInArea<FrmSistemas>(Principal().Escritorio()); }
+    FrmSistemas* AbrirOtra() { return OpenInArea<FrmSistemas>(Principal().Workspace()); }
 
     void Activar(FrmSistemas* w)
     {
-        Principal().Escritorio()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(forms::FrameWidget(w)));
+        Principal().Workspace()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(forms::FrameWidget(w)));
     }
 
     // Closes as the close box does; true when the window went.

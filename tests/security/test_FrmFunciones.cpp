@@ -407,13 +407,13 @@ TEST_F(FrmFuncionesTest, ASystemAddedMeanwhileIsOfferedWhenTheWindowOpensAgain)
     MDIMenu& m = SeamsFixture::Abrir();
     m.show();
     m.mnuFunciones_Click();
-    QPointer<FrmFunciones> primera = qobject_cast<FrmFunciones*>(m.Hijo(QStringLiteral("FrmFunciones")));
+    QPointer<FrmFunciones> primera = qobject_cast<FrmFunciones*>(m.OpenChild(QStringLiteral("FrmFunciones")));
     ASSERT_TRUE(primera);
     EXPECT_EQ(primera->CmbData(0)->ListCount(), 4);
     primera->CmdABM(8)->click();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(primera);
-    EXPECT_TRUE(m.Escritorio()->subWindowList().isEmpty());
+    EXPECT_TRUE(m.Workspace()->subWindowList().isEmpty());
 
     clsTablas sistemas;
     sistemas.Parametro(QStringLiteral("Sistemas"), QStringLiteral("SistemaId"));
@@ -424,7 +424,7 @@ TEST_F(FrmFuncionesTest, ASystemAddedMeanwhileIsOfferedWhenTheWindowOpensAgain)
     Exec("INSERT INTO Menu (Nombre, NombreReal, Padre, SistemaId, Nro, Borrado) VALUES ('mnuPedidos', 'Pedidos', '', 5, 1, 0)");
 
     m.mnuFunciones_Click();
-    w_ = qobject_cast<FrmFunciones*>(m.Hijo(QStringLiteral("FrmFunciones")));
+    w_ = qobject_cast<FrmFunciones*>(m.OpenChild(QStringLiteral("FrmFunciones")));
     ASSERT_TRUE(w_);
     EXPECT_EQ(w_->CmbData(0)->List(0), QStringLiteral("COMPRAS"));
     EXPECT_EQ(w_->CmbData(0)->ItemData(0), 5);

@@ -316,7 +316,7 @@ TEST_F(FrmSistemasTest, AnEmptyTableOpensAddingAndClosesWithoutATerminado)
     Escribir(w->TxtData(0), QStringLiteral("3"));
     Boton(w, 8);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(Principal().Hijo(QStringLiteral("FrmSistemas")), nullptr);
+    EXPECT_EQ(Principal().OpenChild(QStringLiteral("FrmSistemas")), nullptr);
     EXPECT_EQ(terminado.count(), 0);
     EXPECT_EQ(Textos(true).size(), 1);
     EXPECT_TRUE(Filas().isEmpty());

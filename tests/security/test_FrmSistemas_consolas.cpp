@@ -24,7 +24,7 @@ QStringList Sistemas(forms::ComboBox* c)
 template <class T>
 T* Hijo(MDIMenu& m, const char* nombre)
 {
-    return qobject_cast<T*>(m.Hijo(QString::fromUtf8(nombre)));
+    return qobject_cast<T*>(m.OpenChild(QString::fromUtf8(nombre)));
 }
 
 void CerrarHijo(QWidget* w)
@@ -45,7 +45,7 @@ TEST_F(FrmSistemasTest, ASystemAddedHereReachesTheProfileEditorAndTheBrowser)
     ASSERT_TRUE(Hijo<FrmPermisos>(m, "FrmPermisos"));
     EXPECT_EQ(Sistemas(Hijo<FrmPermisos>(m, "FrmPermisos")->CmbData(0)),
               (QStringList{"OTRO=2", "SEGURIDAD=1", "VENTAS=5"}));
-    CerrarHijo(m.Hijo(QStringLiteral("FrmPermisos")));
+    CerrarHijo(m.OpenChild(QStringLiteral("FrmPermisos")));
 
     FrmSistemas* w = Abrir();
     Boton(w, 0);

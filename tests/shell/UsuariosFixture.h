@@ -46,7 +46,7 @@ protected:
         MDIMenu& w = Consola();
         w.mnuUsuarios_Click();
         QCoreApplication::processEvents();
-        auto* u = qobject_cast<FrmUsuarios*>(w.Hijo(QStringLiteral("FrmUsuarios")));
+        auto* u = qobject_cast<FrmUsuarios*>(w.OpenChild(QStringLiteral("FrmUsuarios")));
         EXPECT_TRUE(u && u->Activado());
         return u;
     }
@@ -56,10 +56,10 @@ protected:
     {
         auto* u = new FrmUsuarios;
         u->Load();
-        QMdiSubWindow* sub = Consola().Escritorio()->addSubWindow(u);
+        QMdiSubWindow* sub = Consola().Workspace()->addSubWindow(u);
         u->show();
         sub->show();
-        Consola().Escritorio()->setActiveSubWindow(sub);
+        Consola().Workspace()->setActiveSubWindow(sub);
         QCoreApplication::processEvents();
         EXPECT_TRUE(u->Activado());
         return u;
@@ -67,7 +67,7 @@ protected:
 
     void Activar(FrmUsuarios* u)
     {
-        Consola().Escritorio()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(u->parentWidget()));
+        Consola().Workspace()->setActiveSubWindow(qobject_cast<QMdiSubWindow*>(u->parentWidget()));
         QCoreApplication::processEvents();
     }
 

@@ -310,7 +310,7 @@ TEST_F(UsuariosVentana, ClosingTellsTheUserShown)
     ASSERT_EQ(terminado.size(), 1);
     EXPECT_EQ(terminado[0][0].toString(), "Usuarios");
     EXPECT_EQ(terminado[0][1].toInt(), juan);
-    EXPECT_EQ(Consola().Hijo(QStringLiteral("FrmUsuarios")), nullptr);
+    EXPECT_EQ(Consola().OpenChild(QStringLiteral("FrmUsuarios")), nullptr);
 }
 
 // Two consoles edit one user's full name and password: the first save is stored; the second

@@ -58,11 +58,11 @@ TEST_F(MainWindowTest, LoadRegistersTheWindowAndSignsInBeforeItIsShown)
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Revizod er Uvozadoza"));
     EXPECT_EQ(MDIMenu::Instance(), &w);
     EXPECT_EQ(forms::MainWindow(), &w);
-    EXPECT_EQ(forms::MainMdiArea(), w.Escritorio());
+    EXPECT_EQ(forms::MainMdiArea(), w.Workspace());
     EXPECT_EQ(basUsuarios::MenuPrincipal(), &w.Menu());
     EXPECT_EQ(skin::MainSkin(), w.Skn());
-    EXPECT_EQ(w.Panel(3), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
-    EXPECT_FALSE(w.Panel(4).isEmpty());
+    EXPECT_EQ(w.StatusPanel(3), QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
+    EXPECT_FALSE(w.StatusPanel(4).isEmpty());
 
     // The controls in window order: three non-menu controls, then the 34 menu items.
     const QList<WindowControl*> c = w.Menu().Controls();
@@ -114,7 +114,7 @@ TEST_F(MainWindowTest, LoadRegistersTheWindowAndSignsInBeforeItIsShown)
     EXPECT_EQ(c.last()->Index(), 0);
     EXPECT_EQ(c.last()->Parent(), QStringLiteral("mnuopcion"));
 
-    MDIMenu::Mostrar();
+    MDIMenu::ShowMaximised();
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(ingresosMostrados, 1);  // the window already existed
 
@@ -170,7 +170,7 @@ TEST_F(MainWindowTest, ClosingAsksAndNoKeepsTheWindow)
     w.mnuSalir_Click();
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(Textos(true).size(), 2);
-    EXPECT_TRUE(w.Escritorio()->subWindowList().isEmpty());
+    EXPECT_TRUE(w.Workspace()->subWindowList().isEmpty());
 }
 
 TEST_F(MainWindowTest, ChildWindowsOpenOnceAndAreListed)
@@ -185,14 +185,14 @@ TEST_F(MainWindowTest, ChildWindowsOpenOnceAndAreListed)
     for (const auto& [click, nombre] : hijos) {
         SCOPED_TRACE(nombre);
         (w.*click)();
-        QWidget* primero = w.Hijo(QString::fromUtf8(nombre));
+        QWidget* primero = w.OpenChild(QString::fromUtf8(nombre));
         ASSERT_TRUE(primero);
         EXPECT_EQ(primero->metaObject()->className(), QByteArray(nombre));
         (w.*click)();
-        EXPECT_EQ(w.Hijo(QString::fromUtf8(nombre)), primero);
-        EXPECT_EQ(w.Escritorio()->activeSubWindow()->widget(), primero);
+        EXPECT_EQ(w.OpenChild(QString::fromUtf8(nombre)), primero);
+        EXPECT_EQ(w.Workspace()->activeSubWindow()->widget(), primero);
     }
-    EXPECT_EQ(w.Escritorio()->subWindowList().size(), 5);
+    EXPECT_EQ(w.Workspace()->subWindowList().size(), 5);
 
     // The Escritorio menu lists them.
     QMenu* escritorio = w.Menu().Action(QStringLiteral("mnuEscritorio"))->menu();
@@ -206,13 +206,13 @@ TEST_F(MainWindowTest, ChildWindowsOpenOnceAndAreListed)
     EXPECT_TRUE(lista.contains(QString::fromUtf8("&1 Configuración de Permisos"))) << lista.join(',').toStdString();
 
     // A closed one opens anew.
-    QWidget* permisos = w.Hijo(QStringLiteral("FrmPermisos"));
+    QWidget* permisos = w.OpenChild(QStringLiteral("FrmPermisos"));
     forms::FrameWidget(permisos)->close();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(w.Hijo(QStringLiteral("FrmPermisos")), nullptr);
+    EXPECT_EQ(w.OpenChild(QStringLiteral("FrmPermisos")), nullptr);
     w.mnuPermisos_Click();
-    EXPECT_TRUE(w.Hijo(QStringLiteral("FrmPermisos")));
-    EXPECT_EQ(w.Escritorio()->subWindowList().size(), 5);
+    EXPECT_TRUE(w.OpenChild(QStringLiteral("FrmPermisos")));
+    EXPECT_EQ(w.Workspace()->subWindowList().size(), 5);
 }
 
 // Ctrl+F4 closes the active child window as the platform's close key does.
@@ -230,15 +230,15 @@ TEST_F(MainWindowTest, CtrlF4AndTheCloseKeyCloseTheActiveChildWindow)
         SCOPED_TRACE(nombre);
         w.mnuSistemas_Click();
         w.mnuUsuarios_Click();
-        ASSERT_EQ(w.Escritorio()->subWindowList().size(), 2);
-        QWidget* activo = w.Escritorio()->activeSubWindow()->widget();
-        ASSERT_EQ(activo, w.Hijo(QStringLiteral("FrmUsuarios")));
+        ASSERT_EQ(w.Workspace()->subWindowList().size(), 2);
+        QWidget* activo = w.Workspace()->activeSubWindow()->widget();
+        ASSERT_EQ(activo, w.OpenChild(QStringLiteral("FrmUsuarios")));
         QTest::keySequence(QApplication::focusWidget() ? QApplication::focusWidget() : activo, tecla);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(w.Hijo(QStringLiteral("FrmUsuarios")), nullptr);
-        EXPECT_TRUE(w.Hijo(QStringLiteral("FrmSistemas")));
-        EXPECT_EQ(w.Escritorio()->subWindowList().size(), 1);
-        w.Escritorio()->closeAllSubWindows();
+        EXPECT_EQ(w.OpenChild(QStringLiteral("FrmUsuarios")), nullptr);
+        EXPECT_TRUE(w.OpenChild(QStringLiteral("FrmSistemas")));
+        EXPECT_EQ(w.Workspace()->subWindowList().size(), 1);
+        w.Workspace()->closeAllSubWindows();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 }
@@ -281,9 +281,9 @@ TEST_F(MainWindowTest, EveryMenuItemDoesItsOwnThingThroughItsAction)
     // What the window did, in one line.
     auto efecto = [&](int hijosAntes) {
         QStringList out;
-        if (w.Escritorio()->subWindowList().size() > hijosAntes)
+        if (w.Workspace()->subWindowList().size() > hijosAntes)
             out << QStringLiteral("ventana ") +
-                       QString::fromUtf8(w.Escritorio()->activeSubWindow()->widget()->metaObject()->className());
+                       QString::fromUtf8(w.Workspace()->activeSubWindow()->widget()->metaObject()->className());
         for (const QString& f : filtrosAbiertos)
             out << QStringLiteral("abrir ") + f;
         for (const auto& i : inicios)
@@ -317,7 +317,7 @@ TEST_F(MainWindowTest, EveryMenuItemDoesItsOwnThingThroughItsAction)
         ingresosMostrados = cambiosClaveMostrados = impresorasMostradas = 0;
         archivoElegido = nombre == QLatin1String("mnuMenu") ? QStringLiteral("/opt/otro/ventas") : QString();
         respuestas = {forms::MsgBoxResult::No};  // "Salir" is answered No
-        const int hijos = int(w.Escritorio()->subWindowList().size());
+        const int hijos = int(w.Workspace()->subWindowList().size());
         accion->trigger();
         EXPECT_EQ(efecto(hijos), efectos.value(nombre));
     }
@@ -334,8 +334,8 @@ TEST_F(MainWindowTest, AnUnregisteredWindowIsNotAvailable)
     ASSERT_EQ(cajas.size(), 1);
     EXPECT_FALSE(cajas[0].propia);
     EXPECT_TRUE(cajas[0].texto.contains(QStringLiteral("Opcion No Disponible"))) << cajas[0].texto.toStdString();
-    EXPECT_EQ(w.Hijo(QStringLiteral("FrmSistemas")), nullptr);
-    EXPECT_TRUE(w.Escritorio()->subWindowList().isEmpty());
+    EXPECT_EQ(w.OpenChild(QStringLiteral("FrmSistemas")), nullptr);
+    EXPECT_TRUE(w.Workspace()->subWindowList().isEmpty());
 }
 
 TEST_F(MainWindowTest, MenuItemStartsTheChosenProgramWithTheArgumentMenu)

@@ -53,18 +53,18 @@ TEST_F(Login, AnotherUserKeepsOnlyTheWindowsTheMenuLetsThemReach)
         auto* tablas = new FrmTablas;
         tablas->Parametro(QStringLiteral("Sistemas"), QStringLiteral("SistemaId"));
         tablas->Load();
-        Consola().Escritorio()->addSubWindow(tablas)->show();
+        Consola().Workspace()->addSubWindow(tablas)->show();
 
         Como(nombre, QStringLiteral("pw"));
         Consola().mnuSegLogin_Click();
         Cerrados();
         ASSERT_EQ(objSistema->Usuario, nombre);
-        EXPECT_EQ(Consola().Hijo(QStringLiteral("FrmUsuarios")) != nullptr, c.quedaUsuarios);
+        EXPECT_EQ(Consola().OpenChild(QStringLiteral("FrmUsuarios")) != nullptr, c.quedaUsuarios);
         QStringList abiertas;
-        for (QMdiSubWindow* sub : Consola().Escritorio()->subWindowList()) abiertas << sub->widget()->objectName();
+        for (QMdiSubWindow* sub : Consola().Workspace()->subWindowList()) abiertas << sub->widget()->objectName();
         EXPECT_TRUE(abiertas.contains(QStringLiteral("FrmTablas"))) << abiertas.join(u',').toStdString();
         EXPECT_TRUE(Textos(false).isEmpty()) << Textos(false).join(u'|').toStdString();
-        Consola().Escritorio()->closeAllSubWindows();
+        Consola().Workspace()->closeAllSubWindows();
         Cerrados();
     }
 }
@@ -76,8 +76,8 @@ TEST_F(Login, TheSameUserAgainClosesNothing)
     Consola().mnuSegLogin_Click();  // the administrator again
     Cerrados();
     EXPECT_EQ(ingresosMostrados, 2);
-    EXPECT_TRUE(Consola().Hijo(QStringLiteral("FrmUsuarios")));
-    EXPECT_TRUE(Consola().Hijo(QStringLiteral("FrmSistemas")));
+    EXPECT_TRUE(Consola().OpenChild(QStringLiteral("FrmUsuarios")));
+    EXPECT_TRUE(Consola().OpenChild(QStringLiteral("FrmSistemas")));
     // A refused attempt closes nothing either.
     Grant(juan, {QStringLiteral("mnuSistema")});
     ingreso = [](frmSplash& d) {
@@ -87,7 +87,7 @@ TEST_F(Login, TheSameUserAgainClosesNothing)
     Consola().mnuSegLogin_Click();
     Cerrados();
     EXPECT_EQ(objSistema->Usuario, "ADMIN");
-    EXPECT_TRUE(Consola().Hijo(QStringLiteral("FrmUsuarios")));
+    EXPECT_TRUE(Consola().OpenChild(QStringLiteral("FrmUsuarios")));
 }
 
 TEST_F(Login, WhileAWindowAddsOrEditsNobodySignsIn)
@@ -124,7 +124,7 @@ TEST_F(Login, WhileAWindowAddsOrEditsNobodySignsIn)
         {"profile editor editing",
          [this] {
              Consola().mnuPermisos_Click();
-             auto* p = qobject_cast<FrmPermisos*>(Consola().Hijo(QStringLiteral("FrmPermisos")));
+             auto* p = qobject_cast<FrmPermisos*>(Consola().OpenChild(QStringLiteral("FrmPermisos")));
              EXPECT_TRUE(p);
              // the console's own system, whose profile JUAN's grant made
              for (int i = 0; i < p->CmbData(0)->ListCount(); ++i)
@@ -157,7 +157,7 @@ TEST_F(Login, WhileAWindowAddsOrEditsNobodySignsIn)
     Consola().mnuSegLogin_Click();
     Cerrados();
     EXPECT_EQ(objSistema->Usuario, "JUAN");
-    EXPECT_TRUE(Consola().Escritorio()->subWindowList().isEmpty());
+    EXPECT_TRUE(Consola().Workspace()->subWindowList().isEmpty());
 }
 
 }  // namespace

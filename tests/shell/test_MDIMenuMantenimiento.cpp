@@ -22,10 +22,10 @@ TEST_F(ConsolaMantenimiento, AnEditingWindowKeepsTheConsoleOpenUntilItIsDone)
     auto* tablas = new FrmTablas;
     tablas->Parametro(QStringLiteral("Sistemas"), QStringLiteral("SistemaId"));
     tablas->Load();
-    QMdiSubWindow* sub = w.Escritorio()->addSubWindow(tablas);
+    QMdiSubWindow* sub = w.Workspace()->addSubWindow(tablas);
     tablas->show();
     sub->show();
-    w.Escritorio()->setActiveSubWindow(sub);
+    w.Workspace()->setActiveSubWindow(sub);
     ASSERT_TRUE(tablas->Activado());
     ASSERT_TRUE(tablas->Controlador());
     cajas.clear();
@@ -37,14 +37,14 @@ TEST_F(ConsolaMantenimiento, AnEditingWindowKeepsTheConsoleOpenUntilItIsDone)
     EXPECT_TRUE(w.isVisible());
     EXPECT_EQ(Textos(true), (QStringList{"Desea Salir del Sistema?",
                                          "Debe Grabar o Cancelar los Cambios Antes de Salir"}));
-    EXPECT_EQ(w.Escritorio()->subWindowList().size(), 1);
+    EXPECT_EQ(w.Workspace()->subWindowList().size(), 1);
 
     respuestas = {6};  // yes, cancel the edit
     emit tablas->CmdABM(1)->clicked();
     respuestas = {6};
     EXPECT_TRUE(w.close());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(w.Escritorio()->subWindowList().isEmpty());
+    EXPECT_TRUE(w.Workspace()->subWindowList().isEmpty());
 }
 
 }  // namespace

@@ -68,8 +68,8 @@ TEST_F(SplashTest, AdministratorSeesEveryItemAndTheStatusBarShowsWhoSignedIn)
     QSet<QString> todos(registrados.begin(), registrados.end());
     todos << QStringLiteral("mnuopcion") << QStringLiteral("mnuopciones");
     EXPECT_EQ(VisibleItems(w.Menu()), todos);
-    EXPECT_EQ(w.Panel(1), QStringLiteral("La Empresa SA"));
-    EXPECT_EQ(w.Panel(2), QStringLiteral("Usuario:ADMIN"));
+    EXPECT_EQ(w.StatusPanel(1), QStringLiteral("La Empresa SA"));
+    EXPECT_EQ(w.StatusPanel(2), QStringLiteral("Usuario:ADMIN"));
     EXPECT_EQ(objSistema->UsuarioId, adminId);
 }
 
@@ -89,14 +89,14 @@ TEST_F(SplashTest, UserSeesOnlyWhatTheProfileGrants)
     QAction* sistemas = w.Menu().Action(QStringLiteral("mnuSistemas"));
     ASSERT_TRUE(sistemas);
     EXPECT_FALSE(sistemas->isVisible());
-    EXPECT_EQ(w.Panel(2), QStringLiteral("Usuario:JUAN"));
+    EXPECT_EQ(w.StatusPanel(2), QStringLiteral("Usuario:JUAN"));
 
     // "Login" again as the administrator: everything comes back.
     ingreso = [](frmSplash& d) { Ingresar(d, QStringLiteral("ADMIN"), QStringLiteral("Adm1n")); };
     w.mnuSegLogin_Click();
     EXPECT_EQ(ingresosMostrados, 2);
     EXPECT_TRUE(VisibleItems(w.Menu()).contains(QStringLiteral("mnuSistemas")));
-    EXPECT_EQ(w.Panel(2), QStringLiteral("Usuario:ADMIN"));
+    EXPECT_EQ(w.StatusPanel(2), QStringLiteral("Usuario:ADMIN"));
 }
 
 // Each refusal shows its catalogue text in a critical box and leaves the dialog open with
@@ -125,18 +125,18 @@ TEST_F(SplashTest, RefusedSignInKeepsTheDialogOpen)
         ASSERT_EQ(cajas.size(), 1);
         EXPECT_EQ(cajas[0].texto, QString::fromUtf8(c.texto));
         EXPECT_EQ(cajas[0].estilo, forms::MsgBoxStyle::Critical);
-        EXPECT_FALSE(d.IngresoCorrecto());
+        EXPECT_FALSE(d.SignedIn());
         EXPECT_EQ(d.result(), QDialog::Rejected);
         EXPECT_EQ(d.txtUserName->text(), QString::fromUtf8(c.usuario));
         EXPECT_EQ(d.txtPassword->text(), QString::fromUtf8(c.clave));
-        EXPECT_EQ(w.Panel(2), QStringLiteral("Usuario:"));
+        EXPECT_EQ(w.StatusPanel(2), QStringLiteral("Usuario:"));
 
         cajas.clear();
         Ingresar(d, QStringLiteral("ADMIN"), QStringLiteral("Adm1n"));
         EXPECT_TRUE(cajas.isEmpty());
-        EXPECT_TRUE(d.IngresoCorrecto());
+        EXPECT_TRUE(d.SignedIn());
         EXPECT_EQ(d.result(), QDialog::Accepted);
-        w.SetPanel(2, QStringLiteral("Usuario:"));
+        w.SetStatusPanel(2, QStringLiteral("Usuario:"));
     }
     EXPECT_EQ(finesPrograma, 0);
 }
@@ -150,7 +150,7 @@ TEST_F(SplashTest, DatabaseFailureIsReportedAndTheDialogStays)
     ASSERT_EQ(cajas.size(), 1);
     EXPECT_TRUE(cajas[0].texto.contains(QStringLiteral("FrmSplash.cmdOK_Click")))
         << cajas[0].texto.toStdString();
-    EXPECT_FALSE(d.IngresoCorrecto());
+    EXPECT_FALSE(d.SignedIn());
     EXPECT_EQ(d.txtUserName->text(), QStringLiteral("ADMIN"));
 }
 
@@ -180,7 +180,7 @@ TEST_F(SplashTest, EveryOtherWayOutEndsTheProgram)
         d.txtUserName->setText(QStringLiteral("ADMIN"));
         EXPECT_THROW(salir(d), forms::ProgramEnded);
         EXPECT_EQ(finesPrograma, 1);
-        EXPECT_FALSE(d.IngresoCorrecto());
+        EXPECT_FALSE(d.SignedIn());
     }
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Auditoria").toInt(), 0);
 
@@ -203,7 +203,7 @@ TEST_F(SplashTest, LoginCancelledKeepsTheSession)
     ingreso = [](frmSplash& d) { Ingresar(d, QStringLiteral("JUAN"), QStringLiteral("Clave")); };
     MDIMenu& w = Abrir();
     w.mnuUsuarios_Click();
-    ASSERT_TRUE(w.Hijo(QStringLiteral("FrmUsuarios")));
+    ASSERT_TRUE(w.OpenChild(QStringLiteral("FrmUsuarios")));
     const QSet<QString> menus = VisibleItems(w.Menu());
     const int auditorias = Scalar("SELECT COUNT(*) FROM Auditoria").toInt();
 
@@ -230,9 +230,9 @@ TEST_F(SplashTest, LoginCancelledKeepsTheSession)
         EXPECT_EQ(finesPrograma, 0);
         EXPECT_EQ(objSistema->Usuario, QStringLiteral("JUAN"));
         EXPECT_EQ(objSistema->UsuarioId, juan);
-        EXPECT_EQ(w.Panel(2), QStringLiteral("Usuario:JUAN"));
+        EXPECT_EQ(w.StatusPanel(2), QStringLiteral("Usuario:JUAN"));
         EXPECT_EQ(VisibleItems(w.Menu()), menus);
-        EXPECT_TRUE(w.Hijo(QStringLiteral("FrmUsuarios")));
+        EXPECT_TRUE(w.OpenChild(QStringLiteral("FrmUsuarios")));
     }
     // Only the refused attempt was audited.
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Auditoria").toInt(), auditorias + 1);
@@ -261,11 +261,11 @@ TEST_F(SplashTest, EnterMovesOnOrPressesWhatHasTheFocus)
     QTest::keyClick(d.cmdOk, Qt::Key_Return);
     ASSERT_EQ(cajas.size(), 1);
     EXPECT_EQ(cajas[0].texto, QStringLiteral("Contraseña incorrecta"));
-    EXPECT_FALSE(d.IngresoCorrecto());
+    EXPECT_FALSE(d.SignedIn());
 
     d.txtPassword->setText(QStringLiteral("Adm1n"));
     QTest::keyClick(d.cmdOk, Qt::Key_Enter, Qt::KeypadModifier);
-    EXPECT_TRUE(d.IngresoCorrecto());
+    EXPECT_TRUE(d.SignedIn());
     EXPECT_EQ(cajas.size(), 1);
 
     // In the password box: one sign-in, one audit row, no button pressed after it.
@@ -275,7 +275,7 @@ TEST_F(SplashTest, EnterMovesOnOrPressesWhatHasTheFocus)
     otro.txtPassword->setFocus();
     QTest::keyClicks(otro.txtPassword, QStringLiteral("Adm1n"));
     QTest::keyClick(otro.txtPassword, Qt::Key_Return);
-    EXPECT_TRUE(otro.IngresoCorrecto());
+    EXPECT_TRUE(otro.SignedIn());
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Auditoria WHERE AccionId = 1").toInt(), 2);
     EXPECT_EQ(finesPrograma, 0);
 }

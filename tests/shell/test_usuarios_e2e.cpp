@@ -91,10 +91,10 @@ TEST_F(DesdeCero, AUserAddedInTheWindowSignsInAndSeesExactlyTheProfileWritten)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(objSistema->Usuario, "LUCIA");
     EXPECT_EQ(objSistema->UsuarioId, lucia);
-    EXPECT_EQ(w.Panel(2), "Usuario:LUCIA");
+    EXPECT_EQ(w.StatusPanel(2), "Usuario:LUCIA");
     EXPECT_EQ(testshell::VisibleItems(w.Menu()), QSet<QString>(concedidos.begin(), concedidos.end()));
     // "&Usuarios" is not hers: its window went, and its item cannot be chosen.
-    EXPECT_EQ(w.Hijo(QStringLiteral("FrmUsuarios")), nullptr);
+    EXPECT_EQ(w.OpenChild(QStringLiteral("FrmUsuarios")), nullptr);
     EXPECT_FALSE(w.Menu().Action(QStringLiteral("mnuUsuarios"))->isEnabled());
     EXPECT_TRUE(w.Menu().Action(QStringLiteral("mnuSistemas"))->isEnabled());
 }

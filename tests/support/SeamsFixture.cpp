@@ -29,9 +29,9 @@ void SeamsFixture::SetUp()
     if (HasFatalFailure())
         return;
     os::SetDataFolderForTests(tmp_.path() + QStringLiteral("/datos"));
-    MDIMenu::ModoCosecha = false;
+    MDIMenu::DefaultHarvestMode = false;
     forms::ResetSeams();
-    basError::InstalarManejoErrores();
+    basError::InstallErrorHandler();
 
     forms::Seams& s = forms::seams();
     s.msgBox = [this](const QString& prompt, int buttons, const QString&) {
@@ -48,7 +48,7 @@ void SeamsFixture::SetUp()
             ++ingresosMostrados;
             if (ingreso)
                 ingreso(*splash);
-            return splash->IngresoCorrecto() ? QDialog::Accepted : QDialog::Rejected;
+            return splash->SignedIn() ? QDialog::Accepted : QDialog::Rejected;
         }
         if (auto* cambio = qobject_cast<FrmCambioClave*>(d)) {
             ++cambiosClaveMostrados;
@@ -102,7 +102,7 @@ void SeamsFixture::TearDown()
     os::SetProgramRunnerForTests({});
     forms::ResetSeams();
     os::SetDataFolderForTests(QString());
-    MDIMenu::ModoCosecha = false;
+    MDIMenu::DefaultHarvestMode = false;
     SecurityDbFixture::TearDown();
 }
 
