@@ -21,6 +21,8 @@ struct Comparison {
 
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // No colours: their escapes would stand before the first "ratio" line.
+    RatioReporter() : ConsoleReporter(OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
