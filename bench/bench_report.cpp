@@ -184,6 +184,8 @@ BENCHMARK(BM_Pdf1000Pages_BareQPdfWriter)->Unit(benchmark::kMillisecond)->Iterat
 
 class Collect : public benchmark::ConsoleReporter {
 public:
+    // No colours: their escapes would stand before the lines printed after the runs.
+    Collect() : ConsoleReporter(OO_Tabular) {}
     std::map<std::string, double> ms;
     void ReportRuns(const std::vector<Run>& runs) override
     {
