@@ -3,7 +3,9 @@
 
 #include "maintenance/basFunciones.h"
 
+#include "platform/forms/Measures.h"
 #include "platform/forms/TabOrder.h"
+#include "platform/forms/TwipsLayout.h"
 #include "platform/grid/FlexGrid.h"
 
 #include <QCheckBox>
@@ -89,8 +91,13 @@ void SetTabIndex(QWidget* frmDatos, int intFraData1, int intFraData2, int intFra
         QList<QWidget*> primeros;
         for (const Entrada& e : lista) primeros.append(e.control);
         forms::SetTabOrderFirst(frmDatos, primeros);
-        forms::SetHeight(frmDatos, int(fondo) + 750);
-        forms::SetWidth(frmDatos, int(derecha) + 200);
+        // The size is the window's outer one. A window loaded before its sub-window exists
+        // takes it as a client size, so its frame comes off.
+        const bool sinMarco = forms::FrameWidget(frmDatos) == frmDatos && frmDatos->isWindow();
+        const double marcoAlto = sinMarco ? forms::TwipsLayout::DialogFrameHeight : 0;
+        const double marcoAncho = sinMarco ? forms::TwipsLayout::DialogFrameWidth : 0;
+        forms::SetHeight(frmDatos, int(fondo + 750 - marcoAlto));
+        forms::SetWidth(frmDatos, int(derecha + 200 - marcoAncho));
     }
     VB_RERAISE(QStringLiteral("basFunciones.SetTabIndex"))
 }

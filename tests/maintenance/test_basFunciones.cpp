@@ -361,8 +361,9 @@ TEST_F(BasFunciones, TabIndexOrdersAFramesControlsAndSizesTheWindow)
     auto* txt1 = Control<QLineEdit>(fra, QStringLiteral("TxtData_1"), 1620, 840);
     basFunciones::SetTabIndex(&form, 0, 0, 0, 0, 0);
     EXPECT_EQ(forms::TabOrder(&form), (QList<QWidget*>{txt0, txt1, txt2, txt3, cmd0, cmd1, outside}));
-    EXPECT_EQ(forms::Height(&form), 600 + 3000 + 750);
-    EXPECT_EQ(forms::Width(&form), Twips(120 + 5400 + 200));
+    // The outer size; a window not in its sub-window yet takes it less a dialog's frame.
+    EXPECT_EQ(forms::Height(&form), 600 + 3000 + 750 - 450);
+    EXPECT_EQ(forms::Width(&form), Twips(120 + 5400 + 200 - 90));
 }
 
 TEST_F(BasFunciones, TabIndexRanksFramesByTheGivenIndexes)
@@ -389,8 +390,8 @@ TEST_F(BasFunciones, TabIndexRanksFramesByTheGivenIndexes)
     EXPECT_EQ(order.mid(0, 5), (QList<QWidget*>{a0, b0, a2, a3, g1}));
     EXPECT_TRUE(order.contains(combo) && order.contains(deep));
     EXPECT_GT(order.indexOf(deep), 4);
-    EXPECT_EQ(forms::Height(&form), 1200 + 9000 + 750) << "the nested frame is the lowest";
-    EXPECT_EQ(forms::Width(&form), Twips(6000 + 200));
+    EXPECT_EQ(forms::Height(&form), 1200 + 9000 + 750 - 450) << "the nested frame is the lowest";
+    EXPECT_EQ(forms::Width(&form), Twips(6000 + 200 - 90));
 
     // With every index 0, frame 1's grid comes after all of frame 0.
     basFunciones::SetTabIndex(&form);

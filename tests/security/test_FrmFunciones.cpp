@@ -180,8 +180,9 @@ TEST_F(FrmFuncionesTest, OpensOnTheFirstSystemByName)
 {
     FrmFunciones& w = Abrir();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Configuración de Funciones"));
-    EXPECT_NEAR(forms::Width(&w), 10340, 15);
-    EXPECT_NEAR(forms::Height(&w), 6705, 15);
+    // Sized to its frames at load, 10340 x 6705 outer, before a sub-window framed it.
+    EXPECT_NEAR(forms::Width(&w), 10340 - 90, 15);
+    EXPECT_NEAR(forms::Height(&w), 6705 - 450, 15);
     EXPECT_EQ(w.LblData(0)->text(), QStringLiteral("Sistema"));
     EXPECT_EQ(w.LblData(2)->text(), QStringLiteral("Menu"));
     EXPECT_EQ(w.LblData(3)->text(), QStringLiteral("Funciones"));

@@ -78,8 +78,9 @@ TEST_F(FrmPlanCuentasTest, OpensOnTheFirstNameWithTheTreeToItsFirstLevel)
         EXPECT_NEAR(forms::Width(l.control), l.width, 15);
         EXPECT_NEAR(forms::Height(l.control), l.height, 15);
     }
-    EXPECT_NEAR(forms::PixelsToTwips(w->width()), 11705, 15) << "sized to its frames at load";
-    EXPECT_NEAR(forms::PixelsToTwips(w->height()), 6630, 15);
+    // Sized to its frames at load, 11705 x 6630 outer, before the main window framed it.
+    EXPECT_NEAR(forms::PixelsToTwips(w->width()), 11705 - 90, 15);
+    EXPECT_NEAR(forms::PixelsToTwips(w->height()), 6630 - 450, 15);
 }
 
 TEST_F(FrmPlanCuentasTest, NodeClicksShowTheRecordAndAddEachLevelOnce)

@@ -29,9 +29,9 @@ TEST_F(FrmSistemasTest, OpensOnTheFirstSystemByNameWithEveryRowListed)
     ASSERT_TRUE(w && w->Activado());
     EXPECT_TRUE(errores.isEmpty()) << Origenes().join(u',').toStdString();
     EXPECT_EQ(w->windowTitle(), "Sistemas");
-    // Sized to its frames at its load, before the main window framed it.
-    EXPECT_NEAR(forms::PixelsToTwips(w->width()), 8345, 15);
-    EXPECT_NEAR(forms::PixelsToTwips(w->height()), 6645, 15);
+    // Sized to its frames at its load, before the main window framed it: 8345 x 6645 outer.
+    EXPECT_NEAR(forms::PixelsToTwips(w->width()), 8345 - 90, 15);
+    EXPECT_NEAR(forms::PixelsToTwips(w->height()), 6645 - 450, 15);
     EXPECT_EQ(w->cmbOrden->ListCount(), 2);
     EXPECT_EQ(w->cmbOrden->List(0), "Nombre");
     EXPECT_EQ(w->cmbOrden->List(1), "SistemaId");
