@@ -116,10 +116,7 @@ void FrmTablas::Activar(long& line)
     mobjDatos = tablas;
     tablas->Parametro(mstrTabla, mstrId);
     line = 3;
-    cmbOrden->Clear();
-    cmbOrden->AddItem(tablas->CampoNombre());
-    cmbOrden->AddItem(tablas->campoid());
-    cmbOrden->SetListIndex(0);
+    LlenarOrden(*tablas);
     line = 4;
     setWindowTitle(mstrTabla);
     line = 5;
@@ -132,23 +129,9 @@ void FrmTablas::Activar(long& line)
     forms::SetDataField(TxtData(2), categorias ? QStringLiteral("Basico") : tablas->campoid());
     line = 7;
     mobjABM = new clsABM(this);
-    mobjABM->Parameters({
-        .frmTemp = this,
-        .objRecurso = mobjDatos,
-        .NameObjRecursos = QStringLiteral("Tablas"),
-        .CmdABM = CmdABM,
-        .Fradata = FraData,
-        .TxtData = TxtData,
-        .lblEstado = lblEstado,
-        .FgrData = FgrData(0),
-        .SSTData = SSTData,
-        .CargarIcons = true,
-        .BuscarNumero = false,
-        .cmbOrden = cmbOrden,
-        .blnTxtIdDisabled = mblnIdentity,
-        .TxtAux1 = TxtAux1,
-        .TxtAux2 = TxtAux2,
-    });
+    clsABM::Arguments argumentos = ArgumentosPlantilla(QStringLiteral("Tablas"));
+    argumentos.blnTxtIdDisabled = mblnIdentity;
+    mobjABM->Parameters(argumentos);
     line = 8;
     mobjABM->setKeyFieldsName({cmbOrden->Text()});
     line = 9;

@@ -97,6 +97,36 @@ DataClass& MaintenanceWindow::Objeto() const
     return *mobjDatos;
 }
 
+void MaintenanceWindow::LlenarOrden(DataClass& datos)
+{
+    cmbOrden->Clear();
+    cmbOrden->AddItem(datos.CampoNombre());
+    cmbOrden->AddItem(datos.campoid());
+    cmbOrden->SetListIndex(0);
+}
+
+clsABM::Arguments MaintenanceWindow::ArgumentosPlantilla(const QString& NameObjRecursos)
+{
+    return {
+        .frmTemp = this,
+        .objRecurso = mobjDatos,
+        .NameObjRecursos = NameObjRecursos,
+        .CmdABM = CmdABM,
+        .Fradata = FraData,
+        .TxtData = TxtData,
+        .lblEstado = lblEstado,
+        .ChkData = ChkData,
+        .FgrData = FgrData.Exists(0) ? FgrData(0) : nullptr,
+        .SSTData = SSTData,
+        .CargarIcons = true,
+        .BuscarNumero = false,
+        .cmbOrden = cmbOrden,
+        .blnTxtIdDisabled = false,
+        .TxtAux1 = TxtAux1,
+        .TxtAux2 = TxtAux2,
+    };
+}
+
 // ---- building the controls ----------------------------------------------------------------
 
 QFrame* MaintenanceWindow::CrearEsqueleto(forms::TwipsLayout& layout, const Esqueleto& e)

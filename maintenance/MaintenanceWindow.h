@@ -127,6 +127,12 @@ protected:
     // raises 91 here, reported by the handler that asked.
     clsABM& ABM() const;
     DataClass& Objeto() const;
+    // The order combo of the template: the name column, then the key column, the first chosen.
+    void LlenarOrden(DataClass& datos);
+    // What every maintenance window hands the controller: its families, the state label, the
+    // grid when it has one, the tabs, the order combo and the hidden boxes, with the tool
+    // tips and pictures; the key box enabled. A window changes what differs.
+    clsABM::Arguments ArgumentosPlantilla(const QString& NameObjRecursos);
 
     // ---- building the controls ----
     // Where a window puts, in twips, the controls every maintenance window has.

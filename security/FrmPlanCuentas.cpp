@@ -200,28 +200,10 @@ void FrmPlanCuentas::Activar(long& line)
     auto plan = std::make_shared<ClsPlanCuentas>();
     mobjDatos = plan;
     line = 4;
-    cmbOrden->Clear();
-    cmbOrden->AddItem(plan->CampoNombre());
-    cmbOrden->AddItem(plan->campoid());
-    cmbOrden->SetListIndex(0);
+    LlenarOrden(*plan);
     line = 5;
     mobjABM = new clsABM(this);
-    mobjABM->Parameters({
-        .frmTemp = this,
-        .objRecurso = mobjDatos,
-        .NameObjRecursos = QStringLiteral("PlanCuentas"),
-        .CmdABM = CmdABM,
-        .Fradata = FraData,
-        .TxtData = TxtData,
-        .lblEstado = lblEstado,
-        .SSTData = SSTData,
-        .CargarIcons = true,
-        .BuscarNumero = false,
-        .cmbOrden = cmbOrden,
-        .blnTxtIdDisabled = false,
-        .TxtAux1 = TxtAux1,
-        .TxtAux2 = TxtAux2,
-    });
+    mobjABM->Parameters(ArgumentosPlantilla(QStringLiteral("PlanCuentas")));
     // The first box holds the name: a cancel finds the record shown before by its MenuId.
     mobjABM->setReloadKey(plan->campoid());
     line = 6;

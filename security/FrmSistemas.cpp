@@ -193,10 +193,7 @@ void FrmSistemas::Activar(long& line)
     mobjDatos = tablas;
     tablas->Parametro(mstrTabla, mstrId);
     line = 2;
-    cmbOrden->Clear();
-    cmbOrden->AddItem(tablas->CampoNombre());
-    cmbOrden->AddItem(tablas->campoid());
-    cmbOrden->SetListIndex(0);
+    LlenarOrden(*tablas);
     line = 3;
     setWindowTitle(mstrTabla);
     line = 4;
@@ -204,23 +201,7 @@ void FrmSistemas::Activar(long& line)
     forms::SetDataField(TxtData(1), tablas->CampoNombre());
     line = 5;
     mobjABM = new clsABM(this);
-    mobjABM->Parameters({
-        .frmTemp = this,
-        .objRecurso = mobjDatos,
-        .NameObjRecursos = kTabla,
-        .CmdABM = CmdABM,
-        .Fradata = FraData,
-        .TxtData = TxtData,
-        .lblEstado = lblEstado,
-        .FgrData = FgrData(0),
-        .SSTData = SSTData,
-        .CargarIcons = true,
-        .BuscarNumero = false,
-        .cmbOrden = cmbOrden,
-        .blnTxtIdDisabled = false,
-        .TxtAux1 = TxtAux1,
-        .TxtAux2 = TxtAux2,
-    });
+    mobjABM->Parameters(ArgumentosPlantilla(kTabla));
     line = 6;
     mobjABM->setKeyFieldsName({cmbOrden->Text()});
     line = 7;

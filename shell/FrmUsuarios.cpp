@@ -163,33 +163,13 @@ void FrmUsuarios::Activar(long& line)
     mobjDatos = tablas;
     tablas->Parametro(mstrTabla, mstrId);
     line = 3;
-    cmbOrden->Clear();
-    cmbOrden->AddItem(tablas->CampoNombre());
-    cmbOrden->AddItem(tablas->campoid());
-    cmbOrden->SetListIndex(0);
+    LlenarOrden(*tablas);
     setWindowTitle(mstrTabla);
     forms::SetDataField(TxtData(0), tablas->campoid());
     forms::SetDataField(TxtData(1), tablas->CampoNombre());
     line = 4;
     mobjABM = new clsABM(this);
-    mobjABM->Parameters({
-        .frmTemp = this,
-        .objRecurso = mobjDatos,
-        .NameObjRecursos = QStringLiteral("Usuarios"),
-        .CmdABM = CmdABM,
-        .Fradata = FraData,
-        .TxtData = TxtData,
-        .lblEstado = lblEstado,
-        .ChkData = ChkData,
-        .FgrData = FgrData(0),
-        .SSTData = SSTData,
-        .CargarIcons = true,
-        .BuscarNumero = false,
-        .cmbOrden = cmbOrden,
-        .blnTxtIdDisabled = false,
-        .TxtAux1 = TxtAux1,
-        .TxtAux2 = TxtAux2,
-    });
+    mobjABM->Parameters(ArgumentosPlantilla(QStringLiteral("Usuarios")));
     line = 5;
     mobjABM->setKeyFieldsName({cmbOrden->Text()});
     tablas->MoveFirst(cmbOrden->Text());
