@@ -2,6 +2,7 @@
 
 #include "foundation/basError.h"
 #include "foundation/basGeneral.h"
+#include "maintenance/QueryFilter.h"
 #include "maintenance/basUsuarios.h"
 #include "platform/forms/DefaultProperty.h"
 #include "platform/forms/Forms.h"
@@ -196,7 +197,7 @@ void Ayudas_Gral::ActuGrilla()
             break;
         }
         // Dates sort as dates, not as day-first text.
-        if (tipo == ado::adDate || tipo == ado::adDBDate || tipo == ado::adDBTimeStamp)
+        if (maintenance::isDateColumn(tipo))
             Grilla->SetColDataType(c, grid::flexDTDate);
         Grilla->SetFixedAlignment(c, grid::flexAlignCenterCenter);
         Grilla->SetHeaderBold(c, true);
