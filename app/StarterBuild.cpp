@@ -1,5 +1,6 @@
 // Building the starter databases: schema, the rows a new installation needs, the harvest
-// of the console's menus and the administrator's grants.
+// of the console's menus and the administrator's grants; and the tables a security
+// database of the earlier set-up lacks.
 
 #include "app/StarterDatabases.h"
 #include "app/StarterParts.h"
@@ -79,7 +80,7 @@ bool createSchema(const QString& file, db::Database which, QString* error)
     return d.exec(QStringLiteral("PRAGMA user_version = 1"), {}, error);
 }
 
-// The rows a new installation needs in a database holding the security set.
+// The rows a new installation needs in the database that sign-in reads.
 bool seedSecurityRows(const QString& file, const QString& strSistema, const QString& scrambled,
                       const QString& key, QString* error)
 {
@@ -98,11 +99,10 @@ bool seedSecurityRows(const QString& file, const QString& strSistema, const QStr
                   {QString::fromLatin1(kAdministrador), QStringLiteral("Administrador"), scrambled, key}, error);
 }
 
-// Grants every harvested item of the console to the administrator through one profile,
-// then copies the menu and the grants into the main database, which the windows edit.
-bool grantEverything(const QString& securityFile, const QString& mainFile, QString* error)
+// Grants every harvested item of the console to the administrator through one profile.
+bool grantEverything(const QString& file, QString* error)
 {
-    Db d(securityFile);
+    Db d(file);
     if (!d.ok()) {
         *error = d.error();
         return false;
@@ -112,7 +112,7 @@ bool grantEverything(const QString& securityFile, const QString& mainFile, QStri
         *error = h.lastError().text();
         return false;
     }
-    bool ok = d.exec(QStringLiteral("INSERT INTO Perfiles (Nombre, SistemaId) VALUES ('ADMINISTRADOR', 1)"), {}, error)
+    const bool ok = d.exec(QStringLiteral("INSERT INTO Perfiles (Nombre, SistemaId) VALUES ('ADMINISTRADOR', 1)"), {}, error)
         && d.exec(QStringLiteral("INSERT INTO PerfilesMenu (SistemaId, PerfilId, MenuId, NombreMenu) "
                                  "SELECT 1, (SELECT MAX(PerfilId) FROM Perfiles), MenuId, Nombre "
                                  "FROM Menu WHERE SistemaId = 1"), {}, error)
@@ -123,26 +123,6 @@ bool grantEverything(const QString& securityFile, const QString& mainFile, QStri
         h.rollback();
         return false;
     }
-    if (mainFile.isEmpty()) return true;
-
-    // ATTACH cannot run inside a transaction; the copy itself is one.
-    if (!d.exec(QStringLiteral("ATTACH DATABASE ? AS principal"), {mainFile}, error)) return false;
-    if (!h.transaction()) {
-        *error = h.lastError().text();
-        return false;
-    }
-    ok = true;
-    for (const char* table : {"Menu", "Perfiles", "PerfilesMenu", "PerfilesUsuarios"}) {
-        const QString t = QString::fromLatin1(table);
-        ok = ok && d.exec(QStringLiteral("INSERT INTO principal.%1 SELECT * FROM main.%1").arg(t), {}, error);
-    }
-    if (!ok || !h.commit()) {
-        if (ok) *error = h.lastError().text();
-        h.rollback();
-        d.exec(QStringLiteral("DETACH DATABASE principal"));
-        return false;
-    }
-    d.exec(QStringLiteral("DETACH DATABASE principal"));
     return true;
 }
 
@@ -157,8 +137,8 @@ bool harvest(const QString& strSistema, const QString& folder, QString* error)
     objSistema->StrSistema = strSistema;
     objSistema->StrServer = folder;
     objSistema->StrUser = QStringLiteral("seguridad");
-    objSistema->strBase = QString::fromLatin1(kBasePrincipal);
-    objSistema->strBaseSistema = QString::fromLatin1(kBaseSeguridad);
+    objSistema->strBase = QString::fromLatin1(kBaseSeguridad);
+    objSistema->strBaseSistema = objSistema->strBase;
     basConexiones::SetServerPassword(QString());
     bool ok = true;
     try {
@@ -174,7 +154,13 @@ bool harvest(const QString& strSistema, const QString& folder, QString* error)
     return ok;
 }
 
-// The report catalogue of a new main database: the chart of accounts, whose print asks for 60.
+// The report catalogue of a new one: the chart of accounts, whose print asks for 60.
+bool catalogueReport60(Db& d, QString* error)
+{
+    return d.exec(QStringLiteral("INSERT INTO Reportes (ReporteId, Nombre, Archivo, SQL) VALUES (60, ?, '60', NULL)"),
+                  {QStringLiteral("Plan de Cuentas")}, error);
+}
+
 bool seedReports(const QString& file, QString* error)
 {
     Db d(file);
@@ -182,8 +168,7 @@ bool seedReports(const QString& file, QString* error)
         *error = d.error();
         return false;
     }
-    return d.exec(QStringLiteral("INSERT INTO Reportes (ReporteId, Nombre, Archivo, SQL) VALUES (60, ?, '60', NULL)"),
-                  {QStringLiteral("Plan de Cuentas")}, error);
+    return catalogueReport60(d, error);
 }
 
 }  // namespace
@@ -203,12 +188,11 @@ bool BuildDatabase(const QString& file, int kind, const QString& strSistema, con
     return ok;
 }
 
-bool HarvestAndGrant(const QString& strSistema, const QString& folder, bool copyToMain, QString* error)
+bool HarvestAndGrant(const QString& strSistema, const QString& folder, QString* error)
 {
     const QString security = folder + QLatin1Char('/') + QLatin1String(kBaseSeguridad) + QStringLiteral(".db");
-    const QString main = folder + QLatin1Char('/') + QLatin1String(kBasePrincipal) + QStringLiteral(".db");
     QString err;
-    if (!harvest(strSistema, folder, &err) || !grantEverything(security, copyToMain ? main : QString(), &err)) {
+    if (!harvest(strSistema, folder, &err) || !grantEverything(security, &err)) {
         *error = QStringLiteral("No se pudieron registrar los menús: %1").arg(err);
         return false;
     }
@@ -232,6 +216,29 @@ bool SetAdminPassword(const QString& file, const QString& scrambled, const QStri
         return false;
     }
     return true;
+}
+
+bool AddMissingTables(const QString& file, QStringList* added, QString* error)
+{
+    Db d(file);
+    QSqlDatabase h = d.handle();
+    QString err = d.error();
+    bool ok = d.ok() && h.transaction();
+    if (d.ok() && !ok)
+        err = h.lastError().text();
+    ok = ok && db::createMissingSqliteTables(h, db::Database::Main, added, &err) &&
+         (!added->contains(QStringLiteral("Reportes")) || catalogueReport60(d, &err));
+    if (ok && !h.commit()) {
+        err = h.lastError().text();
+        ok = false;
+    }
+    if (!ok) {
+        if (h.isOpen())
+            h.rollback();
+        added->clear();
+        *error = QStringLiteral("No se pudieron agregar las tablas que faltan a %1: %2").arg(file, err);
+    }
+    return ok;
 }
 
 }  // namespace starter::parts

@@ -6,6 +6,7 @@
 #include "app/StarterParts.h"
 
 #include "db/Schema.h"
+#include "platform/ado/Connection.h"
 #include "platform/os/LockFiles.h"
 #include "platform/os/PrivateFiles.h"
 #include "platform/vb/ErrObject.h"
@@ -33,9 +34,9 @@ struct Kind {
     const char* name;
     db::Database which;
 };
+// The security database holds every table: both roles work on it.
 const Kind kKinds[] = {
-    {kBasePrincipal, db::Database::Main},
-    {kBaseSeguridad, db::Database::Security},
+    {kBaseSeguridad, db::Database::Main},
     {kBaseContabilidad, db::Database::Accounting},
 };
 
@@ -44,7 +45,24 @@ QString FileOf(const QString& folder, const QString& name)
     return folder + QLatin1Char('/') + name + QStringLiteral(".db");
 }
 
-// The databases named in the note, as far as they are starter databases.
+bool SameDatabase(const QString& a, const QString& b)
+{
+    // The server matches database names without regard to case.
+    return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+// The file of a database of the folder, whatever the case of its name; "" when none.
+QString ExistingFileOf(const QString& folder, const QString& name)
+{
+    if (name.trimmed().isEmpty())
+        return QString();
+    for (const QFileInfo& f : QDir(folder).entryInfoList({QStringLiteral("*.db")}, QDir::Files))
+        if (SameDatabase(f.completeBaseName(), name))
+            return f.absoluteFilePath();
+    return QString();
+}
+
+// The databases named in the note, as far as they hold the administrator sign-in reads.
 QStringList ReadUnshown(const QString& path)
 {
     QFile f(path);
@@ -53,7 +71,7 @@ QStringList ReadUnshown(const QString& path)
         return names;
     for (const QByteArray& line : f.readAll().split('\n')) {
         const QString name = QString::fromUtf8(line).trimmed();
-        if ((name == QLatin1String(kBasePrincipal) || name == QLatin1String(kBaseSeguridad)) && !names.contains(name))
+        if (name == QLatin1String(kBaseSeguridad) && !names.contains(name))
             names << name;
     }
     return names;
@@ -120,22 +138,16 @@ Result Create(const QString& strSistema, const QString& folderIn, const Options&
         else
             missing << &k;
     }
-    const bool newMain = !r.existing.contains(QLatin1String(kBasePrincipal));
     const bool newSecurity = !r.existing.contains(QLatin1String(kBaseSeguridad));
 
-    // Which databases end up holding an ADMIN password that must be shown.
+    // Whether the database ends up holding an ADMIN password that must be shown.
     QStringList unshown = unshownBefore;
-    if (newSecurity) {
-        unshown << QString::fromLatin1(kBaseSeguridad);
-        if (newMain)
-            unshown << QString::fromLatin1(kBasePrincipal);
-    }
-    if (options.newAdminPassword)
+    if (newSecurity || options.newAdminPassword)
         unshown << QString::fromLatin1(kBaseSeguridad);
     unshown.removeDuplicates();
 
     QString password, scrambled, key;
-    if (newMain || newSecurity || !unshown.isEmpty()) {
+    if (!unshown.isEmpty()) {
         password = GeneratePassword();
         try {
             scrambled = basGeneral::FG_Encripta(password);
@@ -154,7 +166,7 @@ Result Create(const QString& strSistema, const QString& folderIn, const Options&
             built = built && parts::BuildDatabase(FileOf(staging, QString::fromLatin1(k->name)), int(k->which),
                                                   strSistema, scrambled, key, &error);
         if (built && newSecurity)
-            built = parts::HarvestAndGrant(strSistema, staging, newMain, &error);
+            built = parts::HarvestAndGrant(strSistema, staging, &error);
         if (!built) {
             QDir(staging).removeRecursively();
             return fail(error);
@@ -178,11 +190,40 @@ Result Create(const QString& strSistema, const QString& folderIn, const Options&
 
     // The settings come last: the console is pointed only at databases that are complete.
     QString error;
-    bool wrote = false;
-    if (!parts::WriteSettings(strSistema, r.folder, options.pointSettings, &r.keptSettings, &r.pointedSettings,
-                              &r.backup, &wrote, &error))
+    parts::SettingsPlan plan;
+    if (!parts::PlanSettings(strSistema, r.folder, options.pointSettings, &plan, &error))
         return fail(error);
-    r.created = r.created || wrote;
+    r.keptSettings = plan.kept;
+    r.pointedSettings = plan.pointed;
+    const bool here = plan.atFolder;
+    const bool oneDatabase = SameDatabase(plan.main, plan.security);
+    const QString security = FileOf(r.folder, QString::fromLatin1(kBaseSeguridad));
+    // A security database of the earlier set-up that now serves both roles gets the tables
+    // the windows use; what the other database holds stays there.
+    if (here && oneDatabase && SameDatabase(plan.main, QString::fromLatin1(kBaseSeguridad)) &&
+        !r.made.contains(QString::fromLatin1(kBaseSeguridad)) &&
+        !parts::AddMissingTables(security, &r.addedTables, &error))
+        return fail(error);
+    bool wrote = false;
+    if (!parts::WriteSettings(strSistema, plan, &r.backup, &wrote, &error))
+        return fail(error);
+    r.created = r.created || wrote || !r.addedTables.isEmpty();
+    if (ado::Connection::isFolderServer(plan.server) && !oneDatabase) {
+        r.splitMain = plan.main;
+        r.splitSecurity = plan.security;
+        if (!SameDatabase(plan.main, QString::fromLatin1(kBaseSeguridad)))
+            r.splitMainFile = ExistingFileOf(ado::Connection::serverFolder(plan.server), plan.main);
+    }
+    if (here && oneDatabase) {
+        // The main database of before, which no setting names now.
+        for (const QString& name : {plan.previousMain, QString::fromLatin1(kBaseAnterior)}) {
+            const QString file = ExistingFileOf(r.folder, name);
+            if (!file.isEmpty() && !SameDatabase(name, plan.main) && !SameDatabase(name, QString::fromLatin1(kBaseContabilidad))) {
+                r.leftAside = file;
+                break;
+            }
+        }
+    }
 
     if (!unshown.isEmpty()) {
         // Databases made now already hold the password; the others get it now.

@@ -63,33 +63,59 @@ QString DataFolder(const QString& strSistema, const QString& folder)
 
 namespace parts {
 
-bool WriteSettings(const QString& strSistema, const QString& folder, bool point, QStringList* kept,
-                   QStringList* pointed, QString* backup, bool* wrote, QString* error)
+bool PlanSettings(const QString& strSistema, const QString& folder, bool point, SettingsPlan* plan, QString* error)
 {
     const QString app = Application(strSistema);
-    const QString path = os::SettingsStore::UserFilePath(app);
     const QString problem = os::SettingsStore::ReadProblem(app);
     if (!problem.isEmpty()) {
-        *error = QStringLiteral("No se puede leer el archivo de configuración %1: %2").arg(path, problem);
+        *error = QStringLiteral("No se puede leer el archivo de configuración %1: %2")
+                     .arg(os::SettingsStore::UserFilePath(app), problem);
         return false;
     }
+    // One database for both roles: the windows maintain what sign-in reads.
     const Setting settings[] = {
         {"Server", folder, true},
-        {"DataBase", QString::fromLatin1(kBasePrincipal), true},
+        {"DataBase", QString::fromLatin1(kBaseSeguridad), true},
         {"DataBaseContabilidad", QString::fromLatin1(kBaseContabilidad), true},
         {"DataBaseSistema", QString::fromLatin1(kBaseSeguridad), true},
         {"User", QStringLiteral("seguridad"), false},
     };
-    QList<const Setting*> toWrite;
+    *plan = SettingsPlan();
     QList<const Setting*> elsewhere;
     for (const Setting& s : settings) {
-        const QString current = os::SettingsStore::Read(app, kRutas, QString::fromLatin1(s.key));
-        if (current.isEmpty())
-            toWrite << &s;
-        else if (s.compared && !NamesTheStarter(s, current))
-            elsewhere << &s;
+        const QString key = QString::fromLatin1(s.key);
+        const QString current = os::SettingsStore::Read(app, kRutas, key);
+        QString standing = current;
+        if (current.isEmpty()) {
+            plan->write.append({key, s.value});
+            standing = s.value;
+        } else if (s.compared && !NamesTheStarter(s, current)) {
+            if (point) {
+                plan->write.append({key, s.value});
+                plan->pointed << key + QLatin1Char('=') + s.value;
+                plan->backup = true;
+                standing = s.value;
+            } else {
+                plan->kept << key + QLatin1Char('=') + current;
+            }
+        }
+        if (key == QLatin1String("Server")) {
+            plan->server = standing;
+            plan->atFolder = standing == s.value || NamesTheStarter(s, standing);
+        } else if (key == QLatin1String("DataBase")) {
+            plan->main = standing;
+            plan->previousMain = current;
+        } else if (key == QLatin1String("DataBaseSistema"))
+            plan->security = standing;
     }
-    if (point && !elsewhere.isEmpty()) {
+    return true;
+}
+
+bool WriteSettings(const QString& strSistema, const SettingsPlan& plan, QString* backup, bool* wrote, QString* error)
+{
+    const QString app = Application(strSistema);
+    const QString path = os::SettingsStore::UserFilePath(app);
+    if (plan.backup) {
         // The file as it was stays beside it, as private as the file itself.
         *backup = path + QStringLiteral(".anterior-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
         if (!QFile::copy(path, *backup) ||
@@ -98,21 +124,15 @@ bool WriteSettings(const QString& strSistema, const QString& folder, bool point,
             backup->clear();
             return false;
         }
-        for (const Setting* s : elsewhere)
-            *pointed << QString::fromLatin1(s->key) + QLatin1Char('=') + s->value;
-        toWrite << elsewhere;
-    } else {
-        for (const Setting* s : elsewhere)
-            *kept << QString::fromLatin1(s->key) + QLatin1Char('=') + os::SettingsStore::Read(app, kRutas, QString::fromLatin1(s->key));
     }
     // The installed classic skin, so the console opens with its usual look.
     const QString skin = os::ProgramFolder() + QStringLiteral("/skins/Clasico.skn");
     if (QFileInfo::exists(skin) && os::SettingsStore::Read(app, kRutas, QStringLiteral("Skin")).isEmpty())
         os::SettingsStore::Write(app, kRutas, QStringLiteral("Skin"), skin);
-    for (const Setting* s : toWrite) {
+    for (const auto& [key, value] : plan.write) {
         QString reason;
-        if (!os::SettingsStore::Write(app, kRutas, QString::fromLatin1(s->key), s->value, &reason)) {
-            *error = QStringLiteral("No se pudo grabar %1 en %2: %3").arg(QString::fromLatin1(s->key), path, reason);
+        if (!os::SettingsStore::Write(app, kRutas, key, value, &reason)) {
+            *error = QStringLiteral("No se pudo grabar %1 en %2: %3").arg(key, path, reason);
             return false;
         }
         *wrote = true;

@@ -6,6 +6,7 @@
 #include "foundation/basGeneral.h"
 #include "foundation/basUsuarios.h"
 #include "foundation/clsSistema.h"
+#include "platform/ado/Connection.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/forms/Forms.h"
 #include "platform/os/SettingsStore.h"
@@ -59,6 +60,23 @@ void ProtegerClave(const QString& password)
                                              ? QStringLiteral("no es de este usuario, que no puede cerrarlo")
                                              : QStringLiteral("no se pudo cerrar")),
                                 0, QStringLiteral("basMain.Main"), 0);
+}
+
+// On the embedded default the starter set-up makes one database for both roles; a site may
+// still split them on purpose, so this is only noted in the log.
+void AnotarBasesSeparadas()
+{
+    const QString principal = objSistema->strBase.trimmed();
+    const QString seguridad = objSistema->strBaseSistema.trimmed();
+    if (!ado::Connection::isFolderServer(objSistema->StrServer) ||
+        principal.compare(seguridad, Qt::CaseInsensitive) == 0)
+        return;
+    basError::GrabarErrores(QStringLiteral("DataBase (%1) y DataBaseSistema (%2) nombran bases distintas: lo que se "
+                                           "mantiene en las ventanas no llega al inicio de sesión; "
+                                           "seguridad-initdb --apuntar-configuracion hace que ambos nombren la de "
+                                           "seguridad.")
+                                .arg(principal, seguridad),
+                            0, QStringLiteral("basMain.Main"), 0);
 }
 
 }  // namespace
@@ -236,6 +254,7 @@ bool Main(const QStringList& argumentos)
                 "No se encuentra la base de datos principal de Seguridad. Consulte al Administrador."));
             return false;
         }
+        AnotarBasesSeparadas();
 
         if (argumentos == QStringList{QStringLiteral("Menu")}) {
             basUsuarios::GetDatosMenu();

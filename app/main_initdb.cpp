@@ -13,16 +13,18 @@ namespace {
 const char* const kUso =
     "Uso: seguridad-initdb [opciones] [CARPETA]\n"
     "\n"
-    "Crea las bases de datos de inicio de la consola (principal, seguridad y contabilidad)\n"
-    "en CARPETA y la configuración que la consola usa para llegar a ellas. Sin CARPETA usa\n"
-    "la carpeta que nombra la configuración, o ~/.local/share/seguridad/datos. Lo que ya\n"
-    "existe no se toca; una base que falta se vuelve a crear. El usuario administrador es\n"
-    "ADMIN; su contraseña se genera y se muestra una sola vez.\n"
+    "Crea en CARPETA las bases de datos de inicio de la consola y la configuración que la\n"
+    "consola usa para llegar a ellas: seguridad.db, la única base de las ventanas (DataBase)\n"
+    "y del inicio de sesión (DataBaseSistema), y contabilidad.db. Sin CARPETA usa la carpeta\n"
+    "que nombra la configuración, o ~/.local/share/seguridad/datos. Lo que ya existe no se\n"
+    "toca; una base que falta se vuelve a crear. El usuario administrador es ADMIN; su\n"
+    "contraseña se genera y se muestra una sola vez.\n"
     "\n"
     "Opciones:\n"
-    "  --apuntar-configuracion  si la configuración nombra otro servidor u otras bases,\n"
-    "                           la hace apuntar a las de inicio (la anterior queda\n"
-    "                           guardada junto a ella)\n"
+    "  --apuntar-configuracion  si la configuración nombra otro servidor u otras bases\n"
+    "                           (como la principal.db de instalaciones anteriores), la\n"
+    "                           hace apuntar a las de inicio; la anterior queda guardada\n"
+    "                           junto a ella y no se borra ni se mezcla ninguna base\n"
     "  --nueva-clave            da a ADMIN una contraseña nueva y la muestra una vez\n"
     "  -h, --help               muestra esta ayuda\n";
 
@@ -91,9 +93,31 @@ int main(int argc, char* argv[])
     if (!r.pointedSettings.isEmpty())
         out << "La configuración apunta ahora a ellas: " << r.pointedSettings.join(QStringLiteral(", "))
             << "\nLa configuración anterior quedó en " << r.backup << "\n";
-    if (!r.keptSettings.isEmpty())
+    if (!r.addedTables.isEmpty())
+        out << "Se agregaron a " << starter::kBaseSeguridad << ".db, vacías, las tablas que la consola usa y le faltaban: "
+            << r.addedTables.join(QStringLiteral(", ")) << "\n";
+    if (!r.leftAside.isEmpty())
+        out << r.leftAside << " quedó aparte, sin cambios: ninguna configuración la nombra, y lo que se mantuvo en "
+            << "ella no pasó a " << starter::kBaseSeguridad << ".db.\n";
+    QStringList kept = r.keptSettings;
+    if (!r.splitMain.isEmpty()) {
+        // Said once, plainly: the generic line below leaves these two out.
+        kept.removeIf([](const QString& s) {
+            return s.startsWith(QLatin1String("DataBase=")) || s.startsWith(QLatin1String("DataBaseSistema="));
+        });
+        out << "DataBase=" << r.splitMain << " y DataBaseSistema=" << r.splitSecurity
+            << " nombran bases distintas: las ventanas de la consola mantienen la primera y el inicio de "
+               "sesión lee la segunda, así que los usuarios, perfiles y permisos que se mantengan en las "
+               "ventanas no llegan al inicio de sesión.\n"
+            << "Para usar una sola base: seguridad-initdb --apuntar-configuracion (DataBase y DataBaseSistema "
+               "pasan a nombrar " << starter::kBaseSeguridad;
+        if (!r.splitMainFile.isEmpty())
+            out << "; " << r.splitMainFile << " queda aparte, sin cambios";
+        out << ").\n";
+    }
+    if (!kept.isEmpty())
         out << "La configuración nombra otros valores y se conservó; la consola usará estos: "
-            << r.keptSettings.join(QStringLiteral(", "))
+            << kept.join(QStringLiteral(", "))
             << "\nPara usar las bases de inicio: seguridad-initdb --apuntar-configuracion\n";
     if (!r.created && r.adminPassword.isEmpty())
         out << "No se creó nada: todo ya existía.\n";

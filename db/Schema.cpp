@@ -52,6 +52,29 @@ QString tableOf(const QString& sql)
     return m.hasMatch() ? m.captured(1) : QString();
 }
 
+// The table a CREATE INDEX statement is on.
+QString indexedTableOf(const QString& sql)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+.*?\\s+ON\\s+\\[?(\\w+)\\]?"),
+                                       QRegularExpression::CaseInsensitiveOption |
+                                           QRegularExpression::DotMatchesEverythingOption);
+    const auto m = re.match(sql);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+bool failWith(QString* error, const QString& msg)
+{
+    if (error)
+        *error = msg;
+    return false;
+}
+
+QString statementFailed(const ScriptStatement& st, const QSqlQuery& q)
+{
+    return QStringLiteral("No se pudo crear el esquema (%1): %2")
+        .arg(st.sql.section(u'\n', 0, 0).simplified(), q.lastError().text());
+}
+
 } // namespace
 
 QString sqliteScript()
@@ -63,6 +86,23 @@ QString sqlServerScript()
 {
     return readResource(QStringLiteral(":/db/schema-sqlserver.sql"));
 }
+
+namespace {
+
+// The SQLite script, when the database is open to take it; else "" and *why.
+QString scriptForOpen(const QSqlDatabase& db, QString* why)
+{
+    if (!db.isOpen()) {
+        *why = QStringLiteral("La base de datos no está abierta.");
+        return QString();
+    }
+    const QString script = sqliteScript();
+    if (script.isEmpty())
+        *why = QStringLiteral("No se encuentra el esquema de la base de datos.");
+    return script;
+}
+
+} // namespace
 
 QList<ScriptStatement> scriptStatements(const QString& script)
 {
@@ -154,38 +194,67 @@ bool applySqliteSchema(QSqlDatabase& db, QString* error)
 
 bool applySqliteSchema(QSqlDatabase& db, Database which, QString* error)
 {
-    auto fail = [error](const QString& msg) {
-        if (error)
-            *error = msg;
-        return false;
-    };
-    if (!db.isOpen())
-        return fail(QStringLiteral("La base de datos no está abierta."));
-
-    const QString script = sqliteScript();
+    QString why;
+    const QString script = scriptForOpen(db, &why);
     if (script.isEmpty())
-        return fail(QStringLiteral("No se encuentra el esquema de la base de datos."));
+        return failWith(error, why);
 
     if (!db.transaction())
-        return fail(QStringLiteral("No se pudo iniciar la transacción: ") + db.lastError().text());
+        return failWith(error, QStringLiteral("No se pudo iniciar la transacción: ") + db.lastError().text());
 
     for (const ScriptStatement& st : scriptStatements(script)) {
         if (!inDatabase(st, which))
             continue;
         QSqlQuery q(db);
         if (!q.exec(st.sql)) {
-            const QString why = q.lastError().text();
+            why = statementFailed(st, q);
             q.finish();
             db.rollback();
-            return fail(QStringLiteral("No se pudo crear el esquema (%1): %2")
-                            .arg(st.sql.section(u'\n', 0, 0).simplified(), why));
+            return failWith(error, why);
         }
     }
     if (!db.commit()) {
-        const QString why = db.lastError().text();
+        why = db.lastError().text();
         db.rollback();
-        return fail(QStringLiteral("No se pudo confirmar el esquema: ") + why);
+        return failWith(error, QStringLiteral("No se pudo confirmar el esquema: ") + why);
     }
+    if (error)
+        error->clear();
+    return true;
+}
+
+bool createMissingSqliteTables(QSqlDatabase& db, Database which, QStringList* added, QString* error)
+{
+    QString why;
+    const QString script = scriptForOpen(db, &why);
+    if (script.isEmpty())
+        return failWith(error, why);
+    QStringList existing;
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table'")))
+            return failWith(error, QStringLiteral("No se pudieron leer las tablas: ") + q.lastError().text());
+        while (q.next())
+            existing << q.value(0).toString().toLower();
+    }
+    QStringList created;
+    for (const ScriptStatement& st : scriptStatements(script)) {
+        if (!inDatabase(st, which))
+            continue;
+        const QString table = tableOf(st.sql);
+        // An index goes with its table: made only when the table is made now.
+        const bool run = table.isEmpty() ? created.contains(indexedTableOf(st.sql), Qt::CaseInsensitive)
+                                         : !existing.contains(table.toLower());
+        if (!run)
+            continue;
+        QSqlQuery q(db);
+        if (!q.exec(st.sql))
+            return failWith(error, statementFailed(st, q));
+        if (!table.isEmpty())
+            created << table;
+    }
+    if (added)
+        *added = created;
     if (error)
         error->clear();
     return true;

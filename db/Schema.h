@@ -30,6 +30,12 @@ bool applySqliteSchema(QSqlDatabase& db, QString* error);
 // Security the security set, Accounting none.
 bool applySqliteSchema(QSqlDatabase& db, Database which, QString* error);
 
+// Creates, on an open database, the tables of the given kind that it lacks (compared
+// without regard to case), with their indexes, statement by statement inside the caller's
+// transaction; *added names them in script order. On failure *error says which statement
+// failed and why, and the result is false.
+bool createMissingSqliteTables(QSqlDatabase& db, Database which, QStringList* added, QString* error);
+
 // Table names of the schema in script order: all of them, or those that the
 // given database gets.
 QStringList tableNames();

@@ -305,7 +305,7 @@ TEST_F(StartUp, DatabasesAreCheckedBeforeTheHarvestAndMatchWithoutCase)
     EXPECT_EQ(countRows(security, caption), 0) << "the harvest did not run";
 
     ASSERT_TRUE(os::SettingsStore::Write(kApp, "Rutas", "DataBaseSistema", "SEGURIDAD"));
-    ASSERT_TRUE(os::SettingsStore::Write(kApp, "Rutas", "DataBase", "Principal"));
+    ASSERT_TRUE(os::SettingsStore::Write(kApp, "Rutas", "DataBase", "Seguridad"));
     basMain::Shutdown();
     messages.clear();
     EXPECT_FALSE(basMain::Main(QStringList{"Menu"}));

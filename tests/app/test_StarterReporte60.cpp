@@ -1,4 +1,4 @@
-// The starter main database catalogues report 60, and the chart of accounts previews with it
+// The starter database catalogues report 60, and the chart of accounts previews with it
 // from the layouts as they are installed beside the program.
 
 #include "app/StarterDatabases.h"
@@ -57,14 +57,14 @@ TEST(StarterReporte60, TheChartPreviewsOnTheEmbeddedDefault)
     os::SetDataFolderForTests(tmp.filePath("data"));
     const starter::Result r = starter::Create(QStringLiteral("SEGURIDAD"), tmp.filePath("datos"));
     ASSERT_TRUE(r.ok) << r.error.toStdString();
-    const QString principal = r.folder + QStringLiteral("/principal.db");
-    EXPECT_EQ(run(principal, {"SELECT ReporteId, Archivo, Nombre, SQL FROM Reportes"}),
+    const QString base = r.folder + QStringLiteral("/seguridad.db");
+    EXPECT_EQ(run(base, {"SELECT ReporteId, Archivo, Nombre, SQL FROM Reportes"}),
               (QStringList{"60", "60", "Plan de Cuentas", "Null"}));
     // Once only: a second run leaves the existing database alone.
     ASSERT_TRUE(starter::Create(QStringLiteral("SEGURIDAD"), r.folder).ok);
-    EXPECT_EQ(run(principal, {"SELECT COUNT(*) FROM Reportes"}), QStringList{"1"});
+    EXPECT_EQ(run(base, {"SELECT COUNT(*) FROM Reportes"}), QStringList{"1"});
 
-    run(principal, {"INSERT INTO PlanCuentas (codigo, Nombre, Tip_Cta) VALUES ('1010000', 'Disponible', 2)",
+    run(base, {"INSERT INTO PlanCuentas (codigo, Nombre, Tip_Cta) VALUES ('1010000', 'Disponible', 2)",
                     "INSERT INTO PlanCuentas (codigo, Nombre, Tip_Cta) VALUES ('1000000', 'Activo', 1)"});
 
     // The program's folder as an installation leaves it: the shipped layouts in RPT/.
@@ -77,7 +77,7 @@ TEST(StarterReporte60, TheChartPreviewsOnTheEmbeddedDefault)
 
     const QString savedCadena = basConexiones::CadenaConexion;
     basConexiones::CadenaConexion =
-        basConexiones::ArmarCadena(r.folder, QStringLiteral("seguridad"), QString(), QStringLiteral("principal"));
+        basConexiones::ArmarCadena(r.folder, QStringLiteral("seguridad"), QString(), QStringLiteral("seguridad"));
     clsSistema* savedSistema = objSistema;
     clsSistema sistema;
     sistema.Empresa = QStringLiteral("EMPRESA");

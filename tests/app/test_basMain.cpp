@@ -126,9 +126,12 @@ TEST_F(StartUp, StarterDatabasesLetTheAdministratorSignIn)
     const starter::Result r = makeStarter();
     ASSERT_EQ(r.adminPassword.size(), 12);
     EXPECT_EQ(countRows(r.folder + "/seguridad.db", "SELECT COUNT(*) FROM Menu"), 32);
-    EXPECT_EQ(countRows(r.folder + "/principal.db", "SELECT COUNT(*) FROM PerfilesMenu"), 32);
+    EXPECT_EQ(countRows(r.folder + "/seguridad.db", "SELECT COUNT(*) FROM PerfilesMenu"), 32);
     EXPECT_TRUE(QFile::exists(r.folder + "/contabilidad.db"));
+    EXPECT_FALSE(QFile::exists(r.folder + "/principal.db"));
     EXPECT_TRUE(starter::SettingsPresent(QStringLiteral("SEGURIDAD")));
+    EXPECT_EQ(os::SettingsStore::Read(kApp, "Rutas", "DataBase"), QStringLiteral("seguridad"));
+    EXPECT_EQ(os::SettingsStore::Read(kApp, "Rutas", "DataBaseSistema"), QStringLiteral("seguridad"));
     EXPECT_EQ(QFile::permissions(r.folder + "/seguridad.db") & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
 
     // A second run changes nothing and prints no password.
@@ -165,27 +168,28 @@ TEST_F(StartUp, StarterDatabasesLetTheAdministratorSignIn)
 
 namespace {
 
-// Re-creating a lost main database: the administrator's account that sign-in checks is the
-// security database's, so no new password is printed and the old one still opens the
-// console. A running context is left as it was.
-TEST_F(StartUp, RecreatedMainDatabasePrintsNoPasswordAndKeepsTheContext)
+// Re-creating a lost security database, which holds the administrator sign-in reads: a new
+// password is printed and opens the console. A running context is left as it was.
+TEST_F(StartUp, RecreatedSecurityDatabaseGivesANewPasswordAndKeepsTheContext)
 {
     const starter::Result r = makeStarter();
     ASSERT_FALSE(r.adminPassword.isEmpty());
-    ASSERT_TRUE(QFile::remove(r.folder + "/principal.db"));
+    ASSERT_TRUE(QFile::remove(r.folder + "/seguridad.db"));
 
     objSistema = new clsSistema();
     objSistema->StrServer = QStringLiteral("otro-servidor");
     objSistema->strBaseSistema = QStringLiteral("otra");
     const starter::Result again = starter::Create(QStringLiteral("SEGURIDAD"), r.folder);
     ASSERT_TRUE(again.ok) << again.error.toStdString();
-    EXPECT_TRUE(QFile::exists(r.folder + "/principal.db"));
-    EXPECT_TRUE(again.adminPassword.isEmpty());
+    EXPECT_EQ(again.made, QStringList{"seguridad"});
+    EXPECT_EQ(again.adminPassword.size(), 12);
+    EXPECT_NE(again.adminPassword, r.adminPassword);
     EXPECT_EQ(objSistema->StrServer, QStringLiteral("otro-servidor"));
     EXPECT_EQ(objSistema->strBaseSistema, QStringLiteral("otra"));
     delete objSistema;
     objSistema = nullptr;
 
+    adminPassword = again.adminPassword;
     ASSERT_TRUE(basMain::Main(QStringList{}));
     EXPECT_EQ(signIns, 1);
     EXPECT_EQ(objSistema->Usuario, QStringLiteral("ADMIN"));

@@ -135,8 +135,7 @@ TEST_F(InitDb, CommandLine)
     ASSERT_EQ(rel.exitCode, 0) << rel.err.toStdString();
     const QString folder = home + "/trabajo/bases/inicio";
     EXPECT_EQ(setting("Server"), folder);
-    for (const char* db : {"principal", "seguridad", "contabilidad"})
-        EXPECT_TRUE(QFileInfo::exists(folder + "/" + db + ".db")) << db;
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"contabilidad.db", "seguridad.db"}));
     const QString password = printedPassword(rel.out);
     EXPECT_EQ(password.size(), 12);
     EXPECT_EQ(adminPassword(folder + "/seguridad.db"), password);
@@ -190,6 +189,7 @@ TEST_F(InitDb, SettingsThatPointElsewhere)
     EXPECT_TRUE(kept.out.contains("DataBase=Ventas"));
     EXPECT_FALSE(kept.out.contains("DataBaseSistema=")) << "a name in other capitals is the same database";
     EXPECT_TRUE(kept.out.contains("--apuntar-configuracion"));
+    EXPECT_FALSE(kept.out.contains("nombran bases distintas")) << "on a server the site's settings decide";
     EXPECT_EQ(setting("Server"), "SQLSRV01\\PRODUCCION");
     EXPECT_EQ(setting("DataBaseContabilidad"), "contabilidad") << "a missing one is filled in";
     QFile f(path);
@@ -201,7 +201,7 @@ TEST_F(InitDb, SettingsThatPointElsewhere)
     ASSERT_EQ(pointed.exitCode, 0) << pointed.err.toStdString();
     const QString folder = home + "/data/seguridad/datos";
     EXPECT_EQ(setting("Server"), folder);
-    EXPECT_EQ(setting("DataBase"), "principal");
+    EXPECT_EQ(setting("DataBase"), "seguridad");
     EXPECT_EQ(setting("DataBaseSistema"), "SEGURIDAD");
     EXPECT_EQ(setting("ServerPassword"), "clave;propia");
     const QStringList backups = QDir(QFileInfo(path).absolutePath()).entryList({"SEGURIDAD.ini.anterior-*"}, QDir::Files);
@@ -269,14 +269,16 @@ TEST_F(InitDb, KilledAtAnyPointTheRerunCompletes)
         }
         ASSERT_FALSE(password.isEmpty()) << "killed: " << killedOut.toStdString() << "rerun: " << rerunOut.toStdString();
         EXPECT_EQ(adminPassword(folder + "/seguridad.db"), password);
-        EXPECT_EQ(adminPassword(folder + "/principal.db"), password);
         EXPECT_EQ(startup::countRows(folder + "/seguridad.db", "SELECT COUNT(*) FROM Menu"), 32);
-        EXPECT_EQ(startup::countRows(folder + "/principal.db", "SELECT COUNT(*) FROM PerfilesMenu"), 32);
+        EXPECT_EQ(startup::countRows(folder + "/seguridad.db", "SELECT COUNT(*) FROM PerfilesMenu"), 32);
+        EXPECT_EQ(startup::countRows(folder + "/seguridad.db", "SELECT COUNT(*) FROM Reportes WHERE ReporteId = 60"), 1);
         EXPECT_EQ(startup::countRows(folder + "/contabilidad.db", "PRAGMA user_version"), 1);
         EXPECT_TRUE(starter::SettingsPresent(QStringLiteral("SEGURIDAD")));
         EXPECT_EQ(os::SettingsStore::Read(kApp, "Rutas", "Server"), folder);
+        EXPECT_EQ(os::SettingsStore::Read(kApp, "Rutas", "DataBase"), "seguridad");
+        EXPECT_EQ(os::SettingsStore::Read(kApp, "Rutas", "DataBaseSistema"), "seguridad");
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  (QStringList{"contabilidad.db", "principal.db", "seguridad.db"}));
+                  (QStringList{"contabilidad.db", "seguridad.db"}));
     }
     // The kills land inside the work, not after it.
     EXPECT_GE(killedMidway, runs / 3);

@@ -36,7 +36,7 @@ protected:
         os::SetProgramFolderForTests(programa);
 
         objSistema->StrServer = r.folder;
-        objSistema->strBase = QString::fromLatin1(starter::kBasePrincipal);
+        objSistema->strBase = QString::fromLatin1(starter::kBaseSeguridad);
         objSistema->Empresa = QStringLiteral("EMPRESA");
         basConexiones::CadenaConexion = basConexiones::ArmarCadena(
             r.folder, QStringLiteral("seguridad"), QString(), objSistema->strBase);
@@ -65,7 +65,7 @@ protected:
         const QString nombre = QStringLiteral("plancuentas_starter");
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
-            db.setDatabaseName(starterFolder + QStringLiteral("/principal.db"));
+            db.setDatabaseName(starterFolder + QStringLiteral("/seguridad.db"));
             ASSERT_TRUE(db.open());
             QSqlQuery q(db);
             ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
