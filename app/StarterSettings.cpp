@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 namespace starter {
 
@@ -38,6 +39,24 @@ bool NamesTheStarter(const Setting& s, const QString& current)
                QDir::cleanPath(ado::Connection::serverFolder(current)) == QDir::cleanPath(s.value);
     // The server matches database names without regard to case.
     return current.trimmed().compare(s.value, Qt::CaseInsensitive) == 0;
+}
+
+// The file as it was, beside it and as private as the file itself, written whole under a
+// name of its own: a run killed after its copy, rerun within the second, keeps both.
+bool KeepAside(const QString& path, QString* backup)
+{
+    const QString stamp = path + QStringLiteral(".anterior-") +
+                          QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    *backup = stamp;
+    for (int n = 2; QFileInfo::exists(*backup); ++n)
+        *backup = stamp + QLatin1Char('-') + QString::number(n);
+    QFile in(path);
+    QSaveFile out(*backup);
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly) ||
+        !out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    const QByteArray contents = in.readAll();
+    return out.write(contents) == contents.size() && out.commit();
 }
 
 }  // namespace
@@ -115,15 +134,10 @@ bool WriteSettings(const QString& strSistema, const SettingsPlan& plan, QString*
 {
     const QString app = Application(strSistema);
     const QString path = os::SettingsStore::UserFilePath(app);
-    if (plan.backup) {
-        // The file as it was stays beside it, as private as the file itself.
-        *backup = path + QStringLiteral(".anterior-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        if (!QFile::copy(path, *backup) ||
-            !QFile::setPermissions(*backup, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-            *error = QStringLiteral("No se pudo guardar una copia de %1 en %2").arg(path, *backup);
-            backup->clear();
-            return false;
-        }
+    if (plan.backup && !KeepAside(path, backup)) {
+        *error = QStringLiteral("No se pudo guardar una copia de %1 en %2").arg(path, *backup);
+        backup->clear();
+        return false;
     }
     // The installed classic skin, so the console opens with its usual look.
     const QString skin = os::ProgramFolder() + QStringLiteral("/skins/Clasico.skn");

@@ -5,6 +5,7 @@
 // dialogs.
 
 #include "app/StarterDatabases.h"
+#include "db/Schema.h"
 #include "tests/support/QtTestApp.h"
 #include "app/basMain.h"
 #include "foundation/FRM_NoBase.h"
@@ -25,6 +26,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QUuid>
@@ -40,21 +42,56 @@ public:
 // Once per test executable, whichever file includes this first.
 inline const bool registeredQt = (::testing::AddGlobalTestEnvironment(new QtEnvironment), true);
 
-inline int countRows(const QString& file, const QString& sql)
+// The first value a statement gives on a database file; invalid, with *error, when it fails.
+inline QVariant firstValue(const QString& file, const QString& sql, QString* error = nullptr)
 {
     const QString name = QUuid::createUuid().toString();
-    int n = -1;
+    QVariant value;
     {
         auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
         db.setDatabaseName(file);
         if (db.open()) {
             QSqlQuery q(db);
-            if (q.exec(sql) && q.next()) n = q.value(0).toInt();
+            if (q.exec(sql) && q.next())
+                value = q.value(0);
+            else if (error && q.lastError().isValid())
+                *error = q.lastError().text();
+        } else if (error) {
+            *error = db.lastError().text();
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
-    return n;
+    return value;
+}
+
+inline int countRows(const QString& file, const QString& sql)
+{
+    const QVariant n = firstValue(file, sql);
+    return n.isValid() ? n.toInt() : -1;
+}
+
+// Turns a folder the set-up tool made into what the earlier set-up made: principal.db with
+// every table and seguridad.db with the security tables only, each with its own copy of the
+// rows. The settings' DataBase is the caller's to change.
+inline void MakeEarlierShape(const QString& folder)
+{
+    const QString seguridad = folder + QStringLiteral("/seguridad.db");
+    ASSERT_TRUE(QFile::copy(seguridad, folder + QStringLiteral("/principal.db")));
+    QStringList mainOnly = db::tableNames(db::Database::Main);
+    for (const QString& t : db::tableNames(db::Database::Security))
+        mainOnly.removeAll(t);
+    ASSERT_FALSE(mainOnly.isEmpty());
+    const QString name = QUuid::createUuid().toString();
+    {
+        auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(seguridad);
+        ASSERT_TRUE(db.open());
+        for (const QString& t : mainOnly)
+            ASSERT_TRUE(QSqlQuery(db).exec(QStringLiteral("DROP TABLE ") + t)) << t.toStdString();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 class StartUp : public ::testing::Test {

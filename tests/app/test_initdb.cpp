@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
 #include <random>
 
 namespace {
@@ -48,17 +49,21 @@ protected:
     }
     void TearDown() override { os::SettingsStore::SetRootsForTests(QString(), QString()); }
 
-    QProcess* start(const QStringList& args, const QString& cwd = QString())
+    // The tool as a user runs it, in the home `base` (this test's own by default).
+    QProcess* start(const QStringList& args, const QString& cwd = QString(), QString base = QString())
     {
+        if (base.isEmpty())
+            base = home;
+        QDir().mkpath(base);
         auto* p = new QProcess;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", home);
-        env.insert("XDG_CONFIG_HOME", home + "/config");
-        env.insert("XDG_DATA_HOME", home + "/data");
-        env.insert("XDG_RUNTIME_DIR", home + "/run");
+        env.insert("HOME", base);
+        env.insert("XDG_CONFIG_HOME", base + "/config");
+        env.insert("XDG_DATA_HOME", base + "/data");
+        env.insert("XDG_RUNTIME_DIR", base + "/run");
         env.insert("QT_QPA_PLATFORM", "offscreen");
         p->setProcessEnvironment(env);
-        p->setWorkingDirectory(cwd.isEmpty() ? home : cwd);
+        p->setWorkingDirectory(cwd.isEmpty() ? base : cwd);
         p->start(QStringLiteral(SEG_INITDB_PATH), args);
         return p;
     }
@@ -68,6 +73,32 @@ protected:
         std::unique_ptr<QProcess> p(start(args, cwd));
         EXPECT_TRUE(p->waitForFinished(60000));
         return {p->exitCode(), QString::fromUtf8(p->readAllStandardOutput()), QString::fromUtf8(p->readAllStandardError())};
+    }
+
+    // How long the work takes here at best, over three tries of `once`.
+    static qint64 fastest(const std::function<void(int)>& once)
+    {
+        qint64 best = 0;
+        for (int i = 0; i < 3; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            once(i);
+            best = i == 0 ? clock.elapsed() : qMin(best, clock.elapsed());
+        }
+        return qMax<qint64>(best, 20);
+    }
+
+    // The tool run in `base` and killed after `delay` ms unless it ended first; its output.
+    QString killedAfter(const QString& base, const QStringList& args, int delay, int* killedMidway)
+    {
+        std::unique_ptr<QProcess> p(start(args, QString(), base));
+        EXPECT_TRUE(p->waitForStarted());
+        if (!p->waitForFinished(delay)) {
+            ::kill(pid_t(p->processId()), SIGKILL);
+            ++*killedMidway;
+        }
+        p->waitForFinished();
+        return QString::fromUtf8(p->readAllStandardOutput());
     }
 
     static QString printedPassword(const QString& out)
@@ -219,14 +250,7 @@ TEST_F(InitDb, SettingsThatPointElsewhere)
 TEST_F(InitDb, KilledAtAnyPointTheRerunCompletes)
 {
     // How long a whole run takes here, at best.
-    qint64 whole = 0;
-    for (int i = 0; i < 3; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        ASSERT_EQ(run({home + QStringLiteral("/medida%1").arg(i)}).exitCode, 0);
-        whole = i == 0 ? clock.elapsed() : qMin(whole, clock.elapsed());
-    }
-    whole = qMax<qint64>(whole, 20);
+    const qint64 whole = fastest([&](int i) { ASSERT_EQ(run({home + QStringLiteral("/medida%1").arg(i)}).exitCode, 0); });
     std::mt19937 random(7u);
     const int runs = 30;
     int killedMidway = 0;
@@ -234,30 +258,12 @@ TEST_F(InitDb, KilledAtAnyPointTheRerunCompletes)
         const QString base = home + QStringLiteral("/corrida%1").arg(i);
         os::SettingsStore::SetRootsForTests(base + "/config", base + "/sistema");
         const QString folder = base + "/datos";
-        auto startIn = [&](const QStringList& args) {
-            auto* p = new QProcess;
-            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-            env.insert("HOME", base);
-            env.insert("XDG_CONFIG_HOME", base + "/config");
-            env.insert("XDG_DATA_HOME", base + "/data");
-            env.insert("QT_QPA_PLATFORM", "offscreen");
-            p->setProcessEnvironment(env);
-            p->start(QStringLiteral(SEG_INITDB_PATH), args);
-            return std::unique_ptr<QProcess>(p);
-        };
         // Kill points spread over the whole run.
         const int delay = int(whole * i / runs) + std::uniform_int_distribution<int>(0, int(whole / runs))(random);
         SCOPED_TRACE(QStringLiteral("run %1, killed after %2 ms").arg(i).arg(delay).toStdString());
-        std::unique_ptr<QProcess> killed = startIn({folder});
-        ASSERT_TRUE(killed->waitForStarted());
-        if (!killed->waitForFinished(delay)) {
-            ::kill(pid_t(killed->processId()), SIGKILL);
-            ++killedMidway;
-        }
-        killed->waitForFinished();
-        const QString killedOut = QString::fromUtf8(killed->readAllStandardOutput());
+        const QString killedOut = killedAfter(base, {folder}, delay, &killedMidway);
 
-        std::unique_ptr<QProcess> rerun = startIn({folder});
+        std::unique_ptr<QProcess> rerun(start({folder}, QString(), base));
         ASSERT_TRUE(rerun->waitForFinished(60000));
         const QString rerunOut = QString::fromUtf8(rerun->readAllStandardOutput());
         ASSERT_EQ(rerun->exitCode(), 0) << QString::fromUtf8(rerun->readAllStandardError()).toStdString();
@@ -281,6 +287,76 @@ TEST_F(InitDb, KilledAtAnyPointTheRerunCompletes)
                   (QStringList{"contabilidad.db", "seguridad.db"}));
     }
     // The kills land inside the work, not after it.
+    EXPECT_GE(killedMidway, runs / 3);
+}
+
+// Pointing an installation of the earlier set-up, killed at any point: the same command run
+// again leaves both settings on the security database, which holds every table and report 60
+// once, principal.db as it was, and the settings of before in a backup.
+TEST_F(InitDb, PointingAnEarlierInstallationKilledAtAnyPointTheRerunCompletes)
+{
+    const QString model = home + "/modelo";
+    os::SettingsStore::SetRootsForTests(model + "/config", model + "/sistema");
+    {
+        std::unique_ptr<QProcess> p(start({model + "/datos"}, QString(), model));
+        ASSERT_TRUE(p->waitForFinished(60000));
+        ASSERT_EQ(p->exitCode(), 0);
+    }
+    startup::MakeEarlierShape(model + "/datos");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(os::SettingsStore::Write(kApp, "Rutas", "DataBase", "principal"));
+    const QString settingsFile = QStringLiteral("/config/Brantolesca/SEGURIDAD.ini");
+    const auto bytes = [](const QString& file) {
+        QFile f(file);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray principal = bytes(model + "/datos/principal.db");
+    // The model copied into a home of its own, its settings naming that home's folder.
+    const auto prepare = [&](const QString& base) {
+        QDir().mkpath(base + "/datos");
+        QDir().mkpath(QFileInfo(base + settingsFile).absolutePath());
+        for (const char* db : {"principal.db", "seguridad.db", "contabilidad.db"})
+            QFile::copy(model + "/datos/" + db, base + "/datos/" + db);
+        QFile::copy(model + settingsFile, base + settingsFile);
+        os::SettingsStore::SetRootsForTests(base + "/config", base + "/sistema");
+        os::SettingsStore::Write(kApp, "Rutas", "Server", base + "/datos");
+        return bytes(base + settingsFile);
+    };
+    const QStringList point{QStringLiteral("--apuntar-configuracion")};
+    const qint64 whole = fastest([&](int i) {
+        const QString base = home + QStringLiteral("/medida%1").arg(i);
+        prepare(base);
+        std::unique_ptr<QProcess> p(start(point, QString(), base));
+        ASSERT_TRUE(p->waitForFinished(60000));
+    });
+    std::mt19937 random(11u);
+    const int runs = 12;
+    int killedMidway = 0;
+    for (int i = 0; i < runs; ++i) {
+        const QString base = home + QStringLiteral("/corrida%1").arg(i);
+        const QByteArray before = prepare(base);
+        const int delay = int(whole * i / runs) + std::uniform_int_distribution<int>(0, int(whole / runs))(random);
+        SCOPED_TRACE(QStringLiteral("run %1, killed after %2 ms").arg(i).arg(delay).toStdString());
+        killedAfter(base, point, delay, &killedMidway);
+        std::unique_ptr<QProcess> rerun(start(point, QString(), base));
+        ASSERT_TRUE(rerun->waitForFinished(60000));
+        ASSERT_EQ(rerun->exitCode(), 0) << QString::fromUtf8(rerun->readAllStandardError()).toStdString();
+
+        const QString folder = base + "/datos";
+        EXPECT_EQ(setting("DataBase"), "seguridad");
+        EXPECT_EQ(setting("DataBaseSistema"), "seguridad");
+        for (const QString& table : db::tableNames(db::Database::Main))
+            EXPECT_GE(startup::countRows(folder + "/seguridad.db", "SELECT COUNT(*) FROM " + table), 0) << table.toStdString();
+        EXPECT_EQ(startup::countRows(folder + "/seguridad.db", "SELECT COUNT(*) FROM Reportes WHERE ReporteId = 60"), 1);
+        EXPECT_EQ(bytes(folder + "/principal.db"), principal);
+        EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  (QStringList{"contabilidad.db", "principal.db", "seguridad.db"}));
+        const QDir config(base + "/config/Brantolesca");
+        QList<QByteArray> backups;
+        for (const QString& b : config.entryList({"SEGURIDAD.ini.anterior-*"}, QDir::Files))
+            backups << bytes(config.filePath(b));
+        EXPECT_TRUE(backups.contains(before)) << backups.size() << " backups";
+    }
     EXPECT_GE(killedMidway, runs / 3);
 }
 

@@ -311,6 +311,62 @@ TEST_F(SchemaDb, EachStarterDatabaseGetsItsTables)
     }
 }
 
+// A database made with part of the schema gets the rest, indexes with their tables, and
+// keeps what it held; a complete one gets nothing.
+TEST_F(SchemaDb, MissingTablesAreAddedAndExistingOnesKept)
+{
+    const QStringList main = db::tableNames(db::Database::Main);
+    QStringList mainOnly = main;
+    for (const QString& t : db::tableNames(db::Database::Security))
+        mainOnly.removeAll(t);
+    const auto indexes = [this] {
+        QStringList names;
+        QSqlQuery q(db_);
+        q.exec(QStringLiteral("select name from sqlite_master where type = 'index' and name not like 'sqlite_%' order by name"));
+        while (q.next())
+            names << q.value(0).toString();
+        return names;
+    };
+    apply();
+    const QStringList allIndexes = indexes();
+    ASSERT_TRUE(allIndexes.contains(QStringLiteral("IX_Menu_SistemaId")));
+
+    const struct {
+        const char* what;
+        db::Database built;
+        QStringList dropped;
+        QStringList added;
+    } cases[] = {
+        {"security set only", db::Database::Security, {}, mainOnly},
+        {"a table and its index gone", db::Database::Main, {"menu"}, {"Menu"}},
+        {"complete", db::Database::Main, {}, {}},
+        {"empty", db::Database::Accounting, {}, main},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        apply(c.built);
+        for (const QString& t : c.dropped)
+            ASSERT_TRUE(QSqlQuery(db_).exec(QStringLiteral("drop table %1").arg(t)));
+        const bool rows = c.built != db::Database::Accounting;
+        if (rows) {
+            ASSERT_TRUE(QSqlQuery(db_).exec(QStringLiteral("insert into Usuarios (Nombre) values ('KEPT')")));
+        }
+        ASSERT_TRUE(db_.transaction());
+        QStringList added{QStringLiteral("stale")};
+        QString error;
+        ASSERT_TRUE(db::createMissingSqliteTables(db_, db::Database::Main, &added, &error)) << error.toStdString();
+        ASSERT_TRUE(db_.commit());
+        EXPECT_EQ(added, c.added);
+        EXPECT_EQ(liveTables(), QSet<QString>(main.begin(), main.end()));
+        EXPECT_EQ(indexes(), allIndexes);
+        if (rows) {
+            EXPECT_EQ(scalar(QStringLiteral("select count(*) from Usuarios where Nombre = 'KEPT'")).toInt(), 1);
+        }
+    }
+}
+
 TEST_F(SchemaDb, LiveColumnsCarryTheDeclaredTypes)
 {
     apply();
