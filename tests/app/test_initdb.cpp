@@ -89,13 +89,18 @@ protected:
     }
 
     // The tool run in `base` and killed after `delay` ms unless it ended first; its output.
-    QString killedAfter(const QString& base, const QStringList& args, int delay, int* killedMidway)
+    // A run that ended first lowers *whole, so a machine that got faster is still hit midway.
+    QString killedAfter(const QString& base, const QStringList& args, int delay, int* killedMidway, qint64* whole)
     {
+        QElapsedTimer clock;
+        clock.start();
         std::unique_ptr<QProcess> p(start(args, QString(), base));
         EXPECT_TRUE(p->waitForStarted());
         if (!p->waitForFinished(delay)) {
             ::kill(pid_t(p->processId()), SIGKILL);
             ++*killedMidway;
+        } else {
+            *whole = qMax<qint64>(20, qMin(*whole, clock.elapsed()));
         }
         p->waitForFinished();
         return QString::fromUtf8(p->readAllStandardOutput());
@@ -250,7 +255,7 @@ TEST_F(InitDb, SettingsThatPointElsewhere)
 TEST_F(InitDb, KilledAtAnyPointTheRerunCompletes)
 {
     // How long a whole run takes here, at best.
-    const qint64 whole = fastest([&](int i) { ASSERT_EQ(run({home + QStringLiteral("/medida%1").arg(i)}).exitCode, 0); });
+    qint64 whole = fastest([&](int i) { ASSERT_EQ(run({home + QStringLiteral("/medida%1").arg(i)}).exitCode, 0); });
     std::mt19937 random(7u);
     const int runs = 30;
     int killedMidway = 0;
@@ -261,7 +266,7 @@ TEST_F(InitDb, KilledAtAnyPointTheRerunCompletes)
         // Kill points spread over the whole run.
         const int delay = int(whole * i / runs) + std::uniform_int_distribution<int>(0, int(whole / runs))(random);
         SCOPED_TRACE(QStringLiteral("run %1, killed after %2 ms").arg(i).arg(delay).toStdString());
-        const QString killedOut = killedAfter(base, {folder}, delay, &killedMidway);
+        const QString killedOut = killedAfter(base, {folder}, delay, &killedMidway, &whole);
 
         std::unique_ptr<QProcess> rerun(start({folder}, QString(), base));
         ASSERT_TRUE(rerun->waitForFinished(60000));
@@ -323,7 +328,7 @@ TEST_F(InitDb, PointingAnEarlierInstallationKilledAtAnyPointTheRerunCompletes)
         return bytes(base + settingsFile);
     };
     const QStringList point{QStringLiteral("--apuntar-configuracion")};
-    const qint64 whole = fastest([&](int i) {
+    qint64 whole = fastest([&](int i) {
         const QString base = home + QStringLiteral("/medida%1").arg(i);
         prepare(base);
         std::unique_ptr<QProcess> p(start(point, QString(), base));
@@ -337,7 +342,7 @@ TEST_F(InitDb, PointingAnEarlierInstallationKilledAtAnyPointTheRerunCompletes)
         const QByteArray before = prepare(base);
         const int delay = int(whole * i / runs) + std::uniform_int_distribution<int>(0, int(whole / runs))(random);
         SCOPED_TRACE(QStringLiteral("run %1, killed after %2 ms").arg(i).arg(delay).toStdString());
-        killedAfter(base, point, delay, &killedMidway);
+        killedAfter(base, point, delay, &killedMidway, &whole);
         std::unique_ptr<QProcess> rerun(start(point, QString(), base));
         ASSERT_TRUE(rerun->waitForFinished(60000));
         ASSERT_EQ(rerun->exitCode(), 0) << QString::fromUtf8(rerun->readAllStandardError()).toStdString();
