@@ -120,14 +120,14 @@ struct ToolRun {
 };
 
 // Runs an outside program to its end; a missing program gives exit code -1.
-inline ToolRun RunTool(const QString& program, const QStringList& args)
+inline ToolRun RunTool(const QString& program, const QStringList& args, int timeoutMs = 60000)
 {
     QProcess p;
     p.start(program, args);
     ToolRun r;
     if (!p.waitForStarted(10000))
         return r;
-    p.waitForFinished(60000);
+    p.waitForFinished(timeoutMs);
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     return r;

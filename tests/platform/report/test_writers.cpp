@@ -141,16 +141,26 @@ TEST_F(Writers, HtmlWritesAFilePerPage)
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("todo.css"))));
 }
 
-TEST_F(Writers, RtfBreaksBetweenThePages)
+TEST_F(Writers, RtfPutsEachPageInASectionOfItsOwn)
 {
     report::RtfExport rtf;
     rtf.FileName = path(QStringLiteral("balance.rtf"));
     rtf.Export(*pages);
     const QByteArray bytes = readAll(rtf.FileName);
     EXPECT_TRUE(bytes.startsWith("{\\rtf1\\ansi\\ansicpg1252"));
-    EXPECT_EQ(QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("\\\\page(?![a-z])"))), 1);
-    EXPECT_TRUE(bytes.contains("Se\\'f1or N\\'fa\\'f1ez"));
     EXPECT_EQ(bytes.count('{'), bytes.count('}'));
+    // Each page's frames, then the paragraph they anchor to, in a section of the page's size.
+    const int cut = bytes.indexOf("\\sect\\sectd");
+    ASSERT_GT(cut, 0);
+    EXPECT_EQ(bytes.count("\\sect\\sectd"), 1);
+    EXPECT_EQ(bytes.count("\\sectd\\sbkpage\\pgwsxn8000\\pghsxn6000"), 2);
+    EXPECT_FALSE(bytes.contains("\\page "));
+    const QByteArray first = bytes.left(cut), second = bytes.mid(cut);
+    EXPECT_TRUE(first.contains("Se\\'f1or N\\'fa\\'f1ez"));
+    EXPECT_FALSE(first.contains("-250.00"));
+    EXPECT_TRUE(second.contains("-250.00"));
+    EXPECT_TRUE(first.endsWith("\\pard\\plain\\fs2\\par\n"));
+    EXPECT_TRUE(second.endsWith("\\pard\\plain\\fs2\\par\n}\n"));
 }
 
 TEST_F(Writers, TextIsDelimitedInEitherEncoding)
@@ -159,8 +169,8 @@ TEST_F(Writers, TextIsDelimitedInEitherEncoding)
     txt.FileName = path(QStringLiteral("balance.txt"));
     txt.Export(*pages);
     const QByteArray ansi = readAll(txt.FileName);
-    EXPECT_EQ(ansi, QByteArray("Resumen del a\xF1o\r\nSe\xF1or N\xFA\xF1""ez,\"1,234.50\"\r\n\r\n"
-                               "Resumen del a\xF1o\r\n\"a,b\",-250.00\r\n"));
+    EXPECT_EQ(ansi, QByteArray("Resumen del a\xF1o,\r\nSe\xF1or N\xFA\xF1""ez,\"1,234.50\"\r\n\r\n"
+                               "Resumen del a\xF1o,\r\n\"a,b\",-250.00\r\n"));
 
     txt.SuppressEmptyLines = true;
     txt.TextDelimiter = QStringLiteral(";");
@@ -170,7 +180,7 @@ TEST_F(Writers, TextIsDelimitedInEitherEncoding)
     ASSERT_TRUE(wide.startsWith("\xFF\xFE"));
     const QString back = QString::fromUtf16(reinterpret_cast<const char16_t*>(wide.constData() + 2),
                                             (wide.size() - 2) / 2);
-    EXPECT_EQ(back, QStringLiteral("Resumen del año\r\nSeñor Núñez;1,234.50\r\nResumen del año\r\na,b;-250.00\r\n"));
+    EXPECT_EQ(back, QStringLiteral("Resumen del año;\r\nSeñor Núñez;1,234.50\r\nResumen del año;\r\na,b;-250.00\r\n"));
     EXPECT_EQ(wide.mid(2 + 2 * 13, 2), QByteArray("\xF1\x00", 2));  // the ñ of "año"
 }
 
