@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -13,6 +12,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -134,27 +135,54 @@ void recoverAll(const QString& folder, const QString& name)
             recoverStaging(d.filePath(entry));
 }
 
-std::unique_ptr<QLockFile> lockName(const QString& folder, const QString& name)
-{
-    const QString target = QDir(folder).filePath(name);
-    if (!QFileInfo(folder).isDir())
-        RaiseWrite(target, QStringLiteral("la carpeta no existe"));
-    auto lock = std::make_unique<QLockFile>(QDir(folder).filePath(hiddenStem(name) + QStringLiteral(".lock")));
-    lock->setStaleLockTime(0);  // stale only when its process is gone
-    if (!lock->tryLock(kWaitForOtherMs)) {
-        RaiseWrite(target, lock->error() == QLockFile::LockFailedError
-                               ? QStringLiteral("otra exportación está escribiendo el mismo archivo")
-                               : QStringLiteral("no se puede escribir en la carpeta"));
-    }
-    return lock;
-}
-
 }  // namespace
+
+// A lock on the set's name: flock on a hidden file beside it, which the system lets go when
+// its process ends, however it ends. The file goes with the lock; one who waited on a file
+// that went meanwhile tries again on the new one.
+class NameLock {
+public:
+    NameLock(const QString& folder, const QString& name)
+    {
+        const QString target = QDir(folder).filePath(name);
+        if (!QFileInfo(folder).isDir())
+            RaiseWrite(target, QStringLiteral("la carpeta no existe"));
+        path_ = native(QDir(folder).filePath(hiddenStem(name) + QStringLiteral(".lock")));
+        for (int waited = 0;; waited += kPollMs) {
+            fd_ = ::open(path_.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+            if (fd_ < 0)
+                RaiseWrite(target, QStringLiteral("no se puede escribir en la carpeta"));
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+                struct stat held, named;
+                if (::fstat(fd_, &held) == 0 && ::stat(path_.constData(), &named) == 0 && held.st_ino == named.st_ino &&
+                    held.st_dev == named.st_dev)
+                    return;
+            }
+            ::close(fd_);
+            fd_ = -1;
+            if (waited >= kWaitForOtherMs)
+                RaiseWrite(target, QStringLiteral("otra exportación está escribiendo el mismo archivo"));
+            ::usleep(kPollMs * 1000);
+        }
+    }
+    ~NameLock()
+    {
+        ::unlink(path_.constData());
+        ::close(fd_);
+    }
+    NameLock(const NameLock&) = delete;
+    NameLock& operator=(const NameLock&) = delete;
+
+private:
+    static constexpr int kPollMs = 20;
+    QByteArray path_;
+    int fd_ = -1;
+};
 
 StagedSet::StagedSet(const QString& folder, const QString& name)
     : folder_(QFileInfo(folder).absoluteFilePath())
 {
-    lock_ = lockName(folder_, name);
+    lock_ = std::make_unique<NameLock>(folder_, name);
     recoverAll(folder_, name);
     QTemporaryDir dir(QDir(folder_).filePath(stagingPrefix(name) + QStringLiteral("XXXXXX")));
     if (!dir.isValid())
@@ -222,7 +250,7 @@ void StagedSet::Commit()
 void StagedSet::Recover(const QString& folder, const QString& name)
 {
     const QString abs = QFileInfo(folder).absoluteFilePath();
-    const std::unique_ptr<QLockFile> lock = lockName(abs, name);
+    const NameLock lock(abs, name);
     recoverAll(abs, name);
 }
 

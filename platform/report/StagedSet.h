@@ -12,9 +12,9 @@
 
 #include <memory>
 
-class QLockFile;
-
 namespace report {
+
+class NameLock;
 
 class StagedSet {
 public:
@@ -46,7 +46,7 @@ private:
     QString folder_;
     QString dir_;
     QStringList targets_;
-    std::unique_ptr<QLockFile> lock_;
+    std::unique_ptr<NameLock> lock_;
     bool finished_ = false;
 };
 

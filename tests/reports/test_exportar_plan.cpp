@@ -159,7 +159,7 @@ TEST_F(ExportarPlanTest, TextKeepsEveryColumnInEveryRow)
         "with open(sys.argv[1], newline='', encoding='cp1252') as f:\n"
         "    for row in csv.reader(f):\n"
         "        print(len(row), '|'.join(row), sep='\\t')\n");
-    const reporttest::ToolRun r = reporttest::RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, txt});
+    const reporttest::ToolRun r = reporttest::RunPython(script, {txt});
     ASSERT_EQ(r.exitCode, 0) << "python3 is needed";
     QSet<int> anchos;
     QStringList titulos;

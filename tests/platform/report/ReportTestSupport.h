@@ -133,4 +133,10 @@ inline ToolRun RunTool(const QString& program, const QStringList& args, int time
     return r;
 }
 
+// Runs a Python script (python3 of Debian, where openpyxl is) on the arguments.
+inline ToolRun RunPython(const QString& script, const QStringList& args)
+{
+    return RunTool(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + args);
+}
+
 }  // namespace reporttest

@@ -1,5 +1,6 @@
 #include "tests/platform/report/ReportTestSupport.h"
 #include "platform/report/Export.h"
+#include "platform/report/StagedSet.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +98,7 @@ TEST_F(Writers, SpreadsheetHasASheetPerPage)
         "print(len(wb.sheetnames))\n"
         "for ws in wb.worksheets:\n"
         "    print('|'.join(repr(c.value) for row in ws.iter_rows() for c in row if c.value is not None))\n");
-    const ToolRun r = RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, xlsx.FileName});
+    const ToolRun r = RunPython(script, {xlsx.FileName});
     ASSERT_EQ(r.exitCode, 0) << "python3-openpyxl is needed";
     const QStringList lines = r.out.split(u'\n');
     ASSERT_GE(lines.size(), 3);
@@ -107,7 +108,7 @@ TEST_F(Writers, SpreadsheetHasASheetPerPage)
 
     xlsx.MultiSheet = false;
     xlsx.Export(*pages);
-    const ToolRun one = RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, xlsx.FileName});
+    const ToolRun one = RunPython(script, {xlsx.FileName});
     EXPECT_TRUE(one.out.startsWith(QStringLiteral("1\n")));
 }
 
@@ -233,4 +234,34 @@ TEST_F(Writers, ReplacingAnOldFileWhole)
     txt.Export(*pages);
     EXPECT_TRUE(readAll(txt.FileName).startsWith("Resumen"));
     EXPECT_LT(readAll(txt.FileName).size(), 200);
+}
+
+TEST_F(Writers, AMoveThatFailsPutsTheOldPagesBack)
+{
+    writeFile(path(QStringLiteral("balance.htm")), "viejo 1");
+    writeFile(path(QStringLiteral("balance-2.htm")), "viejo 2");
+    // Once every page is staged, the second one's name turns into a folder with a file in it.
+    static QString segunda;
+    segunda = path(QStringLiteral("balance-2.htm"));
+    report::StagedSet::StepHook = [](const char* step) {
+        if (QByteArray(step) == "journal") {
+            QFile::remove(segunda);
+            QDir().mkpath(segunda);
+            writeFile(segunda + QStringLiteral("/dentro"), "x");
+        }
+    };
+    report::HtmlExport html;
+    html.FilenamePrefix = QStringLiteral("balance.htm");
+    html.HTMLOutputPath = tmp.path();
+    try {
+        html.Export(*pages);
+        ADD_FAILURE() << "exported";
+    } catch (const vb::ErrObject& e) {
+        EXPECT_EQ(e.Number, report::ErrExportWrite);
+        EXPECT_TRUE(e.Description.contains(QStringLiteral("balance-2.htm"))) << e.Description.toStdString();
+    }
+    report::StagedSet::StepHook = nullptr;
+    EXPECT_EQ(readAll(path(QStringLiteral("balance.htm"))), QByteArray("viejo 1"));
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"balance-2.htm", "balance.htm"}));
 }
