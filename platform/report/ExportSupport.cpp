@@ -3,11 +3,8 @@
 #include "platform/report/Export.h"
 #include "platform/vb/Runtime.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <memory>

@@ -5,7 +5,6 @@
 #include "platform/report/StagedSet.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QStringList>
 
 #include <cmath>
