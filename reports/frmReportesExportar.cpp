@@ -205,6 +205,10 @@ void frmReportesExportar::btnBrowse_Click(int Index)
 {
     Guard(QStringLiteral("btnBrowse_Click"), [&] {
         dlg.Filter = Filtro(Index);
+        // An HTML export writes a file per page: the replace question covers them all.
+        dlg.FilesWritten = {};
+        if (report::ExportFormat(Index) == report::ExportFormat::Html)
+            dlg.FilesWritten = [this](const QString& archivo) { return archivosHtml(archivo); };
         const QString nombre = dlg.ShowSave();
         if (nombre.isEmpty())
             return;
@@ -223,23 +227,20 @@ bool marcado(int estado) { return estado == 1; }  // grey counts as not ticked
 
 std::int32_t numero(const QString& texto) { return vb::CLng(vb::Variant(vb::Val(texto))); }
 
+// The folder of an HTML export's file name, keeping its separator.
+QString carpetaDe(const QString& archivo) { return archivo.left(archivo.lastIndexOf(u'/') + 1); }
+
 }  // namespace
 
-void frmReportesExportar::exportar()
+void frmReportesExportar::configurar(report::ExportFilter& filtro, const QString& archivo, const OpcionesOcultas& o)
 {
-    const int i = cboExportFormat->currentIndex();
-    if (!Paginas || i < 0 || txtFilename(i)->text().isEmpty())
-        return;
-    const QString archivo = txtFilename(i)->text();
-    std::unique_ptr<report::ExportFilter> filtro = report::CreateExportFilter(report::ExportFormat(i));
-    const OpcionesOcultas& o = Opciones;
-    switch (report::ExportFormat(i)) {
+    switch (filtro.Format()) {
     case report::ExportFormat::Rtf:
     case report::ExportFormat::Tiff:
-        filtro->FileName = archivo;
+        filtro.FileName = archivo;
         break;
     case report::ExportFormat::Pdf: {
-        auto& f = dynamic_cast<report::PdfExport&>(*filtro);
+        auto& f = dynamic_cast<report::PdfExport&>(filtro);
         f.FileName = archivo;
         f.Version = o.cboAcrobatVersion;
         static const int calidad[] = {25, 50, 75, 100};
@@ -253,12 +254,9 @@ void frmReportesExportar::exportar()
         break;
     }
     case report::ExportFormat::Html: {
-        auto& f = dynamic_cast<report::HtmlExport&>(*filtro);
-        // The folder keeps its separator; the prefix is what follows it.
-        const int corte = archivo.lastIndexOf(u'/');
-        Opciones.txtHTMLFolder = archivo.left(corte + 1);
-        Opciones.txtAuxFolder = archivo.left(corte + 1);
-        f.FilenamePrefix = archivo.mid(corte + 1);
+        auto& f = dynamic_cast<report::HtmlExport&>(filtro);
+        // The prefix is what follows the folder; the folders come from their boxes.
+        f.FilenamePrefix = archivo.mid(carpetaDe(archivo).size());
         f.HTMLOutputPath = o.txtHTMLFolder;
         f.HTMLAuxPath = o.txtAuxFolder;
         if (!o.txtHTMLCharset.isEmpty())
@@ -273,7 +271,7 @@ void frmReportesExportar::exportar()
         break;
     }
     case report::ExportFormat::Xlsx: {
-        auto& f = dynamic_cast<report::XlsxExport&>(*filtro);
+        auto& f = dynamic_cast<report::XlsxExport&>(filtro);
         f.FileName = archivo;
         static const int version[] = {2, 3, 4, 5, 7, 8};
         if (o.cboXLSVersion >= 0 && o.cboXLSVersion <= 5)
@@ -290,7 +288,7 @@ void frmReportesExportar::exportar()
         break;
     }
     case report::ExportFormat::Text: {
-        auto& f = dynamic_cast<report::TextExport&>(*filtro);
+        auto& f = dynamic_cast<report::TextExport&>(filtro);
         f.FileName = archivo;
         f.TextDelimiter = o.txtTXTTextDelimiter;
         f.SuppressEmptyLines = marcado(o.chkTXTSupressEmptyLines);
@@ -298,6 +296,27 @@ void frmReportesExportar::exportar()
         break;
     }
     }
+}
+
+QStringList frmReportesExportar::archivosHtml(const QString& archivo) const
+{
+    OpcionesOcultas o = Opciones;
+    o.txtHTMLFolder = o.txtAuxFolder = carpetaDe(archivo);
+    report::HtmlExport html;
+    configurar(html, archivo, o);
+    return html.Files(Paginas ? Paginas->Count() : 0);
+}
+
+void frmReportesExportar::exportar()
+{
+    const int i = cboExportFormat->currentIndex();
+    if (!Paginas || i < 0 || txtFilename(i)->text().isEmpty())
+        return;
+    const QString archivo = txtFilename(i)->text();
+    std::unique_ptr<report::ExportFilter> filtro = report::CreateExportFilter(report::ExportFormat(i));
+    if (filtro->Format() == report::ExportFormat::Html)
+        Opciones.txtHTMLFolder = Opciones.txtAuxFolder = carpetaDe(archivo);
+    configurar(*filtro, archivo, Opciones);
     filtro->Export(*Paginas);
     filtro.reset();
     accept();

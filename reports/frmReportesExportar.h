@@ -6,6 +6,7 @@
 
 #include "platform/forms/FormBase.h"
 #include "platform/forms/Forms.h"
+#include "platform/report/Export.h"
 #include "platform/report/Pages.h"
 
 #include <QDialog>
@@ -92,5 +93,9 @@ public:
 private:
     void cargar();  // the first use of a control loads the dialog
     void exportar();
+    // Gives a filter the file name and the options the hidden controls hold.
+    static void configurar(report::ExportFilter& filtro, const QString& archivo, const OpcionesOcultas& o);
+    // Every file an HTML export under that name writes.
+    QStringList archivosHtml(const QString& archivo) const;
     bool loaded_ = false;
 };

@@ -57,7 +57,21 @@ bool PrinterSetupBox() {
     return ShowModal(&dlg) == QDialog::Accepted;
 }
 
-QString SaveFileBox(const QString& title, const QString& filter, const QString& fileName) {
+namespace {
+// "El archivo X ya existe." or, for several, each name on a line of its own.
+QString replaceQuestion(const QStringList& existing) {
+    if (existing.size() == 1)
+        return QStringLiteral("El archivo %1 ya existe.\r¿Desea reemplazarlo?").arg(existing.first());
+    constexpr int kShown = 8;
+    QString text = QStringLiteral("Estos archivos ya existen:");
+    for (int i = 0; i < existing.size() && i < kShown; ++i) text += QStringLiteral("\r") + existing[i];
+    if (existing.size() > kShown) text += QStringLiteral("\r(y %1 más)").arg(existing.size() - kShown);
+    return text + QStringLiteral("\r¿Desea reemplazarlos?");
+}
+}  // namespace
+
+QString SaveFileBox(const QString& title, const QString& filter, const QString& fileName,
+                    const FilesWrittenFn& filesWritten) {
     QString path;
     if (seams().saveFile) {
         path = seams().saveFile(title, filter, fileName);
@@ -73,16 +87,19 @@ QString SaveFileBox(const QString& title, const QString& filter, const QString& 
         if (ShowModal(&dlg) == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
             path = dlg.selectedFiles().first();
     }
-    if (!path.isEmpty() && QFileInfo::exists(path) &&
-        MsgBox(QStringLiteral("El archivo %1 ya existe.\r¿Desea reemplazarlo?").arg(path),
-               MsgBoxStyle::YesNo | MsgBoxStyle::Exclamation | MsgBoxStyle::DefaultButton2,
+    if (path.isEmpty()) return path;
+    QStringList existing;
+    for (const QString& f : filesWritten ? filesWritten(path) : QStringList{path})
+        if (QFileInfo::exists(f)) existing << f;
+    if (!existing.isEmpty() &&
+        MsgBox(replaceQuestion(existing), MsgBoxStyle::YesNo | MsgBoxStyle::Exclamation | MsgBoxStyle::DefaultButton2,
                title.isEmpty() ? QStringLiteral("Guardar como") : title) != MsgBoxResult::Yes)
         return QString();
     return path;
 }
 
 QString CommonDialog::ShowSave() {
-    FileName = SaveFileBox(DialogTitle, Filter, FileName);
+    FileName = SaveFileBox(DialogTitle, Filter, FileName, FilesWritten);
     return FileName;
 }
 

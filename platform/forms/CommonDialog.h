@@ -3,6 +3,9 @@
 // The open and printer boxes, and the common dialog control a window keeps them in.
 
 #include <QString>
+#include <QStringList>
+
+#include <functional>
 
 namespace forms {
 
@@ -11,9 +14,13 @@ namespace forms {
 // chosen path, "" when cancelled.
 QString OpenFileBox(const QString& title, const QString& filter, const QString& folder = QString());
 bool PrinterSetupBox();  // true when accepted
-// Save box, opening on fileName; patterns match in either case. An existing file is replaced
-// only when the user says so. The chosen path, "" when cancelled.
-QString SaveFileBox(const QString& title, const QString& filter, const QString& fileName = QString());
+// The files a save under a chosen path writes (the path itself, unless told otherwise).
+using FilesWrittenFn = std::function<QStringList(const QString& path)>;
+
+// Save box, opening on fileName; patterns match in either case. Existing files among those
+// the save writes are replaced only when the user says so. The chosen path, "" when cancelled.
+QString SaveFileBox(const QString& title, const QString& filter, const QString& fileName = QString(),
+                    const FilesWrittenFn& filesWritten = {});
 
 // The common dialog control of a window: keeps its filter and last file between uses.
 class CommonDialog {
@@ -22,6 +29,7 @@ public:
     QString Filter;
     QString InitDir;   // the folder the open box opens in; "" the platform's choice
     QString FileName;  // the last chosen path; "" after a cancelled ShowOpen
+    FilesWrittenFn FilesWritten;  // for the replace question of ShowSave
     QString ShowOpen();     // sets and returns FileName
     QString ShowSave();     // the same, through the save box
     bool ShowPrinter();

@@ -1,12 +1,14 @@
 #pragma once
 
 // The export filters: each is given a file name (HTML: a prefix and folders) and its options,
-// then writes a page collection. Every file goes through QSaveFile, so a failed export leaves
-// no new file and an old one as it was. FORMAT.md lists what each filter does with its options.
+// then writes a page collection. Every file is written beside its target and moved into place
+// whole, so a failed or killed export leaves no new file and an old one as it was (HTML: the
+// old set or the new one). FORMAT.md lists what each filter does with its options.
 
 #include "platform/report/Pages.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
@@ -59,6 +61,8 @@ public:
     void Export(const PageCollection& pages) override;
     // The file of page i (from 0).
     QString PageFileName(int index) const;
+    // Every file an export of so many pages writes: the pages in order, then the style sheet.
+    QStringList Files(int pageCount) const;
 };
 
 class XlsxExport : public ExportFilter {
@@ -81,6 +85,8 @@ class TiffExport : public ExportFilter {
 public:
     ExportFormat Format() const override { return ExportFormat::Tiff; }
     int Resolution = 200;            // dots per inch, black and white
+    // Below it text is not legible and the glyphs too small to draw: refused with error 5.
+    static constexpr int MinResolution = 72;
     void Export(const PageCollection& pages) override;
 };
 

@@ -3,11 +3,8 @@
 #include "platform/report/Export.h"
 #include "platform/vb/Runtime.h"
 
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QTemporaryFile>
 
 #include <algorithm>
 #include <memory>
@@ -44,74 +41,6 @@ void WriteWhole(const QString& path, const QByteArray& bytes)
         RaiseWrite(path, why);
     }
     CommitSave(f);
-}
-
-void FileSet::Add(const QString& path, const QByteArray& bytes)
-{
-    items_.push_back({path, bytes});
-}
-
-void FileSet::Commit()
-{
-    struct Staged {
-        QString target;
-        QString staged;
-        QString backup;
-        bool placed = false;
-    };
-    std::vector<Staged> staged;
-    auto cleanUp = [&](bool restore) {
-        for (auto it = staged.rbegin(); it != staged.rend(); ++it) {
-            if (restore && it->placed)
-                QFile::remove(it->target);
-            if (!it->staged.isEmpty())
-                QFile::remove(it->staged);
-            if (!it->backup.isEmpty()) {
-                if (restore)
-                    QFile::rename(it->backup, it->target);
-                else
-                    QFile::remove(it->backup);
-            }
-        }
-    };
-    for (const Item& item : items_) {
-        if (QFileInfo(item.path).isDir()) {
-            cleanUp(true);
-            RaiseWrite(item.path, QStringLiteral("es una carpeta"));
-        }
-        QTemporaryFile tmp(item.path + QStringLiteral(".XXXXXX"));
-        tmp.setAutoRemove(false);
-        if (!tmp.open() || tmp.write(item.bytes) != item.bytes.size() || !tmp.flush()) {
-            const QString why = tmp.errorString();
-            if (!tmp.fileName().isEmpty())
-                tmp.remove();
-            cleanUp(true);
-            RaiseWrite(item.path, why);
-        }
-        tmp.close();
-        staged.push_back({item.path, tmp.fileName(), QString()});
-    }
-    for (Staged& s : staged) {
-        if (QFileInfo::exists(s.target)) {
-            QTemporaryFile probe(s.target + QStringLiteral(".bak-XXXXXX"));
-            probe.open();
-            const QString backup = probe.fileName();
-            probe.close();
-            probe.remove();
-            if (backup.isEmpty() || !QFile::rename(s.target, backup)) {
-                cleanUp(true);
-                RaiseWrite(s.target, QStringLiteral("no se pudo reemplazar"));
-            }
-            s.backup = backup;
-        }
-        if (!QFile::rename(s.staged, s.target)) {
-            cleanUp(true);
-            RaiseWrite(s.target, QStringLiteral("no se pudo reemplazar"));
-        }
-        s.staged.clear();
-        s.placed = true;
-    }
-    cleanUp(false);
 }
 
 std::vector<TextPiece> PagePieces(const PageCollection& pages, const Page& page)
@@ -159,6 +88,22 @@ std::vector<std::vector<TextPiece>> PieceRows(std::vector<TextPiece> pieces, int
         std::stable_sort(r.begin(), r.end(),
                          [](const TextPiece& a, const TextPiece& b) { return a.Left < b.Left; });
     return rows;
+}
+
+std::vector<int> PieceColumns(std::vector<int> lefts, int tolerance)
+{
+    std::sort(lefts.begin(), lefts.end());
+    std::vector<int> columns;
+    for (int l : lefts)
+        if (columns.empty() || l - columns.back() >= tolerance)
+            columns.push_back(l);
+    return columns;
+}
+
+int ColumnOf(const std::vector<int>& columns, int left)
+{
+    const auto it = std::upper_bound(columns.begin(), columns.end(), left);
+    return std::max(0, int(it - columns.begin()) - 1);
 }
 
 QByteArray ToWindows1252(const QString& text)

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the export filters share: safe writing of one file or of a set of files, and the text
-// of a page arranged in lines and in a grid of cells.
+// What the export filters share: safe writing of one file, and the text of a page arranged in
+// lines and in a grid of cells. A set of files is a StagedSet.
 
 #include "platform/report/Pages.h"
 
@@ -23,21 +23,6 @@ void CommitSave(QSaveFile& file);
 // Writes bytes as one file, whole or not at all.
 void WriteWhole(const QString& path, const QByteArray& bytes);
 
-// A set of files written all or none: each is staged beside its target, and only when every
-// one is staged are they moved into place; a failure puts back what was there.
-class FileSet {
-public:
-    void Add(const QString& path, const QByteArray& bytes);
-    void Commit();
-
-private:
-    struct Item {
-        QString path;
-        QByteArray bytes;
-    };
-    std::vector<Item> items_;
-};
-
 // A text piece of a page: one line of a text box, with where it stands.
 struct TextPiece {
     int Left = 0;      // twips
@@ -53,6 +38,14 @@ std::vector<TextPiece> PagePieces(const PageCollection& pages, const Page& page)
 // Pieces in rows: pieces whose baselines lie within the tolerance share a row; rows top to
 // bottom, pieces left to right.
 std::vector<std::vector<TextPiece>> PieceRows(std::vector<TextPiece> pieces, int tolerance);
+
+constexpr int kSameColumn = 60;  // twips: lefts closer than this share a column
+
+// Columns from the lefts of text pieces: lefts closer than the tolerance to a column's first
+// left share it. Sorted from the left.
+std::vector<int> PieceColumns(std::vector<int> lefts, int tolerance);
+// The column a left falls in (0 for one left of every column).
+int ColumnOf(const std::vector<int>& columns, int left);
 
 // The Windows-1252 bytes of a text; characters outside the page become "?".
 QByteArray ToWindows1252(const QString& text);

@@ -4,6 +4,7 @@
 #include "platform/report/Export.h"
 #include "platform/report/ExportSupport.h"
 #include "platform/report/PagePainter.h"
+#include "platform/vb/Runtime.h"
 
 #include <QImage>
 #include <QPageLayout>
@@ -98,6 +99,11 @@ std::vector<uchar> monochrome(const QString& file, const PageCollection& pages, 
 
 void TiffExport::Export(const PageCollection& pages)
 {
+    if (Resolution < MinResolution)
+        vb::Raise(vb::ErrNumber::InvalidArgument, QString(),
+                  QStringLiteral("La resolución de la imagen (%1 puntos por pulgada) es menor que la mínima, %2.")
+                      .arg(Resolution)
+                      .arg(MinResolution));
     QSaveFile file(FileName);
     OpenSave(file);
     // libtiff writes on its own descriptor of the staged file; QSaveFile then moves it in place.

@@ -2,9 +2,9 @@
 
 #include "platform/report/Export.h"
 #include "platform/report/ExportSupport.h"
+#include "platform/report/StagedSet.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QStringList>
 
 #include <cmath>
@@ -54,10 +54,14 @@ void RtfExport::Export(const PageCollection& pages)
     const Page first = pages.Count() ? pages.Item(0) : Page{11906, 16838, {}};
     out += "\\paperw" + QByteArray::number(first.Width) + "\\paperh" + QByteArray::number(first.Height) +
            "\\margl0\\margr0\\margt0\\margb0\n";
+    // A section per page, closed by a plain paragraph: the page's frames anchor to it, so a
+    // word processor keeps every frame on its own page.
     for (int i = 0; i < pages.Count(); ++i) {
         const Page page = pages.Item(i);
         if (i > 0)
-            out += "\\pard\\plain\\fs2\\page\n";
+            out += "\\sect";
+        out += "\\sectd\\sbkpage\\pgwsxn" + QByteArray::number(page.Width) + "\\pghsxn" +
+               QByteArray::number(page.Height) + "\\marglsxn0\\margrsxn0\\margtsxn0\\margbsxn0\n";
         for (const Primitive& p : page.Items) {
             const QRect& r = p.Rect;
             if (p.Kind == Primitive::TextBox) {
@@ -91,8 +95,11 @@ void RtfExport::Export(const PageCollection& pages)
                        "\\dplinesolid}\n";
             }
         }
+        out += "\\pard\\plain\\fs2\\par\n";
     }
-    out += "\\pard\\plain\\par}\n";
+    if (pages.Count() == 0)
+        out += "\\pard\\plain\\par\n";
+    out += "}\n";
     WriteWhole(FileName, out);
 }
 
@@ -195,27 +202,54 @@ QString HtmlExport::PageFileName(int index) const
     return stem + QStringLiteral("-%1").arg(index + 1) + suffix;
 }
 
+namespace {
+
+QString outputFolder(const HtmlExport& h)
+{
+    return h.HTMLOutputPath.isEmpty() ? QStringLiteral(".") : h.HTMLOutputPath;
+}
+
+QString styleSheetName(const HtmlExport& h)
+{
+    const int dot = h.FilenamePrefix.lastIndexOf(u'.');
+    return (dot > 0 ? h.FilenamePrefix.left(dot) : h.FilenamePrefix) + QStringLiteral(".css");
+}
+
+bool writesStyleSheet(const HtmlExport& h) { return h.CreateCSS && h.HTMLVersion != 0; }
+
+}  // namespace
+
+QStringList HtmlExport::Files(int pageCount) const
+{
+    const QDir out(outputFolder(*this));
+    const QDir aux(HTMLAuxPath.isEmpty() ? out.path() : HTMLAuxPath);
+    QStringList files;
+    const int pages = MultiPageOutput ? std::max(1, pageCount) : 1;
+    for (int f = 0; f < pages; ++f)
+        files << out.filePath(PageFileName(f));
+    if (writesStyleSheet(*this))
+        files << aux.filePath(styleSheetName(*this));
+    return files;
+}
+
 void HtmlExport::Export(const PageCollection& pages)
 {
     if (FilenamePrefix.isEmpty() || FilenamePrefix.contains(u'/'))
         RaiseWrite(FilenamePrefix, QStringLiteral("nombre de archivo no válido"));
-    const QDir out(HTMLOutputPath.isEmpty() ? QStringLiteral(".") : HTMLOutputPath);
-    const QDir aux(HTMLAuxPath.isEmpty() ? out.path() : HTMLAuxPath);
+    const QDir out(outputFolder(*this));
     const QString charset = CharSet.value_or(QString()).isEmpty() ? QStringLiteral("UTF-8") : *CharSet;
     const bool dynamic = HTMLVersion != 0;
-
-    FileSet files;
-    QString styleLink = QStringLiteral("<style>\n") + QLatin1String(kCss) + QStringLiteral("</style>\n");
-    if (CreateCSS && dynamic) {
-        const int dot = FilenamePrefix.lastIndexOf(u'.');
-        const QString css = (dot > 0 ? FilenamePrefix.left(dot) : FilenamePrefix) + QStringLiteral(".css");
-        files.Add(aux.filePath(css), QByteArray(kCss));
-        styleLink = QStringLiteral("<link rel=\"stylesheet\" href=\"%1\">\n")
-                        .arg(escapeHtml(out.relativeFilePath(aux.filePath(css))));
-    }
     const int count = pages.Count();
-    const int files_ = MultiPageOutput ? std::max(1, count) : 1;
-    for (int f = 0; f < files_; ++f) {
+    const QStringList files = Files(count);
+    const int pageFiles = MultiPageOutput ? std::max(1, count) : 1;
+
+    // Every page is staged before any replaces the old set.
+    StagedSet set(out.path(), FilenamePrefix);
+    QString styleLink = QStringLiteral("<style>\n") + QLatin1String(kCss) + QStringLiteral("</style>\n");
+    if (writesStyleSheet(*this))
+        styleLink = QStringLiteral("<link rel=\"stylesheet\" href=\"%1\">\n")
+                        .arg(escapeHtml(out.relativeFilePath(files.last())));
+    for (int f = 0; f < pageFiles; ++f) {
         QString h = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"%1\">\n<title>%2</title>\n")
                         .arg(escapeHtml(charset), escapeHtml(Title));
         if (dynamic)
@@ -227,26 +261,27 @@ void HtmlExport::Export(const PageCollection& pages)
             const Page page = pages.Item(i);
             h += dynamic ? dynamicPage(pages, page) : simplePage(pages, page);
         }
-        if (MultiPageOutput && files_ > 1) {
+        if (MultiPageOutput && pageFiles > 1) {
             h += QStringLiteral("<p class=\"nav\">");
             if (f > 0)
                 h += QStringLiteral("<a href=\"%1\">Anterior</a>").arg(escapeHtml(PageFileName(f - 1)));
-            h += QStringLiteral("Página %1 de %2").arg(f + 1).arg(files_);
-            if (f + 1 < files_)
+            h += QStringLiteral("Página %1 de %2").arg(f + 1).arg(pageFiles);
+            if (f + 1 < pageFiles)
                 h += QStringLiteral("<a href=\"%1\">Siguiente</a>").arg(escapeHtml(PageFileName(f + 1)));
             h += QStringLiteral("</p>\n");
         }
         h += QStringLiteral("</body>\n</html>\n");
-        files.Add(out.filePath(PageFileName(f)), encodeHtml(h, charset));
+        set.Write(files[f], encodeHtml(h, charset));
     }
-    files.Commit();
+    if (writesStyleSheet(*this))
+        set.Write(files.last(), QByteArray(kCss));
+    set.Commit();
 }
 
 // ---- text ---------------------------------------------------------------------------------
 
 void TextExport::Export(const PageCollection& pages)
 {
-    QStringList lines;
     auto cell = [this](const QString& t) {
         if (!TextDelimiter.isEmpty() && (t.contains(TextDelimiter) || t.contains(u'"'))) {
             QString q = t;
@@ -255,6 +290,14 @@ void TextExport::Export(const PageCollection& pages)
         }
         return t;
     };
+    // One field per column of the whole report in every row, empty ones included, so that
+    // a value stays under its column whatever the row leaves empty.
+    std::vector<int> lefts;
+    for (int i = 0; i < pages.Count(); ++i)
+        for (const TextPiece& t : PagePieces(pages, pages.Item(i)))
+            lefts.push_back(t.Left);
+    const std::vector<int> columns = PieceColumns(std::move(lefts), kSameColumn);
+    QStringList lines;
     for (int i = 0; i < pages.Count(); ++i) {
         if (i > 0)
             lines << QString();
@@ -265,9 +308,13 @@ void TextExport::Export(const PageCollection& pages)
                 lines << QString();
             last = base;
             lastHeight = row.front().Height;
-            QStringList cells;
-            for (const TextPiece& t : row)
-                cells << cell(t.Text);
+            QStringList cells(qsizetype(columns.size()));
+            for (const TextPiece& t : row) {
+                QString& c = cells[ColumnOf(columns, t.Left)];
+                c = c.isEmpty() ? t.Text : c + u' ' + t.Text;
+            }
+            for (QString& c : cells)
+                c = cell(c);
             lines << cells.join(TextDelimiter);
         }
     }

@@ -2,11 +2,12 @@
 
 #include "platform/report/Export.h"
 #include "platform/report/ExportSupport.h"
+#include "platform/report/StagedSet.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QTemporaryDir>
 
 #include <xlsxwriter.h>
 
@@ -17,8 +18,6 @@
 namespace report {
 
 namespace {
-
-constexpr int kSameColumn = 60;  // twips: lefts closer than this share a column
 
 // Amounts and whole numbers are written as numbers with their own format; a number with a
 // leading zero (a code) stays text.
@@ -87,11 +86,7 @@ public:
         std::vector<int> lefts;
         for (const TextPiece& p : pieces)
             lefts.push_back(p.Left);
-        std::sort(lefts.begin(), lefts.end());
-        std::vector<int> columns;
-        for (int l : lefts)
-            if (columns.empty() || l - columns.back() >= kSameColumn)
-                columns.push_back(l);
+        const std::vector<int> columns = PieceColumns(std::move(lefts), kSameColumn);
         for (size_t c = 0; c < columns.size(); ++c) {
             const int next = c + 1 < columns.size() ? columns[c + 1] : page.Width - page.Width / 20;
             const int twips = std::max(next - columns[c], opt_.MinColumnWidth);
@@ -100,10 +95,6 @@ public:
         }
         if (opt_.ShowMarginSpace)
             worksheet_set_column(ws, 0, 0, 1011 / 15.0 / 7.0, nullptr);
-        auto columnOf = [&](int left) {
-            auto it = std::upper_bound(columns.begin(), columns.end(), left);
-            return int(it - columns.begin()) - 1;
-        };
 
         const int tolerance = std::max(40, std::min(opt_.MinRowHeight, 200));
         const auto rows = PieceRows(std::move(pieces), tolerance);
@@ -122,14 +113,14 @@ public:
                 worksheet_set_row(ws, lxw_row_t(row_), lineHeight / 20.0, nullptr);
             std::map<int, std::pair<QString, const TextPiece*>> cells;
             for (const TextPiece& p : r) {
-                auto& cell = cells[columnOf(p.Left)];
+                auto& cell = cells[ColumnOf(columns, p.Left)];
                 cell.first = cell.first.isEmpty() ? p.Text : cell.first + u' ' + p.Text;
                 cell.second = &p;
             }
             for (const auto& [col, cell] : cells) {
                 double value = 0;
                 QString numFormat;
-                const lxw_col_t c = lxw_col_t(col0 + std::max(0, col));
+                const lxw_col_t c = lxw_col_t(col0 + col);
                 if (asNumber(cell.first.trimmed(), &value, &numFormat))
                     worksheet_write_number(ws, lxw_row_t(row_), c, value,
                                            format(false, cell.second->Alignment, numFormat));
@@ -161,15 +152,16 @@ private:
 
 void XlsxExport::Export(const PageCollection& pages)
 {
-    QTemporaryDir dir;
-    if (!dir.isValid())
-        RaiseWrite(FileName, QStringLiteral("no hay carpeta temporal"));
-    const QByteArray tmp = QFile::encodeName(dir.filePath(QStringLiteral("libro.xlsx")));
+    // The workbook and the library's own scratch files are written beside the target, and
+    // the workbook moved into place whole.
+    const QFileInfo target(FileName);
+    StagedSet set(target.absolutePath(), target.fileName());
+    const QByteArray staged = QFile::encodeName(set.Add(FileName));
+    const QByteArray scratch = QFile::encodeName(set.Folder());
     lxw_workbook_options options{};
     options.constant_memory = 0;
-    const QByteArray tmpdir = QFile::encodeName(dir.path());
-    options.tmpdir = const_cast<char*>(tmpdir.constData());
-    lxw_workbook* wb = workbook_new_opt(tmp.constData(), &options);
+    options.tmpdir = const_cast<char*>(scratch.constData());
+    lxw_workbook* wb = workbook_new_opt(staged.constData(), &options);
     if (!wb)
         RaiseWrite(FileName, QStringLiteral("no se pudo crear el libro"));
     try {
@@ -193,10 +185,7 @@ void XlsxExport::Export(const PageCollection& pages)
     const lxw_error err = workbook_close(wb);
     if (err != LXW_NO_ERROR)
         RaiseWrite(FileName, QString::fromUtf8(lxw_strerror(err)));
-    QFile f(QFile::decodeName(tmp));
-    if (!f.open(QIODevice::ReadOnly))
-        RaiseWrite(FileName, f.errorString());
-    WriteWhole(FileName, f.readAll());
+    set.Commit();
 }
 
 }  // namespace report

@@ -124,7 +124,7 @@ inline QStringList Celdas(const QString& linea)
 struct Guardado {
     report::Pages vista;                       // the preview's pages
     report::Pages exportadas;                  // the pages of the export's own run
-    std::vector<std::vector<QStringList>> texto;  // text export: per page its rows of cells
+    std::vector<std::vector<QStringList>> texto;  // text export: per page its rows of values
     QStringList pdf;                           // pdftotext -layout, per page
 
     // The text rows of a page that hold the cell.
@@ -196,7 +196,9 @@ protected:
         // Windows-1252; the company's and the captions' letters are Latin-1's too.
         const QStringList lineas = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
         for (const QString& l : lineas) {
-            const QStringList celdas = Celdas(l);
+            // The values of the row in order: the columns other rows fill are left out.
+            QStringList celdas = Celdas(l);
+            celdas.removeAll(QString());
             if (celdas.value(0) == objSistema->Empresa)
                 g.texto.emplace_back();
             if (!g.texto.empty() && !l.isEmpty())

@@ -358,3 +358,63 @@ TEST_F(FrmReportesExportarTest, WritesAllSixFormatsAndAsksBeforeReplacing)
     ASSERT_EQ(cajas.size(), 1);
     EXPECT_TRUE(cajas[0].contains(QStringLiteral("ya existe")));
 }
+
+TEST_F(FrmReportesExportarTest, TheReplaceQuestionCoversEveryPageOfAnHtmlExport)
+{
+    // Three pages: h.htm, h-2.htm and h-3.htm.
+    struct Caso {
+        QStringList existen;
+        QStringList nombrados;  // in the question; none: no question
+        int respuesta;
+    };
+    const Caso casos[] = {
+        {{}, {}, forms::MsgBoxResult::Yes},
+        {{"h-4.htm"}, {}, forms::MsgBoxResult::Yes},
+        {{"h-2.htm"}, {"h-2.htm"}, forms::MsgBoxResult::No},
+        {{"h-2.htm", "h-3.htm"}, {"h-2.htm", "h-3.htm"}, forms::MsgBoxResult::Yes},
+        {{"h.htm", "h-3.htm"}, {"h.htm", "h-3.htm"}, forms::MsgBoxResult::Yes},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.existen.join(u' ').toStdString());
+        const QString carpeta = TmpPath(QStringLiteral("html-%1").arg(c.existen.join(u'_')));
+        ASSERT_TRUE(QDir().mkpath(carpeta));
+        for (const QString& e : c.existen) {
+            QFile f(carpeta + u'/' + e);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("viejo");
+        }
+        QStringList preguntas;
+        forms::seams().msgBox = [&](const QString& text, int style, const QString&) {
+            preguntas << text;
+            EXPECT_EQ(style & 7, forms::MsgBoxStyle::YesNo);
+            return c.respuesta;
+        };
+        const QString nombre = carpeta + QStringLiteral("/h.htm");
+        Nombres({nombre});
+        Abrir([&](frmReportesExportar& f) {
+            f.cboExportFormat->setCurrentIndex(2);
+            f.btnBrowse(2)->click();
+            const bool tomado = c.nombrados.isEmpty() || c.respuesta == forms::MsgBoxResult::Yes;
+            EXPECT_EQ(f.txtFilename(2)->text(), tomado ? nombre : QString());
+            f.btnOk->click();
+            EXPECT_EQ(f.result(), tomado ? QDialog::Accepted : QDialog::Rejected);
+        });
+        if (c.nombrados.isEmpty()) {
+            EXPECT_EQ(preguntas, QStringList());
+        } else {
+            ASSERT_EQ(preguntas.size(), 1);
+            for (const QString& n : QStringList{"h.htm", "h-2.htm", "h-3.htm"}) {
+                const QString ruta = carpeta + u'/' + n;
+                EXPECT_EQ(preguntas[0].contains(ruta + u'\r') || preguntas[0].contains(ruta + u' '), c.nombrados.contains(n))
+                    << n.toStdString() << ": " << preguntas[0].toStdString();
+            }
+        }
+        // Replaced when the user said so, else as they were.
+        for (const QString& e : c.existen) {
+            QFile f(carpeta + u'/' + e);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+            const bool reemplazado = e != QLatin1String("h-4.htm") && c.respuesta == forms::MsgBoxResult::Yes;
+            EXPECT_EQ(f.readAll() == "viejo", !reemplazado) << e.toStdString();
+        }
+    }
+}

@@ -120,17 +120,23 @@ struct ToolRun {
 };
 
 // Runs an outside program to its end; a missing program gives exit code -1.
-inline ToolRun RunTool(const QString& program, const QStringList& args)
+inline ToolRun RunTool(const QString& program, const QStringList& args, int timeoutMs = 60000)
 {
     QProcess p;
     p.start(program, args);
     ToolRun r;
     if (!p.waitForStarted(10000))
         return r;
-    p.waitForFinished(60000);
+    p.waitForFinished(timeoutMs);
     r.exitCode = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     r.out = QString::fromUtf8(p.readAllStandardOutput());
     return r;
+}
+
+// Runs a Python script (python3 of Debian, where openpyxl is) on the arguments.
+inline ToolRun RunPython(const QString& script, const QStringList& args)
+{
+    return RunTool(QStringLiteral("/usr/bin/python3"), QStringList{QStringLiteral("-c"), script} + args);
 }
 
 }  // namespace reporttest

@@ -1,5 +1,6 @@
 #include "tests/platform/report/ReportTestSupport.h"
 #include "platform/report/Export.h"
+#include "platform/report/StagedSet.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +98,7 @@ TEST_F(Writers, SpreadsheetHasASheetPerPage)
         "print(len(wb.sheetnames))\n"
         "for ws in wb.worksheets:\n"
         "    print('|'.join(repr(c.value) for row in ws.iter_rows() for c in row if c.value is not None))\n");
-    const ToolRun r = RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, xlsx.FileName});
+    const ToolRun r = RunPython(script, {xlsx.FileName});
     ASSERT_EQ(r.exitCode, 0) << "python3-openpyxl is needed";
     const QStringList lines = r.out.split(u'\n');
     ASSERT_GE(lines.size(), 3);
@@ -107,7 +108,7 @@ TEST_F(Writers, SpreadsheetHasASheetPerPage)
 
     xlsx.MultiSheet = false;
     xlsx.Export(*pages);
-    const ToolRun one = RunTool(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, xlsx.FileName});
+    const ToolRun one = RunPython(script, {xlsx.FileName});
     EXPECT_TRUE(one.out.startsWith(QStringLiteral("1\n")));
 }
 
@@ -141,16 +142,26 @@ TEST_F(Writers, HtmlWritesAFilePerPage)
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("todo.css"))));
 }
 
-TEST_F(Writers, RtfBreaksBetweenThePages)
+TEST_F(Writers, RtfPutsEachPageInASectionOfItsOwn)
 {
     report::RtfExport rtf;
     rtf.FileName = path(QStringLiteral("balance.rtf"));
     rtf.Export(*pages);
     const QByteArray bytes = readAll(rtf.FileName);
     EXPECT_TRUE(bytes.startsWith("{\\rtf1\\ansi\\ansicpg1252"));
-    EXPECT_EQ(QString::fromLatin1(bytes).count(QRegularExpression(QStringLiteral("\\\\page(?![a-z])"))), 1);
-    EXPECT_TRUE(bytes.contains("Se\\'f1or N\\'fa\\'f1ez"));
     EXPECT_EQ(bytes.count('{'), bytes.count('}'));
+    // Each page's frames, then the paragraph they anchor to, in a section of the page's size.
+    const int cut = bytes.indexOf("\\sect\\sectd");
+    ASSERT_GT(cut, 0);
+    EXPECT_EQ(bytes.count("\\sect\\sectd"), 1);
+    EXPECT_EQ(bytes.count("\\sectd\\sbkpage\\pgwsxn8000\\pghsxn6000"), 2);
+    EXPECT_FALSE(bytes.contains("\\page "));
+    const QByteArray first = bytes.left(cut), second = bytes.mid(cut);
+    EXPECT_TRUE(first.contains("Se\\'f1or N\\'fa\\'f1ez"));
+    EXPECT_FALSE(first.contains("-250.00"));
+    EXPECT_TRUE(second.contains("-250.00"));
+    EXPECT_TRUE(first.endsWith("\\pard\\plain\\fs2\\par\n"));
+    EXPECT_TRUE(second.endsWith("\\pard\\plain\\fs2\\par\n}\n"));
 }
 
 TEST_F(Writers, TextIsDelimitedInEitherEncoding)
@@ -159,8 +170,8 @@ TEST_F(Writers, TextIsDelimitedInEitherEncoding)
     txt.FileName = path(QStringLiteral("balance.txt"));
     txt.Export(*pages);
     const QByteArray ansi = readAll(txt.FileName);
-    EXPECT_EQ(ansi, QByteArray("Resumen del a\xF1o\r\nSe\xF1or N\xFA\xF1""ez,\"1,234.50\"\r\n\r\n"
-                               "Resumen del a\xF1o\r\n\"a,b\",-250.00\r\n"));
+    EXPECT_EQ(ansi, QByteArray("Resumen del a\xF1o,\r\nSe\xF1or N\xFA\xF1""ez,\"1,234.50\"\r\n\r\n"
+                               "Resumen del a\xF1o,\r\n\"a,b\",-250.00\r\n"));
 
     txt.SuppressEmptyLines = true;
     txt.TextDelimiter = QStringLiteral(";");
@@ -170,7 +181,7 @@ TEST_F(Writers, TextIsDelimitedInEitherEncoding)
     ASSERT_TRUE(wide.startsWith("\xFF\xFE"));
     const QString back = QString::fromUtf16(reinterpret_cast<const char16_t*>(wide.constData() + 2),
                                             (wide.size() - 2) / 2);
-    EXPECT_EQ(back, QStringLiteral("Resumen del año\r\nSeñor Núñez;1,234.50\r\nResumen del año\r\na,b;-250.00\r\n"));
+    EXPECT_EQ(back, QStringLiteral("Resumen del año;\r\nSeñor Núñez;1,234.50\r\nResumen del año;\r\na,b;-250.00\r\n"));
     EXPECT_EQ(wide.mid(2 + 2 * 13, 2), QByteArray("\xF1\x00", 2));  // the ñ of "año"
 }
 
@@ -223,4 +234,34 @@ TEST_F(Writers, ReplacingAnOldFileWhole)
     txt.Export(*pages);
     EXPECT_TRUE(readAll(txt.FileName).startsWith("Resumen"));
     EXPECT_LT(readAll(txt.FileName).size(), 200);
+}
+
+TEST_F(Writers, AMoveThatFailsPutsTheOldPagesBack)
+{
+    writeFile(path(QStringLiteral("balance.htm")), "viejo 1");
+    writeFile(path(QStringLiteral("balance-2.htm")), "viejo 2");
+    // Once every page is staged, the second one's name turns into a folder with a file in it.
+    static QString segunda;
+    segunda = path(QStringLiteral("balance-2.htm"));
+    report::StagedSet::StepHook = [](const char* step) {
+        if (QByteArray(step) == "journal") {
+            QFile::remove(segunda);
+            QDir().mkpath(segunda);
+            writeFile(segunda + QStringLiteral("/dentro"), "x");
+        }
+    };
+    report::HtmlExport html;
+    html.FilenamePrefix = QStringLiteral("balance.htm");
+    html.HTMLOutputPath = tmp.path();
+    try {
+        html.Export(*pages);
+        ADD_FAILURE() << "exported";
+    } catch (const vb::ErrObject& e) {
+        EXPECT_EQ(e.Number, report::ErrExportWrite);
+        EXPECT_TRUE(e.Description.contains(QStringLiteral("balance-2.htm"))) << e.Description.toStdString();
+    }
+    report::StagedSet::StepHook = nullptr;
+    EXPECT_EQ(readAll(path(QStringLiteral("balance.htm"))), QByteArray("viejo 1"));
+    EXPECT_EQ(QDir(tmp.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{"balance-2.htm", "balance.htm"}));
 }
