@@ -3,6 +3,7 @@
 #include "foundation/clsSistema.h"
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/Dialect.h"
+#include "platform/ado/ErrorTexts.h"
 #include "platform/vb/ErrObject.h"
 
 namespace basConexiones {
@@ -131,7 +132,7 @@ void BeginT(const QString& strBaseDatos, bool writeFromStart)
     try {
         if (TransaccionAbierta())
             throw vb::ErrObject(ado::ErrNumber::TransactionExists, QString(),
-                                QStringLiteral("Only one transaction can be active on this session."));
+                                ado::ErrorDescription(ado::ErrorText::TransactionExists));
         GetConexion(CadenaBaseDatos(strBaseDatos));
         if (writeFromStart)
             Conexion.BeginWriteTrans();

@@ -1,6 +1,7 @@
 #include "reports/clsReportServer.h"
 
 #include "foundation/basConexiones.h"
+#include "platform/ado/ErrorTexts.h"
 #include "platform/forms/Forms.h"
 #include "platform/os/Paths.h"
 #include "platform/report/Design.h"
@@ -173,7 +174,7 @@ void clsReportServer::ShowReportRS(std::int32_t CodigoReporte, ado::Recordset RS
         // Our recordset moves quietly on no rows; the report needs a current record.
         if (RS.BOF() || RS.EOF())
             vb::Raise(vb::ErrNumber::NoCurrentRecord, QStringLiteral("ADODB.Recordset"),
-                      vb::RuntimeDescription(vb::ErrNumber::NoCurrentRecord));
+                      ado::ErrorDescription(ado::ErrorText::NoCurrentRecord));
         rpt.DC.Recordset = RS;
         rpt.Printer.Copies = intNroCopias ? vb::CInt(*intNroCopias) : 1;
         ReportProgress progreso(rpt, rpt.TituloReporte);

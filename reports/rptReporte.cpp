@@ -23,7 +23,12 @@ double rptReporte::CodigoNumero() const
 bool rptReporte::CodigoEs(const char* digits) const
 {
     // Blanks around the digits of the catalogue's column do not change the family.
-    return vb::Trim(CodigoDiseno) == QLatin1String(digits);
+    if (vb::Trim(CodigoDiseno) == QLatin1String(digits))
+        return true;
+    // Nor leading zeros, for the families that the number tests select too: "012" runs the
+    // whole of 12, not its numbered half. Layout 1 is tested as text only, and "01" is not it.
+    const int n = QByteArray(digits).toInt();
+    return n != 1 && vb::IsNumeric(vb::Variant(CodigoDiseno)) && CodigoNumero() == n;
 }
 
 void rptReporte::ReportStart()

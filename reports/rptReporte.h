@@ -76,7 +76,8 @@ protected:
 private:
     friend class FamiliaReporte;
     // The code as a number (the runtime's conversion; 13 when it is not a number), and as
-    // text, trimmed of blanks.
+    // text, trimmed of blanks; the text test of a family that a number test also selects
+    // takes a code that is a number as that number.
     double CodigoNumero() const;
     bool CodigoEs(const char* digits) const;
 

@@ -252,16 +252,18 @@ void FrmPermisos::cmbData_Click(int Index)
 {
     Guard(QStringLiteral("cmbData_Click"), [&] {
         if (Index == 0) {
+            // The last system's profiles go before this one's are read: when the read fails,
+            // none of them is left to be edited or saved under this system.
+            CmbData(1)->Clear();
+            BorrarArbol();
+            BorrarLista();
+            BorrarListaUser();
+            enableProfileButtons(false);
             // Loading the profiles chooses the first, which shows it.
             basFunciones::Sn_CargarCombo(CmbData(1), profiles_->GetPerfiles(chosenSystem()));
-            if (CmbData(1)->ListIndex() < 0) {
-                BorrarArbol();
-                BorrarLista();
-                BorrarListaUser();
-            } else {
-                BorrarLista();
+            enableProfileButtons(true);
+            if (CmbData(1)->ListIndex() >= 0)
                 MostrarDatos();
-            }
         } else if (Index == 1 && CmbData(1)->ListIndex() >= 0) {
             MostrarDatos();
         }
@@ -395,6 +397,12 @@ void FrmPermisos::cancelEdit()
     }
     Controles(true);
     setEditing(false);
+}
+
+void FrmPermisos::enableProfileButtons(bool loaded)
+{
+    CmdABM(0)->setEnabled(loaded);
+    CmdABM(1)->setEnabled(loaded);
 }
 
 void FrmPermisos::setEditing(bool editing)

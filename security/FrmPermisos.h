@@ -94,6 +94,8 @@ private:
     void editProfile();
     void cancelEdit();
     void setEditing(bool editing);
+    // "&Agregar" and "&Editar" only while the chosen system's profiles are loaded.
+    void enableProfileButtons(bool loaded);
 
     // The chosen entry's item data.
     std::int32_t chosenSystem() const;

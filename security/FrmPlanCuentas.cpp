@@ -86,6 +86,8 @@ FrmPlanCuentas::FrmPlanCuentas(QWidget* parent)
     : MaintenanceWindow(QStringLiteral("FrmPlanCuentas"), QStringLiteral("Menu"), parent,
                         QStringLiteral("FrmPlanCuentas"))
 {
+    // The statements of this window carry no line numbers: its errors report line 0.
+    SetLinesReported(false);
     construir();
     // The standard sizable border: the window is not a fixed dialog.
     Wire(false);

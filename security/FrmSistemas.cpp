@@ -72,6 +72,8 @@ FrmSistemas::FrmSistemas(QWidget* parent)
     : MaintenanceWindow(QStringLiteral("FrmSistemas"), kTabla, parent, QStringLiteral("frmSistemas")),
       layout_(this)
 {
+    // The statements of this window carry no line numbers: its errors report line 0.
+    SetLinesReported(false);
     construir();
     Wire();
 }

@@ -5,5 +5,6 @@
 #include "platform/ado/ConnectionString.h"
 #include "platform/ado/Dialect.h"
 #include "platform/ado/Enums.h"
+#include "platform/ado/ErrorTexts.h"
 #include "platform/ado/Field.h"
 #include "platform/ado/Recordset.h"

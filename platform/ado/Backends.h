@@ -17,8 +17,6 @@ extern const QString kSqliteSource;
 
 // A fresh name for a QSqlDatabase of this process.
 QString nextQtName(const QString& kind);
-QString cannotOpen(const QString& name);
-QString invalidName(const QString& name);
 
 // SERVER names a folder of SQLite files: "/", "./" or "~/" at its start.
 bool isFolderServer(const QString& server);

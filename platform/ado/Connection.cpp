@@ -24,22 +24,24 @@ void raise(long number, const QString& source, const QString& description)
     throw vb::ErrObject(number, source, description);
 }
 
+void raise(ErrorText text, const QString& source, const QString& arg1, const QString& arg2)
+{
+    raise(ErrorNumber(text), source, ErrorDescription(text, arg1, arg2));
+}
+
 void raiseClosed(const QString& source)
 {
-    raise(vb::ErrNumber::OperationNotAllowed, source,
-          QStringLiteral("Operation is not allowed when the object is closed."));
+    raise(ErrorText::ObjectClosed, source);
 }
 
 void raiseOpen(const QString& source)
 {
-    raise(ErrNumber::ObjectOpen, source, QStringLiteral("Operation is not allowed when the object is open."));
+    raise(ErrorText::ObjectOpen, source);
 }
 
 void raiseNoCurrentRecord(const QString& source)
 {
-    raise(vb::ErrNumber::NoCurrentRecord, source,
-          QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
-                         "Requested operation requires a current record."));
+    raise(ErrorText::NoCurrentRecord, source);
 }
 
 const ColumnInfo* TableInfo::column(const QString& n) const
@@ -117,7 +119,7 @@ void ConnectionData::raiseSqlError(const QSqlError& error, const QString& what) 
     if (text.isEmpty())
         text = error.text().trimmed();
     if (text.isEmpty())
-        text = QStringLiteral("Unspecified error");
+        text = ErrorDescription(ErrorText::Unspecified);
     text = ConnectionString::scrub(text, connectionString);
     const QString native = error.nativeErrorCode();
     const QString lower = text.toLower();
@@ -341,8 +343,7 @@ long Connection::BeginTrans()
     ConnectionData& d = data();
     d.requireOpen();
     if (d.inTransaction)
-        raise(ErrNumber::TransactionExists, d.providerSource(),
-              QStringLiteral("Only one transaction can be active on this session."));
+        raise(ErrorText::TransactionExists, d.providerSource());
     if (!d.db.transaction())
         d.raiseSqlError(d.db.lastError(), QString());
     d.inTransaction = true;
@@ -354,7 +355,7 @@ void Connection::CommitTrans()
     ConnectionData& d = data();
     d.requireOpen();
     if (!d.inTransaction)
-        raise(ErrNumber::NoTransaction, d.providerSource(), QStringLiteral("No transaction is active."));
+        raise(ErrorText::NoTransaction, d.providerSource());
     if (!d.db.commit())
         d.raiseSqlError(d.db.lastError(), QString());
     d.inTransaction = false;
@@ -366,7 +367,7 @@ void Connection::RollbackTrans()
     ConnectionData& d = data();
     d.requireOpen();
     if (!d.inTransaction)
-        raise(ErrNumber::NoTransaction, d.providerSource(), QStringLiteral("No transaction is active."));
+        raise(ErrorText::NoTransaction, d.providerSource());
     const bool ok = d.db.rollback();
     d.inTransaction = false;
     d.revertSent();

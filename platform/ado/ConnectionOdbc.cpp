@@ -139,8 +139,8 @@ void openOdbc(ConnectionData& d, const QString& cs, const QString& user, const Q
             return;
         }
         if (!isPlainIdentifier(dbValue))
-            raise(vb::ErrNumber::GeneralFailure, kOdbcSource, invalidName(dbValue));
-        raise(vb::ErrNumber::GeneralFailure, kOdbcSource, cannotOpen(dbValue));
+            raise(ErrorText::InvalidDatabaseName, kOdbcSource, dbValue);
+        raise(ErrorText::CannotOpenDatabase, kOdbcSource, dbValue);
     }
     d.cacheKey = QStringLiteral("sqlite:") + QFileInfo(file).canonicalFilePath();
 }

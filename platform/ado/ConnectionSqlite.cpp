@@ -14,20 +14,6 @@ namespace ado::detail {
 
 const QString kSqliteSource = QStringLiteral("SQLite");
 
-QString cannotOpen(const QString& name)
-{
-    return QStringLiteral("Cannot open database \"%1\" requested by the login. The login failed.")
-        .arg(name);
-}
-
-QString invalidName(const QString& name)
-{
-    return QStringLiteral(
-               "Invalid database name \"%1\": a name has letters, digits and \"_\" and does not begin with a "
-               "digit.")
-        .arg(name);
-}
-
 QString expandFolder(const QString& server)
 {
     QString f = server.trimmed();
@@ -135,23 +121,20 @@ void openSqliteFolder(ConnectionData& d, const QString& server, const QString& d
     const QString folder = expandFolder(server);
     const QString name = databaseValue.trimmed();
     if (!QFileInfo(folder).isDir())
-        raise(vb::ErrNumber::GeneralFailure, kSqliteSource,
-              QStringLiteral("The database folder \"%1\" does not exist or cannot be reached.")
-                  .arg(folder));
+        raise(ErrorText::NoDatabaseFolder, kSqliteSource, folder);
     if (name.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0) {
         openCatalogue(d, databaseFiles(folder, true));
         d.cacheKey = QStringLiteral("catalogue:") + folder;
         return;
     }
     if (!isPlainIdentifier(name))
-        raise(vb::ErrNumber::GeneralFailure, kSqliteSource, invalidName(name));
+        raise(ErrorText::InvalidDatabaseName, kSqliteSource, name);
     bool ambiguous = false;
     const QString path = databaseFile(folder, name, &ambiguous);
     if (ambiguous)
-        raise(vb::ErrNumber::GeneralFailure, kSqliteSource,
-              QStringLiteral("More than one file in \"%1\" holds the database \"%2\".").arg(folder, name));
+        raise(ErrorText::AmbiguousDatabase, kSqliteSource, folder, name);
     if (path.isEmpty())
-        raise(vb::ErrNumber::GeneralFailure, kSqliteSource, cannotOpen(name));
+        raise(ErrorText::CannotOpenDatabase, kSqliteSource, name);
     d.qtName = nextQtName(QStringLiteral("sqlite"));
     d.db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), d.qtName);
     d.db.setDatabaseName(path);

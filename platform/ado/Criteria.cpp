@@ -8,14 +8,10 @@ namespace ado::detail {
 
 namespace {
 
-const QString kBadFilter = QStringLiteral(
-    "Arguments are of the wrong type, are out of acceptable range, or are in conflict with one "
-    "another.");
-constexpr long kBadArgumentsNumber = -2146825287;  // &H800A0BB9
 
 [[noreturn]] void badCriteria()
 {
-    raise(kBadArgumentsNumber, kRecordsetSource, kBadFilter);
+    raise(ErrorText::BadArguments, kRecordsetSource);
 }
 
 class Parser {

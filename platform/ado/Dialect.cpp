@@ -223,7 +223,9 @@ QString toDialect(const QString& tsql, Dialect dialect)
 
 bool isPlainIdentifier(const QString& name)
 {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    // Anchored at the very end: "$" alone would also match before a final line break.
+    static const QRegularExpression re(
+        QRegularExpression::anchoredPattern(QStringLiteral("[A-Za-z_][A-Za-z0-9_]*")));
     return re.match(name).hasMatch();
 }
 

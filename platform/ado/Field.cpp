@@ -8,8 +8,6 @@ using namespace detail;
 
 namespace {
 
-const QString kItemNotFound = QStringLiteral(
-    "Item cannot be found in the collection corresponding to the requested name or ordinal.");
 
 }  // namespace
 
@@ -105,7 +103,7 @@ int Fields::indexOf(const QString& name) const
 Field& Fields::Item(int index)
 {
     if (index < 0 || index >= int(items_.size()))
-        raise(vb::ErrNumber::ItemNotFound, kFieldsSource, kItemNotFound);
+        raise(ErrorText::ItemNotFound, kFieldsSource);
     return *items_[index];
 }
 
@@ -113,7 +111,7 @@ Field& Fields::Item(const QString& name)
 {
     const int i = rs_->store->indexOf(name);
     if (i < 0 || i >= int(items_.size()))
-        raise(vb::ErrNumber::ItemNotFound, kFieldsSource, kItemNotFound);
+        raise(ErrorText::ItemNotFound, kFieldsSource);
     return *items_[i];
 }
 
@@ -123,8 +121,7 @@ void Fields::Append(const QString& name, DataTypeEnum type, long definedSize, lo
     if (s.open)
         raiseOpen(kFieldsSource);
     if (s.indexOf(name) >= 0)
-        raise(-2146825011, kFieldsSource,
-              QStringLiteral("Object is already in collection. Cannot append."));
+        raise(ErrorText::AlreadyInCollection, kFieldsSource);
     FieldMeta m;
     m.name = name;
     m.type = type;

@@ -5,6 +5,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/ado/Dialect.h"
 #include "platform/ado/Enums.h"
+#include "platform/ado/ErrorTexts.h"
 #include "platform/ado/Field.h"
 #include "platform/vb/ErrObject.h"
 #include "platform/vb/Variant.h"
@@ -24,6 +25,9 @@ class QSqlQuery;
 namespace ado::detail {
 
 [[noreturn]] void raise(long number, const QString& source, const QString& description);
+// One of the layer's own errors: its number and its description from the table.
+[[noreturn]] void raise(ErrorText text, const QString& source, const QString& arg1 = QString(),
+                        const QString& arg2 = QString());
 [[noreturn]] void raiseClosed(const QString& source);
 [[noreturn]] void raiseOpen(const QString& source);
 [[noreturn]] void raiseNoCurrentRecord(const QString& source);

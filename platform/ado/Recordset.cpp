@@ -17,31 +17,21 @@ using namespace detail;
 namespace detail {
 
 namespace {
-const QString kNotUpdatable = QStringLiteral(
-    "Current Recordset does not support updating. This may be a limitation of the provider, or "
-    "of the selected locktype.");
-const QString kBadArguments = QStringLiteral(
-    "Arguments are of the wrong type, are out of acceptable range, or are in conflict with one "
-    "another.");
-constexpr long kBadArgumentsNumber = -2146825287;   // &H800A0BB9
-constexpr long kInvalidConnection = -2146824579;    // &H800A0E7D
 }  // namespace
 
 void raiseNotUpdatable()
 {
-    raise(ErrNumber::NotUpdatable, kRecordsetSource, kNotUpdatable);
+    raise(ErrorText::NotUpdatable, kRecordsetSource);
 }
 
 void raiseBadArguments()
 {
-    raise(kBadArgumentsNumber, kRecordsetSource, kBadArguments);
+    raise(ErrorText::BadArguments, kRecordsetSource);
 }
 
 void raiseInvalidConnection()
 {
-    raise(kInvalidConnection, kRecordsetSource,
-          QStringLiteral("The connection cannot be used to perform this operation. It is "
-                         "either closed or invalid in this context."));
+    raise(ErrorText::InvalidConnection, kRecordsetSource);
 }
 
 }  // namespace detail

@@ -15,9 +15,6 @@ using namespace detail;
 
 namespace {
 
-const QString kConflict = QStringLiteral(
-    "Row cannot be located for updating. Some values may have been changed since it was last "
-    "read.");
 
 QString quoteName(const QString& name, Dialect dialect)
 {
@@ -115,8 +112,7 @@ void Recordset::UpdateBatch(AffectEnum affect)
         return;
 
     if (store.baseTable.isEmpty())
-        raise(vb::ErrNumber::GeneralFailure, kRecordsetSource,
-              QStringLiteral("Insufficient base table information for updating or refreshing."));
+        raise(ErrorText::NoBaseTable, kRecordsetSource);
     const TableInfo* ti = cn->tableInfo(store.baseTable);
     std::vector<int> keys;
     if (store.tableHasKey && ti) {
@@ -126,8 +122,7 @@ void Recordset::UpdateBatch(AffectEnum affect)
                 ++tableKeys;
         keys = store.keyColumns;
         if (int(keys.size()) < tableKeys)
-            raise(vb::ErrNumber::GeneralFailure, kRecordsetSource,
-                  QStringLiteral("Insufficient key column information for updating or refreshing."));
+            raise(ErrorText::NoKeyColumns, kRecordsetSource);
     } else {
         for (size_t i = 0; i < store.meta.size(); ++i) {
             const FieldMeta& m = store.meta[i];
@@ -193,9 +188,6 @@ void Recordset::UpdateBatch(AffectEnum affect)
                                                                                : QStringLiteral(" = ?"));
         return conds.join(QStringLiteral(" AND "));
     };
-    const QString tooMany = QStringLiteral(
-        "Key column information is insufficient or incorrect. Too many rows were affected by "
-        "update.");
 
     int conflicts = 0;
     auto finish = [&]() {
@@ -238,7 +230,7 @@ void Recordset::UpdateBatch(AffectEnum affect)
                     if (n == 0)
                         conflict = true;
                     else if (n > 1)
-                        raise(vb::ErrNumber::GeneralFailure, kRecordsetSource, tooMany);
+                        raise(ErrorText::TooManyRowsChanged, kRecordsetSource);
                 }
                 nowExists = false;
             } else if (!baselineExists) {
@@ -288,7 +280,7 @@ void Recordset::UpdateBatch(AffectEnum affect)
                 if (n == 0)
                     conflict = true;
                 else if (n > 1)
-                    raise(vb::ErrNumber::GeneralFailure, kRecordsetSource, tooMany);
+                    raise(ErrorText::TooManyRowsChanged, kRecordsetSource);
             }
             if (conflict) {
                 r->conflict = true;
@@ -321,7 +313,7 @@ void Recordset::UpdateBatch(AffectEnum affect)
     }
     finish();
     if (conflicts > 0)
-        raise(vb::ErrNumber::ConcurrencyViolation, kRecordsetSource, kConflict);
+        raise(ErrorText::RowChanged, kRecordsetSource);
 }
 
 }  // namespace ado

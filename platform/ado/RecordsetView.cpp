@@ -141,8 +141,7 @@ Row& RecordsetData::requireCurrent() const
     if (!r)
         raiseNoCurrentRecord(kRecordsetSource);
     if (r->removed || r->state == RowState::Deleted)
-        raise(ErrNumber::DeletedRow, kRecordsetSource,
-              QStringLiteral("A given HROW referred to a hard- or soft-deleted row."));
+        raise(ErrorText::DeletedRow, kRecordsetSource);
     return *r;
 }
 

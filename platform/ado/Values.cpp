@@ -13,8 +13,6 @@ namespace ado::detail {
 
 namespace {
 
-const QString kMultipleStep =
-    QStringLiteral("Multiple-step operation generated errors. Check each status value.");
 
 
 int digits(const QChar* p, int n)
@@ -113,7 +111,7 @@ vb::Variant integerOf(long long v, DataTypeEnum type)
 
 void multipleStep()
 {
-    raise(ErrNumber::MultipleStep, kRecordsetSource, kMultipleStep);
+    raise(ErrorText::MultipleStep, kRecordsetSource);
 }
 
 bool isTextType(int type)

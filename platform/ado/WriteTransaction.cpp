@@ -15,8 +15,7 @@ long Connection::BeginWriteTrans()
     if (d.dialect != Dialect::Sqlite || d.odbc)
         return BeginTrans();
     if (d.inTransaction)
-        detail::raise(ErrNumber::TransactionExists, d.providerSource(),
-                      QStringLiteral("Only one transaction can be active on this session."));
+        detail::raise(ErrorText::TransactionExists, d.providerSource());
     QSqlQuery q(d.db);
     if (!q.exec(QStringLiteral("BEGIN IMMEDIATE")))
         d.raiseSqlError(q.lastError(), QStringLiteral("BEGIN IMMEDIATE"));

@@ -72,12 +72,24 @@ public:
 protected:
     template <class F>
     bool Guard(const QString& handler, F&& body) const {
+        if constexpr (std::is_invocable_v<F&, long&>) {
+            if (!linesReported_)
+                return Handle(Origin(handler), [&] {
+                    long unreported = 0;
+                    body(unreported);
+                });
+        }
         return Handle(Origin(handler), std::forward<F>(body));
     }
+
+    // A window whose handlers report line 0 whatever line their bodies reached (the
+    // windows of a subsystem whose statements carry no line numbers).
+    void SetLinesReported(bool reported) { linesReported_ = reported; }
 
 private:
     QString formName_;
     QString originPrefix_;
+    bool linesReported_ = true;
 };
 
 }  // namespace forms

@@ -2,6 +2,7 @@
 
 #include "platform/forms/MainWindow.h"
 #include "platform/forms/Seams.h"
+#include "platform/forms/TextBox.h"
 
 #include <QAbstractButton>
 #include <QInputDialog>
@@ -111,7 +112,8 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
 
 QString InputBox(const QString& prompt, const QString& title, const QString& def) {
     const QString caption = title.isEmpty() ? AppTitle() : title;
-    if (seams().inputBox) return seams().inputBox(prompt, caption, def);
+    // As a text box does, the answer keeps no half of a surrogate pair.
+    if (seams().inputBox) return WithoutLoneSurrogates(seams().inputBox(prompt, caption, def));
     QInputDialog dlg(DialogParent());
     dlg.setWindowTitle(caption);
     dlg.setLabelText(prompt);
@@ -119,7 +121,7 @@ QString InputBox(const QString& prompt, const QString& title, const QString& def
     dlg.setOkButtonText(QStringLiteral("Aceptar"));
     dlg.setCancelButtonText(QStringLiteral("Cancelar"));
     if (ShowModal(&dlg) != QDialog::Accepted) return QString();
-    return dlg.textValue();
+    return WithoutLoneSurrogates(dlg.textValue());
 }
 
 }  // namespace forms

@@ -15,9 +15,35 @@
 #include <QMenu>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <limits>
 
 namespace forms {
+
+namespace {
+
+// Where the unit at i is half of a surrogate pair with no other half beside it.
+bool loneSurrogateAt(const QString& s, qsizetype i)
+{
+    const QChar c = s.at(i);
+    if (c.isHighSurrogate())
+        return i + 1 >= s.size() || !s.at(i + 1).isLowSurrogate();
+    if (c.isLowSurrogate())
+        return i == 0 || !s.at(i - 1).isHighSurrogate();
+    return false;
+}
+
+}  // namespace
+
+QString WithoutLoneSurrogates(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (!loneSurrogateAt(text, i))
+            out += text.at(i);
+    return out;
+}
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent)
 {
@@ -100,8 +126,10 @@ void TextBox::TypeText(const QString& value)
 {
     const QString before = text();
     ++pasteDepth_;
-    for (const QChar c : value) {
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
         if (c == u'\r' || c == u'\n') continue;  // one line only
+        if (loneSurrogateAt(value, i)) continue;
         int key = c.unicode();
         emit KeyPress(key);
         if (key != 0) typeCharacter(key);
@@ -141,8 +169,22 @@ void TextBox::controlCharacter(int keyAscii)
 
 void TextBox::noteEdit(const QString& before)
 {
+    dropLoneSurrogates();
     // A filter may rewrite the text by code; it is still the user's edit.
     if (text() != before) SetDataChanged(this, true);
+}
+
+void TextBox::dropLoneSurrogates()
+{
+    const QString now = text();
+    const QString clean = WithoutLoneSurrogates(now);
+    if (clean.size() == now.size()) return;
+    // The caret keeps its place among the characters that stay.
+    int caret = cursorPosition();
+    for (qsizetype i = 0; i < qsizetype(cursorPosition()) && i < now.size(); ++i)
+        if (loneSurrogateAt(now, i)) --caret;
+    setText(clean);
+    setCursorPosition(caret);
 }
 
 bool TextBox::event(QEvent* e)
@@ -169,6 +211,15 @@ void TextBox::keyPressEvent(QKeyEvent* e)
     int code = VbKeyCode(e);
     emit KeyDown(code, VbShift(e->modifiers()));
     if (code == 0) {
+        e->accept();
+        noteEdit(before);
+        return;
+    }
+    const QString chars = e->text();
+    if (std::any_of(chars.begin(), chars.end(), [](QChar c) { return c.isSurrogate(); })) {
+        // A character beyond 16 bits (or half of one): its units go through KeyPress as
+        // pasted text does, and a lone half goes nowhere.
+        TypeText(chars);
         e->accept();
         noteEdit(before);
         return;

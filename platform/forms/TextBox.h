@@ -12,11 +12,18 @@
 // A filter reads what it needs from the box: Tag (the mask), Text, SelStart, SelLength,
 // and may rewrite Text and the selection itself. MaxLength limits what is typed or pasted
 // only; text set by code is never cut.
+//
+// Half of a surrogate pair never stays from an edit: a lone one that comes in is dropped
+// before KeyPress, and a pair whose other half a filter or MaxLength refused goes whole.
+// Such a character has no UTF-8 form, so it could not be stored or read back.
 
 #include <QLineEdit>
 #include <QString>
 
 namespace forms {
+
+// The text without the halves of surrogate pairs that stand alone.
+QString WithoutLoneSurrogates(const QString& text);
 
 class TextBox : public QLineEdit {
     Q_OBJECT
@@ -69,6 +76,7 @@ private:
     void typeCharacter(int keyAscii);
     void controlCharacter(int keyAscii);
     void noteEdit(const QString& before);
+    void dropLoneSurrogates();
 
     int maxLength_ = 0;
     int pasteDepth_ = 0;

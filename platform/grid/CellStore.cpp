@@ -49,8 +49,10 @@ void CellStore::set(int row, int col, QStringView value)
     }
     Span& s = spans_[index(row, col)];
     if (s.length != kValue && length <= s.length) {
-        // Fits where it was: the rest of the old slice is left over.
-        std::memcpy(text_.data() + s.offset, data, length * sizeof(char16_t));
+        // Fits where it was: the rest of the old slice is left over. An empty text may come
+        // with no data at all, and an empty store has no buffer: nothing to copy then.
+        if (length != 0)
+            std::memcpy(text_.data() + s.offset, data, length * sizeof(char16_t));
         garbage_ += s.length - length;
         s.length = length;
         if (length == 0) s.offset = 0;

@@ -92,20 +92,6 @@ QString RuntimeDescription(long number)
     case 450: return QStringLiteral("Wrong number of arguments or invalid property assignment");
     case 457: return QStringLiteral("This key is already associated with an element of this collection");
     case 482: return QStringLiteral("Printer error");
-    case ErrNumber::GeneralFailure: return QStringLiteral("Unspecified error");
-    case ErrNumber::Timeout: return QStringLiteral("Query timeout expired");
-    case ErrNumber::NoCurrentRecord:
-        return QStringLiteral("Either BOF or EOF is True, or the current record has been deleted. "
-                              "Requested operation requires a current record.");
-    case ErrNumber::ItemNotFound:
-        return QStringLiteral("Item cannot be found in the collection corresponding to the requested "
-                              "name or ordinal.");
-    case ErrNumber::OperationNotAllowed:
-        return QStringLiteral("Operation is not allowed when the object is closed.");
-    case ErrNumber::ConcurrencyViolation:
-        return QStringLiteral("Row cannot be located for updating. Some values may have been changed "
-                              "since it was last read.");
-    case ErrNumber::SyntaxError: return QStringLiteral("Syntax error or access violation");
     default: return QStringLiteral("Application-defined or object-defined error");
     }
 }

@@ -329,7 +329,7 @@ TEST(ConexionesEmbedded, DatabaseNamesMatchWithoutCase)
     EXPECT_EQ(basConexiones::GetRs(QStringLiteral("select a from t"), false, QStringLiteral("DUP")).RecordCount(), 0);
     const vb::ErrObject e = errorOf([] { basConexiones::GetRs(QStringLiteral("select 1"), false, QStringLiteral("Dup")); });
     EXPECT_EQ(e.Number, vb::ErrNumber::GeneralFailure);
-    EXPECT_TRUE(e.Description.contains(QStringLiteral("More than one file"))) << e.Description.toStdString();
+    EXPECT_TRUE(e.Description.contains(QString::fromUtf8("Más de un archivo de \""))) << e.Description.toStdString();
     basConexiones::CadenaConexion.clear();
     delete objSistema;
     objSistema = previous;

@@ -148,7 +148,8 @@ TEST(ConsolaInterrumpida, AKilledSaveLeavesEveryRowOldOrNew)
         while (!out.contains("guardado") && child.waitForReadyRead(10000))
             out += child.readAllStandardOutput();
         ASSERT_TRUE(out.contains("guardado")) << child.readAllStandardError().toStdString();
-        QThread::usleep(random.bounded(200, 30000));
+        // Up to a tenth of a second: a slower build (the sanitizers') still gets past a save.
+        QThread::usleep(random.bounded(200, 100000));
         child.kill();
         child.waitForFinished(10000);
         out += child.readAllStandardOutput();

@@ -121,7 +121,8 @@ protected:
 // typed; user and database arrive as they are.
 TEST_F(FreeTdsTest, WhatWasTypedReachesTheServer)
 {
-    for (const char* password : {"simple", "a;b{c=d", " blancos ", "Contraseña ñandú", "x=y"}) {
+    for (const char* password :
+         {"simple", "a;b{c=d", "Clave;Con;PuntoYComa", " blancos ", "Contraseña ñandú", "x=y"}) {
         SCOPED_TRACE(password);
         TdsListener server(TdsListener::Mode::CloseAfterLogin);
         pointAt(server);

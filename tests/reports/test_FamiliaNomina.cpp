@@ -166,7 +166,8 @@ TEST_F(FamiliaNominaTest, ANullAmountFailsNamingItsColumn)
     }
 }
 
-TEST_F(FamiliaNominaTest, BlanksAroundTheCodeButNotLeadingZeros)
+// Layout 4, which its number test also selects, takes "04" whole; layout 1 is text only.
+TEST_F(FamiliaNominaTest, BlanksAroundTheCodeAndLeadingZerosOfLayout4)
 {
     struct Case {
         const char* codigo;
@@ -181,7 +182,7 @@ TEST_F(FamiliaNominaTest, BlanksAroundTheCodeButNotLeadingZeros)
         {"01", "1.rpx", false, false, false},
         {" 4", "4.rpx", false, true, true},
         {"4 ", "4.rpx", false, true, true},
-        {"04", "4.rpx", false, true, false},
+        {"04", "4.rpx", false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.codigo);

@@ -146,19 +146,24 @@ TEST_F(FamiliaSaldosClientesTest, OptionsOfTheGroupHeader)
     }
 }
 
+// "013" is 13 in the footers' test too, as in the numbered ones.
 TEST_F(FamiliaSaldosClientesTest, GroupFootersTotalFromTheStart)
 {
-    rptReporte rpt;
-    Cargar(rpt, "13.rpx", QStringLiteral("13"), Saldos({{"Norte", 1, 300, 200, 100}, {"Sur", 2, -120, -20, -100}}));
-    rpt.rsDatos = Adicionales({});
-    const Guardado g = Guardar(rpt);
-    ASSERT_EQ(g.texto.size(), 1u);
-    EXPECT_EQ(Totales(g, 0), (std::vector<QStringList>{{"Saldo", "300.00", "0.00", "300.00"},
-                                                       {"Saldo", "300.00", "-120.00", "180.00"},
-                                                       {"Vencido", "200.00", "0.00", "200.00"},
-                                                       {"Vencido", "200.00", "-20.00", "180.00"},
-                                                       {"A vencer", "100.00", "0.00", "100.00"},
-                                                       {"A vencer", "100.00", "-100.00", "0.00"}}));
+    for (const char* codigo : {"13", "013"}) {
+        SCOPED_TRACE(codigo);
+        rptReporte rpt;
+        Cargar(rpt, "13.rpx", QString::fromLatin1(codigo),
+               Saldos({{"Norte", 1, 300, 200, 100}, {"Sur", 2, -120, -20, -100}}));
+        rpt.rsDatos = Adicionales({});
+        const Guardado g = Guardar(rpt);
+        ASSERT_EQ(g.texto.size(), 1u);
+        EXPECT_EQ(Totales(g, 0), (std::vector<QStringList>{{"Saldo", "300.00", "0.00", "300.00"},
+                                                           {"Saldo", "300.00", "-120.00", "180.00"},
+                                                           {"Vencido", "200.00", "0.00", "200.00"},
+                                                           {"Vencido", "200.00", "-20.00", "180.00"},
+                                                           {"A vencer", "100.00", "0.00", "100.00"},
+                                                           {"A vencer", "100.00", "-100.00", "0.00"}}));
+    }
 }
 
 TEST_F(FamiliaSaldosClientesTest, APageThatBreaksAmongTheRowsCarriesTheirTotals)

@@ -120,7 +120,10 @@ TEST_P(ImpresionPlanCuentasTest, AnEmptyChartEndsInTheNoCurrentRecordError)
     // What the editor's handler does with it.
     basError::ManejoErrores(e, QStringLiteral("FrmPlanCuentas.CmdABM_Click"), 0);
     ASSERT_EQ(cajas.size(), 1);
-    EXPECT_TRUE(cajas[0].contains(QStringLiteral("Either BOF or EOF is True"))) << cajas[0].toStdString();
+    EXPECT_TRUE(cajas[0].contains(QString::fromUtf8(
+        " Error: BOF o EOF es True, o el actual registro se eliminó; la operación solicitada "
+        "requiere un registro actual.\r")))
+        << cajas[0].toStdString();
     EXPECT_TRUE(cajas[0].contains(QStringLiteral("clsReportServer.ShowReportRS / FrmPlanCuentas.CmdABM_Click")));
     EXPECT_EQ(estilos, QList<int>{64});
 }

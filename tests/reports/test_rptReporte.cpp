@@ -133,19 +133,17 @@ TEST_F(RptReporteTest, TheCodeSelectsTheHooksThatAct)
     std::set<QString> thirteen = thirteenByNumber;
     thirteen.insert("F13.GroupFooter1_BeforePrint");
 
+    // A code that a family's number tests take is that family in its text tests too: blanks
+    // and leading zeros change nothing. Layout 1 has text tests only.
     const std::pair<const char*, const std::set<QString>*> cases[] = {
-        {"7", &none},      {"1", &one},       {"1 ", &one},     {"01", &none},
-        {"4", &four},      {" 4", &four},     {"04", nullptr},  {"11", &eleven},
-        {"11 ", &eleven},  {"12", &twelve},   {"012", &twelveByNumber},
-        {"13", &thirteen}, {"013", &thirteenByNumber},
+        {"7", &none},       {"1", &one},       {"1 ", &one},       {"01", &none},
+        {"4", &four},       {" 4", &four},     {"04", &four},      {"11", &eleven},
+        {"11 ", &eleven},   {"011", &eleven},  {"12", &twelve},    {"012", &twelve},
+        {" 012 ", &twelve}, {"13", &thirteen}, {"013", &thirteen}, {"13.0", &thirteen},
     };
     for (const auto& [codigo, want] : cases) {
         SCOPED_TRACE(codigo);
-        const std::set<QString> got = hooksFor(QString::fromLatin1(codigo), layout);
-        if (want)
-            EXPECT_EQ(got, *want);
-        else  // "04": the number test of the detail acts, the text tests of the footers do not
-            EXPECT_EQ(got, std::set<QString>{"F4.Detail_Format"});
+        EXPECT_EQ(hooksFor(QString::fromLatin1(codigo), layout), *want);
     }
 }
 

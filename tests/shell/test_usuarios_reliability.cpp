@@ -171,7 +171,8 @@ TEST_F(UsuariosReliability, KilledAtRandomMomentsEverySaveIsWholeOrNotThere)
             while (!visto.contains("guardado") && p.waitForReadyRead(10000))
                 visto += p.readAllStandardOutput();
             ASSERT_TRUE(visto.contains("guardado")) << visto.toStdString() << p.readAllStandardError().toStdString();
-            QThread::usleep(azar.bounded(200, 30000));
+            // Up to a tenth of a second: a slower build (the sanitizers') still gets past a save.
+            QThread::usleep(azar.bounded(200, 100000));
             p.kill();
             p.waitForFinished(10000);
             visto += p.readAllStandardOutput();

@@ -266,8 +266,9 @@ TEST_P(DbTest, ChangesByAnotherUserAreConflicts)
             rs("Nombre").setValue("MIO");
         const vb::ErrObject e = errorOf([&] { rs.UpdateBatch(); });
         EXPECT_EQ(e.Number, vb::ErrNumber::ConcurrencyViolation) << c.id;
-        EXPECT_EQ(e.Description, QStringLiteral("Row cannot be located for updating. Some values "
-                                                "may have been changed since it was last read."));
+        EXPECT_EQ(e.Description, QString::fromUtf8("No se puede encontrar la fila para actualización. "
+                                                   "Algunos valores pueden haber cambiado desde su "
+                                                   "última lectura."));
         rs.setFilter(adFilterConflictingRecords);
         EXPECT_EQ(rs.RecordCount(), 1) << c.id;
         EXPECT_TRUE(rs.Status() & adRecConcurrencyViolation);
@@ -458,9 +459,10 @@ TEST_P(DbTest, OpenFailuresCreateNothingAndHideThePassword)
             QString cs;
             const char* shouldSay;
         } cases[] = {
-            {db_.connectionString(QStringLiteral("NoExiste"), password), "Cannot open database \"NoExiste\""},
-            {db_.connectionString(fuera, password), "Invalid database name"},
-            {db_.connectionString(QStringLiteral("2mal"), password), "Invalid database name"},
+            {db_.connectionString(QStringLiteral("NoExiste"), password),
+             "No se puede abrir la base de datos \"NoExiste\" solicitada por el inicio de sesión."},
+            {db_.connectionString(fuera, password), "Nombre de base de datos no válido"},
+            {db_.connectionString(QStringLiteral("2mal"), password), "Nombre de base de datos no válido"},
             {QStringLiteral("DRIVER={No Such Driver};SERVER=x;UID=u;PWD=") +
                  ConnectionString::quote(password) + QStringLiteral(";DATABASE=Prueba"),
              ""},

@@ -4,6 +4,8 @@
 
 #include <QStringList>
 
+#include <functional>
+
 using namespace ado;
 using adotest::errorOf;
 
@@ -103,8 +105,8 @@ TEST(MemoryRecordsetTest, FieldsByNameIgnoreCaseAndUnknownNamesRaise)
     EXPECT_EQ(rs.Fields(3).Type(), adBigInt);
     const vb::ErrObject e = errorOf([&] { rs.Fields(QStringLiteral("Nope")); });
     EXPECT_EQ(e.Number, vb::ErrNumber::ItemNotFound);
-    EXPECT_EQ(e.Description, QStringLiteral("Item cannot be found in the collection corresponding "
-                                            "to the requested name or ordinal."));
+    EXPECT_EQ(e.Description, QString::fromUtf8("No se encontró el elemento en la colección que "
+                                               "corresponde con el nombre o el ordinal pedido."));
     EXPECT_EQ(errorOf([&] { rs.Fields(9); }).Number, vb::ErrNumber::ItemNotFound);
 }
 
@@ -373,4 +375,63 @@ TEST(MemoryRecordsetTest, DeletingEveryRowInAWalkEndsAtEOF)
     }
     EXPECT_TRUE(rs.EOF());
     EXPECT_EQ(rs.RecordCount(), 0);
+}
+
+// The layer's own errors speak as a Spanish installation of the platform did; their numbers
+// and sources are the platform's.
+TEST(MemoryRecordsetTest, OwnErrorsInSpanishWithTheirNumbers)
+{
+    struct Case {
+        const char* what;
+        std::function<void()> call;
+        long number;
+        const char* description;
+    };
+    const Case cases[] = {
+        {"a field read past the last row",
+         [] {
+             Recordset rs = controls();
+             rs.MoveLast();
+             rs.MoveNext();
+             rs("Control").Value();
+         },
+         vb::ErrNumber::NoCurrentRecord,
+         "BOF o EOF es True, o el actual registro se eliminó; la operación solicitada requiere un "
+         "registro actual."},
+        {"a text longer than its field",
+         [] {
+             Recordset rs = controls();
+             rs.MoveFirst();
+             rs("Control").setValue(QString(101, QLatin1Char('x')));
+         },
+         ErrNumber::MultipleStep,
+         "La operación de varios pasos generó errores. Compruebe los valores de estado."},
+        {"a closed recordset",
+         [] {
+             Recordset rs;
+             rs.Fields().Append(QStringLiteral("A"), adInteger);
+             rs.MoveFirst();
+         },
+         vb::ErrNumber::OperationNotAllowed,
+         "La operación no está permitida si el objeto está cerrado."},
+        {"a field appended twice",
+         [] {
+             Recordset rs;
+             rs.Fields().Append(QStringLiteral("A"), adInteger);
+             rs.Fields().Append(QStringLiteral("a"), adInteger);
+         },
+         -2146825011, "El objeto ya está en la colección. No se puede anexar."},
+        {"a filter that does not parse",
+         [] { controls().setFilter(QStringLiteral("Control = = 'x'")); },
+         -2146825287,
+         "Los argumentos son incorrectos, están fuera del intervalo aceptable o están en conflicto "
+         "con otros."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const vb::ErrObject e = errorOf(c.call);
+        EXPECT_EQ(e.Number, c.number);
+        EXPECT_EQ(e.Description, QString::fromUtf8(c.description));
+        EXPECT_TRUE(e.Source.startsWith(QStringLiteral("ADODB."))) << e.Source.toStdString();
+    }
 }

@@ -18,6 +18,7 @@ TEST(ConnectionStringTest, QuotedValuesCannotAddAttributes)
     } cases[] = {
         {"plain", "plain"},
         {"a;DATABASE=otra", "{a;DATABASE=otra}"},
+        {"Clave;Con;PuntoYComa", "{Clave;Con;PuntoYComa}"},  // ";" alone needs the braces too
         {"x}y", "{x}}y}"},
         {"{x", "{{x}"},
         {" lead", "{ lead}"},
@@ -219,7 +220,8 @@ TEST(DialectTest, Identifiers)
 {
     for (const char* ok : {"Sistemas", "_x", "Tabla_2", "a"})
         EXPECT_TRUE(ado::isPlainIdentifier(QString::fromUtf8(ok))) << ok;
-    for (const char* bad : {"", "2x", "a b", "x;drop", "a-b", "[x]", "Menu.Nombre", "ñandú"})
+    for (const char* bad : {"", "2x", "a b", "x;drop", "a-b", "[x]", "Menu.Nombre", "ñandú",
+                            "Usuarios\n", "Usuarios\r\n", "\nUsuarios", "Usua\nrios"})
         EXPECT_FALSE(ado::isPlainIdentifier(QString::fromUtf8(bad))) << bad;
     EXPECT_EQ(ado::quoteIdentifier(QStringLiteral("a]b")), QStringLiteral("[a]]b]"));
 }

@@ -243,6 +243,72 @@ TEST_F(TextBoxTest, PasteAndInputMethodTextGoThroughTheFilterOneCharacterAtATime
     EXPECT_EQ(box.Text().size(), 40000);
 }
 
+// Half of a surrogate pair has no UTF-8 form: however it comes in, it never stays in the
+// box, while a whole pair (a character beyond 16 bits) goes through the filter and stays.
+TEST_F(TextBoxTest, LoneHalvesOfSurrogatePairsNeverStay)
+{
+    const QChar alto(char16_t(0xD83D)), bajo(char16_t(0xDE00));
+    const QString par = QString(alto) + bajo;  // U+1F600
+    enum class Via { Paste, Key, InputMethod };
+    struct Case {
+        const char* what;
+        Via via;
+        QString in;
+        QString out;
+    };
+    const Case cases[] = {
+        {"a high half pasted at the end", Via::Paste, QStringLiteral("Ana") + alto, QStringLiteral("Ana")},
+        {"a low half pasted at the start", Via::Paste, QString(bajo) + QStringLiteral("x"), QStringLiteral("x")},
+        {"two highs, the second paired", Via::Paste, QStringLiteral("a") + alto + par, QStringLiteral("a") + par},
+        {"a whole pair pasted", Via::Paste, QStringLiteral("a") + par + QStringLiteral("b"),
+         QStringLiteral("a") + par + QStringLiteral("b")},
+        {"a key that brings a lone half", Via::Key, QString(alto), QString()},
+        {"a key that brings a whole pair", Via::Key, par, par},
+        {"input-method text with a lone half", Via::InputMethod, QStringLiteral("x") + bajo, QStringLiteral("x")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        box.SetText(QString());
+        presses.clear();
+        if (c.via == Via::Paste) {
+            QGuiApplication::clipboard()->setText(c.in);
+            ASSERT_EQ(QGuiApplication::clipboard()->text(), c.in);
+            QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        } else if (c.via == Via::Key) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c.in);
+            QCoreApplication::sendEvent(&box, &press);
+        } else {
+            QInputMethodEvent ime;
+            ime.setCommitString(c.in);
+            QCoreApplication::sendEvent(&box, &ime);
+        }
+        EXPECT_EQ(box.Text(), c.out);
+        // A pair went through KeyPress as its two halves; a lone half never reached it.
+        for (const QChar half : {alto, bajo})
+            EXPECT_EQ(presses.contains(half.unicode()), c.out.contains(half)) << int(half.unicode());
+    }
+
+    // A pair one of whose halves the filter or MaxLength refuses goes whole, and the caret
+    // keeps its place among what stays.
+    onPress = [](int& k) {
+        if (k >= 0xDC00 && k <= 0xDFFF) k = 0;
+    };
+    box.SetText(QStringLiteral("xz"));
+    box.SetSelStart(1);
+    box.PasteText(par);
+    EXPECT_EQ(box.Text(), "xz");
+    QTest::keyClick(&box, Qt::Key_Y);
+    EXPECT_EQ(box.Text(), "xyz");
+    onPress = nullptr;
+    box.SetMaxLength(4);
+    box.SetSelStart(3);
+    box.PasteText(par);
+    EXPECT_EQ(box.Text(), "xyz") << "one unit of room is not room for a pair";
+    box.SetMaxLength(5);
+    box.PasteText(par);
+    EXPECT_EQ(box.Text(), QStringLiteral("xyz") + par);
+}
+
 TEST_F(TextBoxTest, TabReachesKeyDownAndCanBeKeptInTheBox)
 {
     QDialog dlg;
