@@ -81,6 +81,17 @@ protected:
         return Finish(p);
     }
 
+    // The names a snapshot's rows of a profile point at (grants, or members), sorted.
+    static QStringList NamesOf(const QStringList& rows, int perfil, const QMap<QString, int>& ids)
+    {
+        QStringList out;
+        for (const QString& r : rows)
+            if (r.section(QLatin1Char('|'), 1, 1).toInt() == perfil)
+                out << ids.key(r.section(QLatin1Char('|'), 2, 2).toInt(), QStringLiteral("?"));
+        out.sort();
+        return out;
+    }
+
     int copies_ = 0;
 };
 
@@ -144,6 +155,8 @@ TEST_F(ReliabilityTest, TwoConsolesSavingOneProfile)
         bThenA = SnapOf(f);
     }
     // Each writes only its own ticks, so neither order loses the other's.
+    ASSERT_EQ(NamesOf(both.menu, admin, menu), (QStringList{"mnuBaja", "mnuSalir", "mnuUsuarios"}));
+    ASSERT_EQ(NamesOf(both.usuarios, admin, user), (QStringList{"CARLA", "DIEGO"}));
     ASSERT_EQ(both, bThenA);
     ASSERT_NE(both, onlyA);
     ASSERT_NE(both, onlyB);
