@@ -326,8 +326,10 @@ void Recordset::UpdateBatch(AffectEnum affect)
                 }
                 // Compared whole later, the row must hold what the server filled in (its
                 // defaults) for the columns the insert did not write.
-                if (allCols && store.tableHasKey)
+                if (allCols && store.tableHasKey) {
+                    q.finish();  // a server connection runs one statement's results at a time
                     readBack(*r, dirty);
+                }
                 nowExists = true;
             } else if (!dirty.empty()) {
                 shape += 'U';
