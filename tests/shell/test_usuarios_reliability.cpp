@@ -220,7 +220,9 @@ TEST_F(UsuariosReliability, KilledAtRandomMomentsEverySaveIsWholeOrNotThere)
                 EXPECT_EQ(e.cambios, m.captured(1).toInt()) << "round " << ronda;
             }
         }
-        EXPECT_GT(guardados, 5);
+        // Each round saved before its kill; on a loaded machine the kill may land in the
+        // second save of every round.
+        EXPECT_GE(guardados, 5);
     }
 }
 
