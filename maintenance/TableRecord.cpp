@@ -137,6 +137,8 @@ void BorrarLogico(ado::Recordset& rs, const QString& strBaseDatos)
         vntAnterior = f.Value();
         f.setValue(vb::Variant(1));
         blnMarcado = true;
+        // Nor is a row deleted that another console changed or deleted since it was read.
+        rs.setUpdateCriteria(ado::adCriteriaAllCols);
         rs.UpdateBatch(ado::adAffectAll);
         transaccion.Commit();
         rs.setActiveConnection(nullptr);

@@ -45,7 +45,8 @@ void writeField(ado::Recordset& rs, const QString& strCampo, const vb::Variant& 
 // The logical delete of rs's current row: Borrado = 1 and the recordset's pending changes
 // sent in a transaction of its own on the database ("" main). On any failure it is rolled
 // back, the mark is taken off again (other pending changes stay) and the error travels on
-// unchanged. A row changed or removed since it was read is refused by the data layer.
+// unchanged. A row changed (in any column), marked deleted or removed since it was read is
+// refused by the data layer.
 void BorrarLogico(ado::Recordset& rs, const QString& strBaseDatos = QString());
 
 // A table name or column name as it goes into a statement: a plain identifier as it is,

@@ -87,6 +87,8 @@ bool clsTablas::Grabar()
             throw vb::ErrObject(vb::ErrNumber::Validation, QStringLiteral("Nombre"),
                                 basError::Mensajes(7) + QStringLiteral(" Nombre"));
         rs.setActiveConnection(basConexiones::Conexion);
+        // A row another console changed or marked deleted since it was read is refused.
+        rs.setUpdateCriteria(ado::adCriteriaAllCols);
         rs.UpdateBatch(ado::adAffectAll);
         transaccion.Commit();
         rs.setActiveConnection(nullptr);

@@ -25,6 +25,8 @@ public:
     void setCampos(const QString& strCampoNombre, vb::Variant vntcampovalor) override;
 
     ado::Recordset AGREGAR() override;
+    // Refused with the data layer's conflict error when another console changed the row, or
+    // marked it deleted, since it was read; what was typed stays pending.
     bool Grabar() override;
     void BORRAR(const vb::Variant& Id = vb::Variant()) override;
     ado::Recordset Buscar(const vb::Variant& vntcampovalor,

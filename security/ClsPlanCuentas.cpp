@@ -125,6 +125,8 @@ bool ClsPlanCuentas::Grabar()
                                     basError::Mensajes(28));
             rs.Fields(QStringLiteral("sistemaid")).setValue(vb::Variant(4));
             rs.setActiveConnection(basConexiones::Conexion);
+            // A row another console changed or marked deleted since it was read is refused.
+            rs.setUpdateCriteria(ado::adCriteriaAllCols);
             rs.UpdateBatch(ado::adAffectAll);
             transaccion.Commit();
         }

@@ -33,7 +33,8 @@ public:
     ado::Recordset AGREGAR() override;
     // Saves the working record in one transaction of the main database, SistemaId 4. A row
     // without a name is refused (error 1, source "Nombre"); a new row whose name another row
-    // has, in any case, is refused (error 1, source "Menu Existente"). Refused or failed,
+    // has, in any case, is refused (error 1, source "Menu Existente"), and so is a row another
+    // console changed or deleted since it was read (the data layer's conflict error). Refused or failed,
     // nothing is written and the typed values stay. Other errors get
     // " | clsPlanCuentas | .Grabar" in their source.
     bool Grabar() override;

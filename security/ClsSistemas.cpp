@@ -120,9 +120,26 @@ bool concedido(const vb::Variant& v)
     return !v.isNull() && !v.isEmpty() && v.toDouble() != 0;
 }
 
-// What one pass does to the profile's stored link rows. Every selection row is looked up,
-// by id, among the stored rows still there and the rows the pass has added, as a search
-// from the first row would find it; the map only spares a search per row.
+// What the console did to one selection row since it loaded it. The editor's copies are
+// accepted as loaded, so a tick turned on or off shows against the row's original value; a
+// row never accepted (a selection built row by row), and every row of a new profile, asks
+// for what it holds.
+enum class Cambio { Ninguno, Concede, Quita };
+
+Cambio cambioDe(ado::Recordset& seleccion, const ado::Field& fSel, bool todo)
+{
+    const bool si = concedido(fSel.Value());
+    if (todo || (seleccion.Status() & ado::adRecNew))
+        return si ? Cambio::Concede : Cambio::Quita;
+    if (!(seleccion.Status() & ado::adRecModified) || concedido(fSel.OriginalValue()) == si)
+        return Cambio::Ninguno;
+    return si ? Cambio::Concede : Cambio::Quita;
+}
+
+// What one pass does to the profile's stored link rows: only what the console changed is
+// written, so a tick it did not touch stays as stored, whoever stored it. Every selection
+// row is looked up, by id, among the stored rows still there and the rows the pass has
+// added, as a search from the first row would find it; the map only spares a search per row.
 class Pase {
 public:
     // nombreGuardado: the stored column that takes the selection's name, "" for none.
@@ -136,7 +153,8 @@ public:
         }
     }
 
-    void visitar(ado::Recordset& seleccion, const QString& idSel, const QString& nombreSel)
+    // todo: every row asks for what it holds (a new profile).
+    void visitar(ado::Recordset& seleccion, const QString& idSel, const QString& nombreSel, bool todo)
     {
         ado::Field& fId = seleccion(idSel);
         ado::Field& fSel = seleccion(QStringLiteral("Seleccion"));
@@ -145,23 +163,26 @@ public:
             const vb::Variant valorId = fId.Value();
             const qint64 clave = valorId.toLongLong();
             const bool si = concedido(fSel.Value());
+            const Cambio cambio = cambioDe(seleccion, fSel, todo);
             const vb::Variant nombre = fNombre ? fNombre->Value() : vb::Variant();
             if (auto g = porIdGuardada_.constFind(clave);
                 g != porIdGuardada_.cend() && !filas_[*g].borrar) {
+                // Stored: dropped when the console took it off; a grant it shows keeps
+                // the item's current name.
                 Guardada& r = filas_[*g];
-                if (!si)
+                if (cambio == Cambio::Quita)
                     r.borrar = true;
-                else if (fNombre) {
+                else if (si && fNombre) {
                     r.refrescar = true;
                     r.nombre = nombre;
                 }
             } else if (auto n = porIdNueva_.constFind(clave);
                        n != porIdNueva_.cend() && nuevas_[*n].viva) {
-                if (!si)
+                if (cambio == Cambio::Quita)
                     nuevas_[*n].viva = false;
-                else
+                else if (si)
                     nuevas_[*n].nombre = nombre;
-            } else if (si) {
+            } else if (cambio == Cambio::Concede) {
                 porIdNueva_.insert(clave, int(nuevas_.size()));
                 nuevas_.push_back({valorId, nombre, true});
             }
@@ -257,10 +278,10 @@ bool ClsSistemas::Grabar(ado::Recordset& rsMenu, ado::Recordset& rsFuncion,
             rsUsuariosPerfil = basConexiones::GetRsT(kSqlUsuariosGuardado, {sistemaId, perfilId});
         }
 
-        // Menus: every grant in line with the selection; a kept grant takes the current name.
+        // Menus: the grants the console changed; a kept grant takes the current name.
         {
             Pase pase(rsMenu_, QStringLiteral("MenuId"), QStringLiteral("NombreMenu"));
-            pase.visitar(rsMenu, QStringLiteral("menuid"), QStringLiteral("nombre"));
+            pase.visitar(rsMenu, QStringLiteral("menuid"), QStringLiteral("nombre"), nuevo);
             pase.aplicar(sistemaId, perfilId);
             rsMenu_.UpdateBatch();
         }
@@ -279,10 +300,11 @@ bool ClsSistemas::Grabar(ado::Recordset& rsMenu, ado::Recordset& rsFuncion,
             rsFunciones_.UpdateBatch();
         }
 
-        // Users: skipped on an empty selection; a kept member is left untouched.
+        // Users: the memberships the console changed, skipped on an empty selection; a kept
+        // member is left untouched.
         if (rsUsuario.RecordCount() > 0) {
             Pase pase(rsUsuariosPerfil, QStringLiteral("UsuarioId"), QString());
-            pase.visitar(rsUsuario, QStringLiteral("UsuarioId"), QString());
+            pase.visitar(rsUsuario, QStringLiteral("UsuarioId"), QString(), nuevo);
             pase.aplicar(sistemaId, perfilId);
             rsUsuariosPerfil.UpdateBatch();
         }

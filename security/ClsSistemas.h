@@ -109,7 +109,10 @@ public:
     // row to their end and otherwise untouched; rsFuncion is not read. A profile id
     // of 0 creates the profile named strNombrePerfil (as typed) and, once committed, hands
     // its new id back in intPerfilId. strcat, when not empty, is stored as the profile's
-    // function ids. Rows the selections do not list are left alone.
+    // function ids. Rows the selections do not list are left alone, and so are the ticks the
+    // console did not change since it loaded them (a selection row accepted as loaded and not
+    // toggled, or toggled back): another console's save of them stays. A row never accepted,
+    // and every row of a new profile, is saved as it stands.
     // Returns true when committed; on any failure the transaction is rolled back,
     // intPerfilId keeps its value and the error is raised again with
     // " | clsSistemas | .Grabar" added to its source (number 1 keeps its source).

@@ -99,6 +99,8 @@ ado::Recordset copiar(ado::Recordset& origen, std::initializer_list<Columna> col
             destino->setValue(fuente->Value());
         rs.Update();
     }
+    // Accepted as loaded: the save then writes only the ticks toggled since.
+    rs.UpdateBatch();
     return rs;
 }
 

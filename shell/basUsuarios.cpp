@@ -34,7 +34,10 @@ const QString kGrantsSql = QStringLiteral(
     " INNER JOIN PerfilesUsuarios ON PerfilesMenu.PerfilId = PerfilesUsuarios.PerfilId"
     " INNER JOIN Usuarios ON PerfilesUsuarios.UsuarioId = Usuarios.UsuarioId"
     " WHERE PerfilesUsuarios.SistemaId = ? AND PerfilesUsuarios.UsuarioId = ?");
-const QString kUserByIdSql = QStringLiteral("SELECT * FROM Usuarios WHERE UsuarioId = ?");
+// Read inside the change's transaction: on the server the hints hold the row to the commit,
+// so a second change of the same password waits and then checks against the new one.
+const QString kUserByIdSql =
+    QStringLiteral("SELECT * FROM Usuarios WITH (UPDLOCK, HOLDLOCK) WHERE UsuarioId = ?");
 const QString kPasswordSql = QStringLiteral("UPDATE Usuarios SET Password = ?, Nro = ? WHERE UsuarioId = ?");
 const QString kAuditSql = QStringLiteral(
     "INSERT INTO Auditoria (Sistemaid, UsuarioId, Terminal, Fecha, AccionId, Valor1, Valor2)"
@@ -367,7 +370,7 @@ int CambioPassword(const QString& strPasswordNueva, const vb::Variant& vntPasswo
         // meanwhile waits, then checks against what the first one stored. The audit row goes
         // in the same transaction, so the new pair is there exactly when its row is.
         TransactionScope transaccion(sis.strBaseSistema, TransactionScope::WriteFromStart);
-        ado::Recordset rs = basConexiones::Conexion.Execute(kUserByIdSql, {id});
+        ado::Recordset rs = basConexiones::GetRsT(kUserByIdSql, {id});
         const vb::Variant clave = rs("Password").Value();
         const vb::Variant llave = rs("Nro").Value();
         if (clave.isNull() || llave.isNull())

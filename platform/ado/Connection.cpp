@@ -387,7 +387,7 @@ Recordset Connection::Execute(const QString& sql, const QList<vb::Variant>& para
     d.requireOpen();
     QSqlQuery q(d.db);
     q.setForwardOnly(true);
-    d.exec(q, withIdentityRead(toDialect(sql, d.dialect), d.dialect), params);
+    d.exec(q, withRowCount(withIdentityRead(toDialect(sql, d.dialect), d.dialect), d.dialect), params);
     if (recordsAffected)
         *recordsAffected = q.isSelect() ? -1 : q.numRowsAffected();
     Recordset rs = Recordset::New();

@@ -112,6 +112,13 @@ enum AffectEnum : int {
     adAffectAllChapters = 4,
 };
 
+// Which columns UPDATE and DELETE of a batch match besides the key (the recordset's
+// "Update Criteria"): the columns written, or every column as it was read.
+enum UpdateCriteriaEnum : int {
+    adCriteriaAllCols = 1,
+    adCriteriaUpdCols = 2,
+};
+
 enum SearchDirectionEnum : int {
     adSearchBackward = -1,
     adSearchForward = 1,

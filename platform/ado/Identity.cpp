@@ -19,6 +19,22 @@ QString withIdentityRead(const QString& backendSql, Dialect dialect, bool wanted
            QStringLiteral("; SELECT CAST(SCOPE_IDENTITY() AS bigint)");
 }
 
+QString withRowCount(const QString& backendSql, Dialect dialect)
+{
+    if (dialect != Dialect::SqlServer ||
+        !(startsWithKeyword(backendSql, "UPDATE") || startsWithKeyword(backendSql, "DELETE")))
+        return backendSql;
+    return QStringLiteral("SET NOCOUNT OFF; ") + backendSql;
+}
+
+QString exactlyEquals(const QString& quotedColumn, bool text, Dialect dialect)
+{
+    if (!text)
+        return quotedColumn + QStringLiteral(" = ?");
+    return quotedColumn + (dialect == Dialect::Sqlite ? QStringLiteral(" = ? COLLATE BINARY")
+                                                      : QStringLiteral(" = ? COLLATE Latin1_General_BIN2"));
+}
+
 vb::Variant identityOfInsert(ConnectionData& cn, QSqlQuery& insertQuery)
 {
     if (cn.dialect == Dialect::Sqlite) {

@@ -192,6 +192,7 @@ struct RecordsetData : std::enable_shared_from_this<RecordsetData> {
     long hidden = 0;                     // rows of the view deleted since it was built
     std::uint64_t knownEpoch = 0;
     long maxRecords = 0;
+    UpdateCriteriaEnum updateCriteria = adCriteriaUpdCols;
 
     QString filterText;
     int filterGroup = adFilterNone;

@@ -113,10 +113,18 @@ public:
 
     // Sends the pending rows (adAffectAll, or adAffectCurrent for the current row) as
     // parameterised INSERT / UPDATE / DELETE by key on the active connection. UPDATE and DELETE
-    // also match the original values of the changed columns; a statement that touches no row
-    // is a ConcurrencyViolation error (rows marked adRecConcurrencyViolation, see
+    // also match the original values of the columns that UpdateCriteria names, texts exactly
+    // (case included, whatever the column's collation); a statement that touches no row is a
+    // ConcurrencyViolation error (rows marked adRecConcurrencyViolation, see
     // adFilterConflictingRecords). Identity values come back into the inserted rows.
+    // A recordset built in memory (Open() over appended fields) has no database: its batch
+    // accepts the pending changes where they are, so OriginalValue and Status then tell
+    // what changed since.
     void UpdateBatch(AffectEnum affect = adAffectAll);
+    // adCriteriaUpdCols (the default): the changed columns; adCriteriaAllCols: every column
+    // but long ones, so a row another user changed anywhere, or marked deleted, is a conflict.
+    UpdateCriteriaEnum UpdateCriteria() const;
+    void setUpdateCriteria(UpdateCriteriaEnum criteria);
 
     Recordset Clone(LockTypeEnum lockType = adLockUnspecified) const;
 

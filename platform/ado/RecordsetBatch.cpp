@@ -6,6 +6,8 @@
 #include <QHash>
 #include <QSqlQuery>
 
+#include <algorithm>
+
 // UpdateBatch: the pending rows as parameterised statements by key, and what a commit or a
 // rollback of the transaction then does with them.
 
@@ -24,6 +26,25 @@ QString quoteName(const QString& name, Dialect dialect)
         return QLatin1Char('"') + v + QLatin1Char('"');
     }
     return quoteIdentifier(name);
+}
+
+// The changes of a recordset built in memory become its rows as read.
+void acceptInMemory(RowStore& store, const std::vector<Row*>& rows)
+{
+    bool removed = false;
+    for (Row* r : rows) {
+        if (r->state == RowState::Deleted) {
+            r->removed = true;
+            removed = true;
+        } else {
+            r->state = RowState::Unmodified;
+            r->original.clear();
+            r->dirty.clear();
+        }
+        r->conflict = false;
+    }
+    if (removed)
+        ++store.epoch;
 }
 
 }  // namespace
@@ -91,7 +112,8 @@ void Recordset::UpdateBatch(AffectEnum affect)
     d.sync();
     d.finishEdit();
     std::shared_ptr<ConnectionData> cn = store.connection;
-    if (!cn || !cn->open || cn->catalogueOnly)
+    const bool inMemory = !cn && store.source.isEmpty();
+    if (!inMemory && (!cn || !cn->open || cn->catalogueOnly))
         raiseInvalidConnection();
 
     std::vector<Row*> rows;
@@ -110,6 +132,10 @@ void Recordset::UpdateBatch(AffectEnum affect)
             todo.push_back(r);
     if (todo.empty())
         return;
+    if (inMemory) {
+        acceptInMemory(store, todo);
+        return;
+    }
 
     if (store.baseTable.isEmpty())
         raise(ErrorText::NoBaseTable, kRecordsetSource);
@@ -160,15 +186,21 @@ void Recordset::UpdateBatch(AffectEnum affect)
             cn->raiseSqlError(p.query->lastError(), p.sql);
         return *p.query;
     };
-    // Condition columns: the key, then the written columns that the key does not hold.
+    // Condition columns: the key, then the written columns (or, by the update criteria, every
+    // column read from the table) that the key does not hold.
     std::vector<char> isKey(store.meta.size(), 0);
     for (int k : keys)
         isKey[k] = 1;
+    std::vector<int> readCols;
+    for (size_t i = 0; i < store.meta.size(); ++i)
+        if (!store.meta[i].baseColumn.isEmpty())
+            readCols.push_back(int(i));
+    const bool allCols = d.updateCriteria == adCriteriaAllCols;
     std::vector<int> whereCols;
     auto conditionOf = [&](const std::vector<vb::Variant>& baseline, const std::vector<int>& written,
                            QByteArray& shape) {
         whereCols = keys;
-        for (int c : written)
+        for (int c : allCols ? readCols : written)
             if (!isKey[c] && !(store.meta[c].attributes & adFldLong))
                 whereCols.push_back(c);
         shape += '|';
@@ -184,9 +216,31 @@ void Recordset::UpdateBatch(AffectEnum affect)
     auto conditionText = [&](const std::vector<vb::Variant>& baseline) {
         QStringList conds;
         for (int c : whereCols)
-            conds << col(c) + (baseline[c].isNull() || baseline[c].isEmpty() ? QStringLiteral(" IS NULL")
-                                                                               : QStringLiteral(" = ?"));
+            conds << (baseline[c].isNull() || baseline[c].isEmpty()
+                          ? col(c) + QStringLiteral(" IS NULL")
+                          : exactlyEquals(col(c), isTextType(store.meta[c].type), dialect));
         return conds.join(QStringLiteral(" AND "));
+    };
+    auto readBack = [&](Row& r, const std::vector<int>& written) {
+        QStringList cols, conds;
+        for (int c : readCols)
+            cols << col(c);
+        params.clear();
+        for (int k : keys) {
+            conds << col(k) + QStringLiteral(" = ?");
+            params.push_back(&r.values[k]);
+        }
+        QSqlQuery& q = run(QByteArray("R"), [&] {
+            return QStringLiteral("SELECT %1 FROM %2 WHERE %3")
+                .arg(cols.join(QLatin1Char(',')), table, conds.join(QStringLiteral(" AND ")));
+        });
+        if (q.next())
+            for (size_t i = 0; i < readCols.size(); ++i) {
+                const int c = readCols[i];
+                if (std::find(written.begin(), written.end(), c) == written.end() && c != identityColumn)
+                    r.values[c] = fromDb(q.value(int(i)), store.meta[c]);
+            }
+        q.finish();
     };
 
     int conflicts = 0;
@@ -224,7 +278,9 @@ void Recordset::UpdateBatch(AffectEnum affect)
                     shape += 'D';
                     conditionOf(baseline, {}, shape);
                     QSqlQuery& q = run(shape, [&] {
-                        return QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, conditionText(baseline));
+                        return withRowCount(
+                            QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, conditionText(baseline)),
+                            dialect);
                     });
                     const int n = q.numRowsAffected();
                     if (n == 0)
@@ -260,6 +316,12 @@ void Recordset::UpdateBatch(AffectEnum affect)
                     r->values[identityColumn] = id;
                     identityFilled = true;
                 }
+                // Compared whole later, the row must hold what the server filled in (its
+                // defaults) for the columns the insert did not write.
+                if (allCols && store.tableHasKey) {
+                    q.finish();  // a server connection runs one statement's results at a time
+                    readBack(*r, dirty);
+                }
                 nowExists = true;
             } else if (!dirty.empty()) {
                 shape += 'U';
@@ -273,8 +335,10 @@ void Recordset::UpdateBatch(AffectEnum affect)
                     QStringList sets;
                     for (int c : dirty)
                         sets << col(c) + QStringLiteral(" = ?");
-                    return QStringLiteral("UPDATE %1 SET %2 WHERE %3")
-                        .arg(table, sets.join(QStringLiteral(", ")), conditionText(baseline));
+                    return withRowCount(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                            .arg(table, sets.join(QStringLiteral(", ")),
+                                                 conditionText(baseline)),
+                                        dialect);
                 });
                 const int n = q.numRowsAffected();
                 if (n == 0)
@@ -314,6 +378,16 @@ void Recordset::UpdateBatch(AffectEnum affect)
     finish();
     if (conflicts > 0)
         raise(ErrorText::RowChanged, kRecordsetSource);
+}
+
+UpdateCriteriaEnum Recordset::UpdateCriteria() const
+{
+    return data().updateCriteria;
+}
+
+void Recordset::setUpdateCriteria(UpdateCriteriaEnum criteria)
+{
+    data().updateCriteria = criteria == adCriteriaAllCols ? adCriteriaAllCols : adCriteriaUpdCols;
 }
 
 }  // namespace ado

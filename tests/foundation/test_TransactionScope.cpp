@@ -3,12 +3,16 @@
 #include "foundation/TransactionScope.h"
 
 #include "foundation/basConexiones.h"
+#include "platform/ado/Connection.h"
 #include "platform/ado/Enums.h"
 #include "platform/vb/ErrObject.h"
 #include "tests/support/DatabaseFolder.h"
 #include "tests/support/Errors.h"
 
 #include <gtest/gtest.h>
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
 
 #include <functional>
 
@@ -96,6 +100,39 @@ TEST_F(TransactionScopeTest, OnlyACommitKeepsTheRows)
         EXPECT_EQ(Rows(), c.rows);
         EXPECT_FALSE(basConexiones::TransaccionAbierta());
     }
+}
+
+// The commit itself refused: another connection holds a read lock on the file, so the write
+// cannot finish within the short wait. The error comes out, nothing is stored, no transaction
+// is left open, and once the reader is gone the next save goes through.
+TEST_F(TransactionScopeTest, ACommitThatFailsIsReportedAndLeavesNothingOpen)
+{
+    ado::Connection::setDefaultTimeouts(1, 15);
+    struct Restore {
+        ~Restore() { ado::Connection::setDefaultTimeouts(30, 15); }
+    } restore;
+    db_.withRaw(QStringLiteral("Datos"), [&](QSqlDatabase& lector) {
+        QSqlQuery q(lector);
+        ASSERT_TRUE(q.exec(QStringLiteral("BEGIN")));
+        ASSERT_TRUE(q.exec(QStringLiteral("SELECT count(*) FROM T")));
+        ASSERT_TRUE(q.next());
+        const vb::ErrObject e = errorOf([] {
+            TransactionScope t;
+            Insert("a");
+            t.Commit();
+            ADD_FAILURE() << "the commit went through";
+        });
+        EXPECT_EQ(e.Number, vb::ErrNumber::Timeout);
+        EXPECT_FALSE(basConexiones::TransaccionAbierta());
+        q.finish();
+        ASSERT_TRUE(q.exec(QStringLiteral("ROLLBACK")));
+    });
+    EXPECT_EQ(Rows(), 0);
+    TransactionScope t;
+    Insert("b");
+    t.Commit();
+    EXPECT_TRUE(t.Committed());
+    EXPECT_EQ(Rows(), 1);
 }
 
 // A scope that cannot begin (another transaction is open) leaves that transaction alone.

@@ -9,6 +9,8 @@
 #include <QRandomGenerator>
 #include <QThread>
 
+#include <functional>
+
 using namespace maintest;
 
 namespace {
@@ -55,14 +57,51 @@ TEST_P(DosConsolas, TheSecondEditOfOneColumnIsRefusedAndKept)
     EXPECT_EQ(stored("Nombre"), QStringLiteral("SEGUNDA"));
 }
 
-TEST_P(DosConsolas, EditsOfDifferentColumnsBothSurvive)
+// Whatever the first console changed in the row (another column, the case of a text, the
+// delete mark) or if it removed the row, the second one's save or delete is refused, nothing
+// of the first is overwritten and the second keeps what it typed.
+TEST_P(DosConsolas, ASaveOrDeleteOverAnotherConsolesChangeIsRefused)
 {
-    a_.setCampos(QStringLiteral("Nombre"), vb::Variant("compras"));
-    b_.setCampos(QStringLiteral("BaseDatos"), vb::Variant("otra"));
-    ASSERT_TRUE(a_.Grabar());
-    ASSERT_TRUE(b_.Grabar());
-    EXPECT_EQ(stored("Nombre"), QStringLiteral("COMPRAS"));
-    EXPECT_EQ(stored("BaseDatos"), QStringLiteral("otra"));
+    const struct {
+        const char* caso;
+        std::function<void(clsTablas&)> primera;
+        bool segundaBorra;
+        const char* fila;  // Nombre|BaseDatos|Borrado as stored at the end, "" for no row
+    } casos[] = {
+        {"another column", [](clsTablas& t) { t.setCampos(QStringLiteral("Nombre"), vb::Variant("compras")); t.Grabar(); },
+         false, "COMPRAS|ventas|0"},
+        {"the case of a text only", [](clsTablas& t) { t.setCampos(QStringLiteral("BaseDatos"), vb::Variant("VENTAS")); t.Grabar(); },
+         false, "VENTAS|VENTAS|0"},
+        {"deleted it", [](clsTablas& t) { t.BORRAR(); }, false, "VENTAS|ventas|1"},
+        {"removed it", [this](clsTablas&) { exec(QStringLiteral("DELETE FROM Sistemas")); }, false, ""},
+        {"renamed it, then a delete", [](clsTablas& t) { t.setCampos(QStringLiteral("Nombre"), vb::Variant("compras")); t.Grabar(); },
+         true, "COMPRAS|ventas|0"},
+        {"changed a text's case, then a delete", [](clsTablas& t) { t.setCampos(QStringLiteral("BaseDatos"), vb::Variant("Ventas")); t.Grabar(); },
+         true, "VENTAS|Ventas|0"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        exec(QStringLiteral("DELETE FROM Sistemas"));
+        exec(QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre, BaseDatos) VALUES (1, 'VENTAS', 'ventas')"));
+        ASSERT_TRUE(a_.GetByKey(1));
+        ASSERT_TRUE(b_.GetByKey(1));
+        c.primera(a_);
+        const vb::ErrObject e = errorOf([&] {
+            if (c.segundaBorra) {
+                b_.BORRAR();
+            } else {
+                b_.setCampos(QStringLiteral("BaseDatos"), vb::Variant("mia"));
+                b_.Grabar();
+            }
+        });
+        EXPECT_EQ(e.Number, vb::ErrNumber::ConcurrencyViolation);
+        EXPECT_FALSE(basConexiones::TransaccionAbierta());
+        EXPECT_EQ(scalar(QStringLiteral("SELECT coalesce((SELECT Nombre || '|' || BaseDatos || '|' || Borrado FROM Sistemas), '')"))
+                      .toString(),
+                  QString::fromUtf8(c.fila));
+        EXPECT_EQ(b_.Campos(QStringLiteral("BaseDatos")), vb::Variant(c.segundaBorra ? "ventas" : "mia"));
+        EXPECT_EQ(b_.Campos(QStringLiteral("Borrado")), vb::Variant(false));
+    }
 }
 
 TEST_P(DosConsolas, ARefusedDeleteDoesNotRideAlongWithTheNextSave)

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QCursor>
 
+#include <functional>
+
 using namespace plancuentastest;
 using maintest::errorOf;
 
@@ -170,28 +172,54 @@ TEST_P(PlanCuentasGrabar, TheLogicalDeleteMarksTheWorkingRecordOnly)
     EXPECT_EQ(rows(QStringLiteral("WHERE MenuId = 9")), QStringList{"9|HUERFANO|Huérfano 2|NOEXISTE|4|0"});
 }
 
-// Two consoles show one item; the second to save an edit of a column the first changed is
-// refused with the data layer's conflict, keeps what was typed, and overwrites nothing.
+// Two consoles show one item; whatever the first changed in it (this console's column,
+// another one, only the case of a text, the delete mark) or if it removed the row, the second
+// one's save is refused with the data layer's conflict, keeps what was typed, and overwrites
+// nothing.
 TEST_P(PlanCuentasGrabar, ASecondConsoleChangedTheItemSinceItWasShown)
 {
-    ClsPlanCuentas otra;
-    ASSERT_TRUE(obj_.GetByKey(kAbcSigno));
-    ASSERT_TRUE(otra.GetByKey(kAbcSigno));
-    otra.setCampos(QStringLiteral("NombreReal"), vb::Variant("de la otra"));
-    ASSERT_TRUE(otra.Grabar());
+    const struct {
+        const char* caso;
+        std::function<void(ClsPlanCuentas&)> otra;
+        QStringList fila;  // item 3 as the other console left it
+    } casos[] = {
+        {"the same column",
+         [](ClsPlanCuentas& o) { o.setCampos(QStringLiteral("NombreReal"), vb::Variant("de la otra")); o.Grabar(); },
+         {"3|ABC!|de la otra|ABC|4|0"}},
+        {"another column",
+         [](ClsPlanCuentas& o) { o.setCampos(QStringLiteral("Padre"), vb::Variant("ARCHIVO")); o.Grabar(); },
+         {"3|ABC!|Abc con signo|ARCHIVO|4|0"}},
+        {"the case of a text only",
+         [](ClsPlanCuentas& o) { o.setCampos(QStringLiteral("NombreReal"), vb::Variant("ABC CON SIGNO")); o.Grabar(); },
+         {"3|ABC!|ABC CON SIGNO|ABC|4|0"}},
+        {"deleted it", [](ClsPlanCuentas& o) { o.BORRAR(); }, {"3|ABC!|Abc con signo|ABC|4|1"}},
+        {"removed it", [this](ClsPlanCuentas&) { exec(QStringLiteral("DELETE FROM Menu1 WHERE MenuId = 3")); }, {}},
+    };
+    auto restaurar = [this] {
+        exec(QStringLiteral("DELETE FROM Menu1 WHERE MenuId = 3"));
+        exec(QStringLiteral("INSERT INTO Menu1 (MenuId, Nombre, NombreReal, Padre, SistemaId, Borrado) "
+                            "VALUES (3, 'ABC!', 'Abc con signo', 'ABC', 4, 0)"));
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        restaurar();
+        ClsPlanCuentas otra;
+        ASSERT_TRUE(obj_.GetByKey(kAbcSigno));
+        ASSERT_TRUE(otra.GetByKey(kAbcSigno));
+        c.otra(otra);
 
-    obj_.setCampos(QStringLiteral("NombreReal"), vb::Variant("de esta"));
-    obj_.setCampos(QStringLiteral("Padre"), vb::Variant("ARCHIVO"));
-    for (int vez = 0; vez < 2; ++vez) {
-        const vb::ErrObject e = errorOf([&] { obj_.Grabar(); });
-        EXPECT_EQ(e.Number, vb::ErrNumber::ConcurrencyViolation);
-        EXPECT_TRUE(e.Source.endsWith(QStringLiteral(" | clsPlanCuentas | .Grabar"))) << e.Source.toStdString();
-        EXPECT_EQ(rows(QStringLiteral("WHERE MenuId = 3")), QStringList{"3|ABC!|de la otra|ABC|4|0"});
-        EXPECT_EQ(obj_.Campos(QStringLiteral("NombreReal")), vb::Variant("de esta"));
-        EXPECT_EQ(obj_.Campos(QStringLiteral("Padre")), vb::Variant("ARCHIVO"));
-        EXPECT_TRUE(arrow());
+        obj_.setCampos(QStringLiteral("NombreReal"), vb::Variant("de esta"));
+        for (int vez = 0; vez < 2; ++vez) {
+            const vb::ErrObject e = errorOf([&] { obj_.Grabar(); });
+            EXPECT_EQ(e.Number, vb::ErrNumber::ConcurrencyViolation);
+            EXPECT_TRUE(e.Source.endsWith(QStringLiteral(" | clsPlanCuentas | .Grabar"))) << e.Source.toStdString();
+            EXPECT_EQ(rows(QStringLiteral("WHERE MenuId = 3")), c.fila);
+            EXPECT_EQ(obj_.Campos(QStringLiteral("NombreReal")), vb::Variant("de esta"));
+            EXPECT_TRUE(arrow());
+        }
     }
     // read again, the edit saves
+    restaurar();
     ASSERT_TRUE(obj_.GetByKey(kAbcSigno));
     obj_.setCampos(QStringLiteral("NombreReal"), vb::Variant("de esta"));
     ASSERT_TRUE(obj_.Grabar());

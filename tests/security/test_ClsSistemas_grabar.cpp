@@ -129,6 +129,33 @@ TEST_F(GrabarTest, StoredProfileMembersFollowTheSelection)
     EXPECT_EQ(Members(otro), QStringList{"ANA"});
 }
 
+// A user selection of exactly one row is still a selection: ticked makes a member, unticked
+// takes the member out, for stored and new profiles alike.
+TEST_F(GrabarTest, WithOneLiveUserMembershipFollowsTheTick)
+{
+    Exec("UPDATE Usuarios SET Borrado = 1 WHERE Nombre IN ('CARLA', 'BRUNO')");
+    struct Case {
+        const char* what;
+        int perfil;  // 0: a new profile
+        bool tick;
+        QStringList members;
+    } cases[] = {
+        {"a member unticked", admin, false, {"DIEGO"}},
+        {"a user ticked", consulta, true, {"ANA", "BRUNO"}},
+        {"ticked in a new profile", 0, true, {"ANA"}},
+    };
+    for (const Case& c : cases) {
+        Seleccion s = Cargar(c.perfil, kSis);
+        ASSERT_EQ(s.usuarios.RecordCount(), 1) << c.what;
+        ASSERT_TRUE(Marcar(s.usuarios, "Usuarioid", user["ANA"], c.tick)) << c.what;
+        std::int32_t perfil = c.perfil;
+        ASSERT_TRUE(Grabar(s, perfil, QStringLiteral("UNO"), kSis)) << c.what;
+        QStringList members = Members(perfil);
+        members.sort();
+        EXPECT_EQ(members, c.members) << c.what;
+    }
+}
+
 TEST_F(GrabarTest, SavingWithoutChangesOnlyRefreshesNames)
 {
     Seleccion s = Cargar(admin, kSis);

@@ -276,23 +276,21 @@ TEST_P(SistemasRegistro, BorrarMarksTheWorkingRecordInItsOwnTransaction)
 }
 
 // A second console changed the system since this one read it: the delete is refused with the
-// data layer's conflict error and overwrites nothing; the typed values stay and a delete after
-// reading the row again goes through. A change to a column this console did not touch is no
-// conflict, and survives the delete.
+// data layer's conflict error and overwrites nothing, whichever column the other changed; the
+// typed values stay and a delete after reading the row again goes through.
 TEST_P(SistemasRegistro, ARowChangedByAnotherConsoleIsNotOverwritten)
 {
     struct Case {
         const char* what;
         std::function<void(clsTablas&)> other;
-        bool refused;
         const char* baseDatos;  // stored after the attempt
     } cases[] = {
         {"changed the same column",
          [](clsTablas& t) { t.setCampos(QStringLiteral("BaseDatos"), vb::Variant("suya")); EXPECT_TRUE(t.Grabar()); },
-         true, "suya"},
-        {"deleted it", [](clsTablas& t) { t.BORRAR(); }, true, "base"},
-        {"renamed it only", [](clsTablas& t) { t.setCampos(QStringLiteral("Nombre"), vb::Variant("nuevo")); EXPECT_TRUE(t.Grabar()); },
-         false, "mia"},
+         "suya"},
+        {"deleted it", [](clsTablas& t) { t.BORRAR(); }, "base"},
+        {"renamed it", [](clsTablas& t) { t.setCampos(QStringLiteral("Nombre"), vb::Variant("nuevo")); EXPECT_TRUE(t.Grabar()); },
+         "base"},
     };
     for (const auto& c : cases) {
         exec(QStringLiteral("UPDATE Sistemas SET Nombre = 'ANTES', BaseDatos = 'base', Borrado = 0 WHERE SistemaId = 1"));
@@ -304,20 +302,15 @@ TEST_P(SistemasRegistro, ARowChangedByAnotherConsoleIsNotOverwritten)
         c.other(otra);
         const std::string nombre = stored(1, "Nombre");
         sis.setCampos(QStringLiteral("BaseDatos"), vb::Variant("mia"));
-        if (c.refused) {
-            const vb::ErrObject e = errorOf([&] { sis.BORRAR(); });
-            EXPECT_EQ(e.Number, vb::ErrNumber::ConcurrencyViolation) << c.what;
-            EXPECT_EQ(stored(1, "BaseDatos"), c.baseDatos) << c.what;
-            EXPECT_EQ(sis.Campos(QStringLiteral("BaseDatos")), vb::Variant("mia")) << c.what;
-            EXPECT_EQ(sis.Campos(QStringLiteral("Borrado")), vb::Variant(false)) << c.what;
-            // asked again it is refused again
-            EXPECT_EQ(errorOf([&] { sis.BORRAR(); }).Number, vb::ErrNumber::ConcurrencyViolation) << c.what;
-            ASSERT_TRUE(sis.GetByKey(1));
-            sis.BORRAR();
-        } else {
-            sis.BORRAR();
-            EXPECT_EQ(stored(1, "BaseDatos"), c.baseDatos) << c.what;
-        }
+        const vb::ErrObject e = errorOf([&] { sis.BORRAR(); });
+        EXPECT_EQ(e.Number, vb::ErrNumber::ConcurrencyViolation) << c.what;
+        EXPECT_EQ(stored(1, "BaseDatos"), c.baseDatos) << c.what;
+        EXPECT_EQ(sis.Campos(QStringLiteral("BaseDatos")), vb::Variant("mia")) << c.what;
+        EXPECT_EQ(sis.Campos(QStringLiteral("Borrado")), vb::Variant(false)) << c.what;
+        // asked again it is refused again
+        EXPECT_EQ(errorOf([&] { sis.BORRAR(); }).Number, vb::ErrNumber::ConcurrencyViolation) << c.what;
+        ASSERT_TRUE(sis.GetByKey(1));
+        sis.BORRAR();
         EXPECT_FALSE(basConexiones::TransaccionAbierta()) << c.what;
         EXPECT_EQ(stored(1, "Nombre"), nombre) << c.what;
         EXPECT_EQ(stored(1, "Borrado"), "1") << c.what;

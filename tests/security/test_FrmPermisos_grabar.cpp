@@ -271,7 +271,8 @@ TEST_F(FrmPermisosGrabarTest, TheNextSignInShowsExactlyTheItemsGranted)
 
 // Another console's save of the same profile holds the database while this window saves: the
 // window's save is refused whole, it stays in edit mode with its selections, the other save
-// goes through untouched, and the window's next "&Grabar" stores what it shows.
+// goes through untouched, and the window's next "&Grabar" stores its own changes beside the
+// other console's.
 TEST_F(FrmPermisosGrabarTest, ARefusedSaveKeepsTheEditorAndItsSelections)
 {
     FrmPermisos& w = Abrir();
@@ -321,12 +322,14 @@ TEST_F(FrmPermisosGrabarTest, ARefusedSaveKeepsTheEditorAndItsSelections)
     EXPECT_TRUE(Grants(admin).contains("mnuSalir"));
     EXPECT_FALSE(Members(admin).contains("ANA"));
 
-    // Saved again, the profile is what the window shows; rows it does not list stay.
+    // Saved again: the window's ticks (mnuAyuda on, mnuAlta off, CARLA in) join the other's
+    // (mnuSalir on, ANA out), which the window still shows as it loaded them; rows it does
+    // not list stay.
     w.cmdABM_Click(0);
     EXPECT_FALSE(EnEdicion());
     EXPECT_EQ(reportes.size(), 1);
-    EXPECT_EQ(Grants(admin).keys(), (QStringList{"mnuArchivo", "mnuAyuda", "mnuBaja"}));
-    EXPECT_EQ(Members(admin), (QStringList{"ANA", "CARLA", "DIEGO"}));
+    EXPECT_EQ(Grants(admin).keys(), (QStringList{"mnuArchivo", "mnuAyuda", "mnuBaja", "mnuSalir"}));
+    EXPECT_EQ(Members(admin), (QStringList{"CARLA", "DIEGO"}));
 }
 
 }  // namespace

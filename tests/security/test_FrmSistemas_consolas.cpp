@@ -85,17 +85,16 @@ TEST_F(FrmSistemasTest, ASystemAddedHereReachesTheProfileEditorAndTheBrowser)
     EXPECT_TRUE(errores.isEmpty()) << Origenes().join(u',').toStdString();
 }
 
-// Two consoles show system 2; the first one's change is stored, the second one's is refused
-// by the data layer because what it would write changed under it: the first one's value
-// stays, and the second window keeps its state and what was typed. A change to another column
-// is no conflict and overwrites nothing either.
+// Two consoles show system 2; the first one's change is stored, the second one's save or
+// delete is refused by the data layer because the row changed under it, in whichever column
+// (the case of a text included) or by a delete: the first one's values stay, and the second
+// window keeps its state and what was typed.
 TEST_F(FrmSistemasTest, ASecondConsolesChangeIsNeverOverwritten)
 {
     struct Caso {
         const char* caso;
         std::function<void(FrmSistemas*)> primera;
         std::function<void(FrmSistemas*)> segunda;
-        bool rechazada;
         const char* fila;    // system 2 as stored at the end
         const char* estado;  // the second window after its try
         const char* campos;
@@ -103,19 +102,23 @@ TEST_F(FrmSistemasTest, ASecondConsolesChangeIsNeverOverwritten)
         {"dos ediciones del nombre",
          [this](FrmSistemas* w) { Editar(w, 1, QStringLiteral("primero")); },
          [this](FrmSistemas* w) { Editar(w, 1, QStringLiteral("x'); drop table Sistemas; --")); },
-         true, "2|PRIMERO|NULL|0", "&Grabar/&Cancelar/Editando.../2", "2|X'); DROP TABLE SISTEMAS; --|"},
+         "2|PRIMERO|NULL|0", "&Grabar/&Cancelar/Editando.../2", "2|X'); DROP TABLE SISTEMAS; --|"},
         {"dos borrados",
          [this](FrmSistemas* w) { Borrar(w); },
          [this](FrmSistemas* w) { Borrar(w); },
-         true, "2|OTRO|NULL|1", "&Agregar/&Editar/Consultando.../1", "2|OTRO|"},
+         "2|OTRO|NULL|1", "&Agregar/&Editar/Consultando.../1", "2|OTRO|"},
         {"borrado y edición",
          [this](FrmSistemas* w) { Borrar(w); },
          [this](FrmSistemas* w) { Editar(w, 2, QStringLiteral("base")); },
-         false, "2|OTRO|BASE|1", "&Agregar/&Editar/Consultando.../1", "2|OTRO|BASE"},
+         "2|OTRO|NULL|1", "&Grabar/&Cancelar/Editando.../2", "2|OTRO|BASE"},
         {"edición y borrado",
          [this](FrmSistemas* w) { Editar(w, 1, QStringLiteral("primero")); },
          [this](FrmSistemas* w) { Borrar(w); },
-         false, "2|PRIMERO|NULL|1", "&Agregar/&Editar/Consultando.../1", "2|OTRO|"},
+         "2|PRIMERO|NULL|0", "&Agregar/&Editar/Consultando.../1", "2|OTRO|"},
+        {"otro programa cambia solo mayúsculas, y edición",
+         [this](FrmSistemas*) { Exec("UPDATE Sistemas SET Nombre = 'Otro' WHERE SistemaId = 2"); },
+         [this](FrmSistemas* w) { Editar(w, 2, QStringLiteral("base")); },
+         "2|Otro|NULL|0", "&Grabar/&Cancelar/Editando.../2", "2|OTRO|BASE"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -130,30 +133,24 @@ TEST_F(FrmSistemasTest, ASecondConsolesChangeIsNeverOverwritten)
         ASSERT_TRUE(errores.isEmpty()) << Origenes().join(u',').toStdString();
         Activar(b);
         c.segunda(b);
-        if (c.rechazada) {
-            ASSERT_EQ(Origenes(), QStringList{"frmSistemas.cmdAbm_Click"});
-            EXPECT_EQ(errores[0].numero, vb::ErrNumber::ConcurrencyViolation);
-        } else {
-            EXPECT_TRUE(errores.isEmpty()) << Origenes().join(u',').toStdString();
-        }
+        ASSERT_EQ(Origenes(), QStringList{"frmSistemas.cmdAbm_Click"});
+        EXPECT_EQ(errores[0].numero, vb::ErrNumber::ConcurrencyViolation);
         EXPECT_EQ(Filas().value(1), c.fila);
         EXPECT_EQ(Estado(b), c.estado);
         EXPECT_EQ(Campos(b), c.campos);
         EXPECT_EQ(Filas().size(), 3);
         // The refused window, asked again, is refused again; once it shows the row anew it can
         // go on.
-        if (c.rechazada) {
-            errores.clear();
-            if (b->CmdABM(0)->text() == QLatin1String("&Grabar")) Boton(b, 0);
-            else Borrar(b);
-            EXPECT_EQ(errores.size(), 1);
-            EXPECT_EQ(Filas().value(1), c.fila);
-        }
+        errores.clear();
+        if (b->CmdABM(0)->text() == QLatin1String("&Grabar")) Boton(b, 0);
+        else Borrar(b);
+        EXPECT_EQ(errores.size(), 1);
+        EXPECT_EQ(Filas().value(1), c.fila);
         respuestas = {forms::MsgBoxResult::Yes};
         if (b->CmdABM(1)->text() == QLatin1String("&Cancelar")) Boton(b, 1);
         b->FgrData(0)->SetRow(2);
         b->fgrData_DblClick();
-        EXPECT_EQ(Campos(b).section(u'|', 0, 1), QString::fromUtf8(c.fila).section(u'|', 0, 1));
+        EXPECT_EQ(Campos(b).section(u'|', 0, 1), QString::fromUtf8(c.fila).section(u'|', 0, 1).toUpper());
         EXPECT_TRUE(Cerrar(a));
         EXPECT_TRUE(Cerrar(b));
     }

@@ -107,6 +107,10 @@ TEST_F(FrmSistemasReliability, TwoConsolesChangingOneSystem)
          {"borrar", 1, "", "", "1|VENTAS|ventas|1"},
          "1|VENTAS|ventas|Consultando...",
          "1|VENTAS|ventas|Consultando..."},
+        {{"editar", 1, "de a", "base a", "1|DE A|BASE A|0"},
+         {"borrar", 1, "", "", "1|VENTAS|ventas|1"},
+         "1|DE A|BASE A|Editando...",
+         "1|VENTAS|ventas|Consultando..."},
     };
     for (const Par& par : pares) {
         SCOPED_TRACE(par.a.accion);

@@ -81,6 +81,17 @@ protected:
         return Finish(p);
     }
 
+    // The names a snapshot's rows of a profile point at (grants, or members), sorted.
+    static QStringList NamesOf(const QStringList& rows, int perfil, const QMap<QString, int>& ids)
+    {
+        QStringList out;
+        for (const QString& r : rows)
+            if (r.section(QLatin1Char('|'), 1, 1).toInt() == perfil)
+                out << ids.key(r.section(QLatin1Char('|'), 2, 2).toInt(), QStringLiteral("?"));
+        out.sort();
+        return out;
+    }
+
     int copies_ = 0;
 };
 
@@ -122,7 +133,7 @@ TEST_F(ReliabilityTest, SaveEndedAfterAnyStatementLeavesOldOrNewProfile)
 // Two consoles that loaded the same profile save it at once: B is held after each of its
 // statements in turn while A saves. Whatever the overlap, each save is applied whole or
 // refused whole, a refused save says so, and a save that reported success is in the
-// database: the outcome is A then B, or one of them alone.
+// database: the outcome is both changes, in either order the same, or one of them alone.
 TEST_F(ReliabilityTest, TwoConsolesSavingOneProfile)
 {
     const Save a = {-1, "", {"+mnuSalir", "-mnuAlta"}, {"-ANA"}, ""};
@@ -130,20 +141,25 @@ TEST_F(ReliabilityTest, TwoConsolesSavingOneProfile)
     // Both consoles show the profile as it was before either save.
     const QString shown = Copy();
     const QStringList fromShown = {QStringLiteral("from"), shown};
-    Snapshot onlyA, onlyB, aThenB, bThenA;
+    Snapshot onlyA, onlyB, both, bThenA;
     {
         QString f = Copy();
         ASSERT_TRUE(Run(f, a, fromShown).ok());
         onlyA = SnapOf(f);
         ASSERT_TRUE(Run(f, b, fromShown).ok());
-        aThenB = SnapOf(f);
+        both = SnapOf(f);
         f = Copy();
         ASSERT_TRUE(Run(f, b, fromShown).ok());
         onlyB = SnapOf(f);
         ASSERT_TRUE(Run(f, a, fromShown).ok());
         bThenA = SnapOf(f);
     }
-    ASSERT_NE(aThenB, bThenA);
+    // Each writes only its own ticks, so neither order loses the other's.
+    ASSERT_EQ(NamesOf(both.menu, admin, menu), (QStringList{"mnuBaja", "mnuSalir", "mnuUsuarios"}));
+    ASSERT_EQ(NamesOf(both.usuarios, admin, user), (QStringList{"CARLA", "DIEGO"}));
+    ASSERT_EQ(both, bThenA);
+    ASSERT_NE(both, onlyA);
+    ASSERT_NE(both, onlyB);
     int refusals = 0;
     for (int k = 0;; ++k) {
         ASSERT_LT(k, 200) << "B never ran through";
@@ -178,7 +194,7 @@ TEST_F(ReliabilityTest, TwoConsolesSavingOneProfile)
                     << where;
             }
         if (oa.ok() && ob.ok())
-            EXPECT_TRUE(now == aThenB || now == bThenA) << where;
+            EXPECT_EQ(now, both) << where;
         else if (oa.ok())
             EXPECT_EQ(now, onlyA) << where;
         else

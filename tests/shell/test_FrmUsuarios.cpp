@@ -350,4 +350,50 @@ TEST_F(UsuariosVentana, TwoConsolesOnOneUserTheSecondSaveIsRefusedAndKeepsWhatWa
     EXPECT_EQ(Clave(juan), "uno");
 }
 
+// Two consoles show one user: an edit over the other's delete, or a delete over the other's
+// edit, is refused by the row; the other's change stays and the refused window keeps its
+// state and what it typed.
+TEST_F(UsuariosVentana, AnEditOrADeleteOverTheOtherConsolesIsRefused)
+{
+    for (const bool primeroBorra : {true, false}) {
+        SCOPED_TRACE(primeroBorra ? "delete, then edit" : "edit, then delete");
+        Exec("UPDATE Usuarios SET ApellidoNombre = 'JUAN', Borrado = 0 WHERE UsuarioId = ?", {juan});
+        FrmUsuarios* a = OtraVentana();
+        FrmUsuarios* b = OtraVentana();
+        for (FrmUsuarios* u : {a, b}) {
+            Activar(u);
+            Boton(u, 6);
+            ASSERT_EQ(u->TxtData(1)->Text(), "JUAN");
+        }
+        auto borrar = [this](FrmUsuarios* u) {
+            respuestas = {6};
+            Boton(u, 2);
+        };
+        auto editar = [](FrmUsuarios* u, const QString& texto) {
+            Boton(u, 1);
+            u->TxtData(3)->selectAll();
+            Teclear(u->TxtData(3), texto);
+            QTest::mouseClick(u->CmdABM(0), Qt::LeftButton);
+        };
+        Activar(a);
+        if (primeroBorra)
+            borrar(a);
+        else
+            editar(a, QStringLiteral("Primero"));
+        ASSERT_TRUE(Textos(false).isEmpty()) << Textos(false).join(u'|').toStdString();
+        Activar(b);
+        if (primeroBorra)
+            editar(b, QStringLiteral("Segundo"));
+        else
+            borrar(b);
+        ASSERT_EQ(Textos(false).size(), 1);
+        EXPECT_TRUE(Textos(false)[0].contains(QString::number(vb::ErrNumber::ConcurrencyViolation)));
+        EXPECT_EQ(Estado(b), primeroBorra ? kGrabando : kConsultando);
+        EXPECT_EQ(b->TxtData(3)->Text(), primeroBorra ? "SEGUNDO" : "JUAN");
+        EXPECT_EQ(Scalar("SELECT ApellidoNombre || '|' || Borrado FROM Usuarios WHERE UsuarioId = ?", {juan}).toString(),
+                  primeroBorra ? "JUAN|1" : "PRIMERO|0");
+        cajas.clear();
+    }
+}
+
 }  // namespace

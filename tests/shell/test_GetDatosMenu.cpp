@@ -252,6 +252,24 @@ TEST_F(HarvestTest, StoredNullsAreFilledAndMovedItemLosesItsParent)
     EXPECT_EQ(filas[1].padre.toString(), QStringLiteral("mnuAccesos"));
 }
 
+// A stored name in another case is the same item: its row stays, with its MenuId (and so
+// its grants), and no second row is added.
+TEST_F(HarvestTest, StoredNameInAnotherCaseKeepsItsRow)
+{
+    Exec("INSERT INTO Menu (Nombre, NombreReal, Padre, SistemaId, Nro, Borrado)"
+         " VALUES ('MNUACCESOS', 'Accesos', '', 1, 1, 0)");
+    const int id = Scalar("SELECT MenuId FROM Menu WHERE Nombre = 'MNUACCESOS'").toInt();
+    Ventana({{QStringLiteral("mnuAccesos"), QStringLiteral("&Accesos"), basUsuarios::NivelMenu, {}}});
+
+    basUsuarios::GetDatosMenu();
+
+    const std::vector<Fila> filas = Filas();
+    ASSERT_EQ(filas.size(), 1u);
+    EXPECT_EQ(filas[0].menuId, id);
+    EXPECT_EQ(filas[0].nombre.toLower(), QStringLiteral("mnuaccesos"));
+    EXPECT_EQ(filas[0].nro, 1);
+}
+
 // A stored row that the server gives in another order still numbers by (Nro, MenuId).
 TEST_F(HarvestTest, RenumberingFollowsStoredOrder)
 {

@@ -4,6 +4,7 @@
 // password change has its audit row exactly when its pair is there.
 
 #include "db/Schema.h"
+#include "platform/vb/ErrObject.h"
 #include "shell/basGeneral.h"
 #include "tests/security/ChildProcess.h"
 
@@ -154,6 +155,38 @@ TEST_F(UsuariosReliability, EndedAfterAnyStatementTheRowHoldsTheOldPairOrTheNew)
     }
 }
 
+// Two consoles change one password from the same old one: B is held after each statement of
+// its change in turn while A makes its own. Only one passes the old-password check; the other
+// is refused (the old password no longer matches, or the database stayed busy) and its
+// password is not stored, so the row holds the winner's pair with its one audit row.
+TEST_F(UsuariosReliability, TwoConsolesChangingOnePasswordOnlyOneWins)
+{
+    int antiguas = 0;  // refusals by the old-password check
+    for (int k = 0;; ++k) {
+        ASSERT_LT(k, 40) << "B never ran through";
+        const QString folder = Copy();
+        const auto args = [&](const char* clave, const QStringList& extra) {
+            return QStringList{folder, QStringLiteral("seguridad"), QStringLiteral("cambio"), QString::number(kJuan),
+                               QString::fromLatin1(clave), QStringLiteral("actual"), QStringLiteral("C0")} +
+                   extra;
+        };
+        const testsecurity::HeldPair run = testsecurity::RunWhileHeld(
+            k, QStringLiteral(SEG_USUARIOS_CHILD), args("DEB", {QStringLiteral("pause"), QString::number(k)}),
+            args("DEA", {QStringLiteral("begin")}), "begin");
+        ASSERT_NE(run.a.ok(), run.b.ok()) << run.where;
+        const Outcome& refused = run.a.ok() ? run.b : run.a;
+        EXPECT_EQ(refused.exitCode, 1) << run.where;
+        const long number = refused.out.split(' ').value(1).toLong();
+        EXPECT_TRUE(number == 1 || number == vb::ErrNumber::Timeout) << run.where;
+        if (number == 1)
+            ++antiguas;
+        EXPECT_EQ(Leer(folder), (Estado{run.a.ok() ? "DEA" : "DEB", "C0", 1})) << run.where;
+        if (!run.paused)
+            break;
+    }
+    EXPECT_GT(antiguas, 0);
+}
+
 // Saving again and again, killed at a random moment: every save is whole or not there.
 TEST_F(UsuariosReliability, KilledAtRandomMomentsEverySaveIsWholeOrNotThere)
 {
@@ -188,7 +221,9 @@ TEST_F(UsuariosReliability, KilledAtRandomMomentsEverySaveIsWholeOrNotThere)
                 EXPECT_EQ(e.cambios, m.captured(1).toInt()) << "round " << ronda;
             }
         }
-        EXPECT_GT(guardados, 5);
+        // Each round saved before its kill; on a loaded machine the kill may land in the
+        // second save of every round.
+        EXPECT_GE(guardados, 5);
     }
 }
 

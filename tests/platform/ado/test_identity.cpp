@@ -36,6 +36,28 @@ TEST(IdentityText, OnlyServerInsertsWantingTheirIdBecomeABatch)
     }
 }
 
+// What a statement becomes when its row count is read or its texts must match exactly.
+TEST(IdentityText, RowCountsAndExactTextComparisonsOnEachBackEnd)
+{
+    const QString update = QStringLiteral("UPDATE [Sistemas] SET [Nombre] = ? WHERE [SistemaId] = ?");
+    const QString del = QStringLiteral("DELETE FROM [Sistemas] WHERE [SistemaId] = ?");
+    EXPECT_EQ(detail::withRowCount(update, Dialect::SqlServer), QStringLiteral("SET NOCOUNT OFF; ") + update);
+    EXPECT_EQ(detail::withRowCount(QStringLiteral("  delete from t"), Dialect::SqlServer),
+              QStringLiteral("SET NOCOUNT OFF;   delete from t"));
+    EXPECT_EQ(detail::withRowCount(del, Dialect::SqlServer), QStringLiteral("SET NOCOUNT OFF; ") + del);
+    EXPECT_EQ(detail::withRowCount(update, Dialect::Sqlite), update);
+    const QString select = QStringLiteral("SELECT * FROM Usuarios WITH (UPDLOCK, HOLDLOCK) WHERE UsuarioId = ?");
+    EXPECT_EQ(detail::withRowCount(select, Dialect::SqlServer), select);
+
+    EXPECT_EQ(detail::exactlyEquals(QStringLiteral("[Nombre]"), true, Dialect::SqlServer),
+              QStringLiteral("[Nombre] = ? COLLATE Latin1_General_BIN2"));
+    EXPECT_EQ(detail::exactlyEquals(QStringLiteral("\"Nombre\""), true, Dialect::Sqlite),
+              QStringLiteral("\"Nombre\" = ? COLLATE BINARY"));
+    // a number takes no collation, which the server would refuse
+    EXPECT_EQ(detail::exactlyEquals(QStringLiteral("[SistemaId]"), false, Dialect::SqlServer),
+              QStringLiteral("[SistemaId] = ?"));
+}
+
 namespace {
 
 // Perfiles has a trigger that writes a row into a table whose ids run far ahead.

@@ -252,10 +252,12 @@ TEST_P(DbTest, ChangesByAnotherUserAreConflicts)
     Recordset rs = editable(cn, QStringLiteral("Select * from Usuarios order by UsuarioId"));
     db_.exec(QStringLiteral("Prueba"), QStringLiteral("update Usuarios set Nombre = 'OTRA' where UsuarioId = 1"));
     db_.exec(QStringLiteral("Prueba"), QStringLiteral("delete from Usuarios where UsuarioId = 2"));
+    // a change of case only, in a column that compares without case
+    db_.exec(QStringLiteral("Prueba"), QStringLiteral("update Usuarios set Nombre = 'Carla' where UsuarioId = 3"));
     struct Case {
         int id;
         bool del;
-    } cases[] = {{1, false}, {2, false}, {2, true}};
+    } cases[] = {{1, false}, {2, false}, {2, true}, {3, false}};
     for (const auto& c : cases) {
         rs.CancelBatch();
         rs.MoveFirst();
@@ -281,6 +283,61 @@ TEST_P(DbTest, ChangesByAnotherUserAreConflicts)
     rs("Nro").setValue(5);
     rs.UpdateBatch();
     EXPECT_EQ(count(QStringLiteral("Usuarios where UsuarioId = 1 and Nro = 5 and Nombre = 'OTRA'")), 1);
+    EXPECT_EQ(count(QStringLiteral("Usuarios where Nombre = 'Carla' collate binary")), 1);
+}
+
+// Compared on every column, a row changed anywhere by someone else, or marked, is a
+// conflict; Nulls, dates, money and the server's defaults of a row this recordset inserted
+// compare as stored, so an unchanged row saves.
+TEST_P(DbTest, AllColumnsCriteriaRefusesAChangeAnywhereInTheRow)
+{
+    Connection cn = open();
+    Recordset rs = editable(cn, QStringLiteral("Select * from Usuarios order by UsuarioId"));
+    rs.setUpdateCriteria(adCriteriaAllCols);
+    EXPECT_EQ(rs.UpdateCriteria(), adCriteriaAllCols);
+    struct Case {
+        const char* other;  // another user's statement, "" for none
+        bool conflict;
+    } cases[] = {
+        {"", false},
+        {"update Usuarios set Activo = 0 where UsuarioId = 1", true},
+        {"update Usuarios set Saldo = 12.75 where UsuarioId = 1", true},
+        {"update Usuarios set Alta = NULL where UsuarioId = 1", true},
+        {"update Usuarios set Nombre = 'ana' where UsuarioId = 1", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.other);
+        db_.exec(QStringLiteral("Prueba"), QStringLiteral("update Usuarios set Nombre = 'ANA', Alta = '2024-03-01 10:30:00', "
+                                                          "Saldo = 12.5, Activo = 1, Nro = 3 where UsuarioId = 1"));
+        rs = editable(cn, QStringLiteral("Select * from Usuarios order by UsuarioId"));
+        rs.setUpdateCriteria(adCriteriaAllCols);
+        if (*c.other)
+            db_.exec(QStringLiteral("Prueba"), QString::fromUtf8(c.other));
+        rs("Nro").setValue(9);
+        if (c.conflict) {
+            EXPECT_EQ(errorOf([&] { rs.UpdateBatch(); }).Number, vb::ErrNumber::ConcurrencyViolation);
+            EXPECT_EQ(count(QStringLiteral("Usuarios where Nro = 9")), 0);
+        } else {
+            rs.UpdateBatch();
+            EXPECT_EQ(count(QStringLiteral("Usuarios where UsuarioId = 1 and Nro = 9")), 1);
+        }
+    }
+    // a row this recordset added, saved again without a new read: Activo took its default
+    rs = editable(cn, QStringLiteral("Select * from Usuarios where 1 = 0"));
+    rs.setUpdateCriteria(adCriteriaAllCols);
+    rs.AddNew();
+    rs("Nombre").setValue("EVA");
+    rs.Update();
+    rs.UpdateBatch();
+    EXPECT_EQ(rs("Activo").Value(), vb::Variant(false));
+    rs("Nro").setValue(4);
+    rs.UpdateBatch();
+    EXPECT_EQ(count(QStringLiteral("Usuarios where Nombre = 'EVA' and Nro = 4 and Activo = 0")), 1);
+    // and a delete of a row someone else changed is refused as well
+    db_.exec(QStringLiteral("Prueba"), QStringLiteral("update Usuarios set Saldo = 1 where Nombre = 'EVA'"));
+    rs.Delete();
+    EXPECT_EQ(errorOf([&] { rs.UpdateBatch(); }).Number, vb::ErrNumber::ConcurrencyViolation);
+    EXPECT_EQ(count(QStringLiteral("Usuarios where Nombre = 'EVA'")), 1);
 }
 
 TEST_P(DbTest, BatchInsideATransactionIsAcceptedOnlyByTheCommit)
@@ -291,6 +348,9 @@ TEST_P(DbTest, BatchInsideATransactionIsAcceptedOnlyByTheCommit)
     rs.AddNew();
     rs("Nombre").setValue("EVA");
     rs.Update();
+    // read from a database and detached, it has nowhere to send the row: it stays pending
+    EXPECT_EQ(errorOf([&] { rs.UpdateBatch(); }).Number, -2146824579);
+    EXPECT_EQ(rs.Status(), adRecNew);
 
     // rolled back: the row stays pending, without the identity it had been given
     cn.BeginTrans();

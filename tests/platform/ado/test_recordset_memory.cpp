@@ -285,6 +285,28 @@ TEST(MemoryRecordsetTest, CancelUpdateUndoesTheEditOrTheAdd)
     EXPECT_TRUE(rs("Control").OriginalValue().isNull());
 }
 
+// With no database behind it, a batch accepts the changes where they are: the rows become
+// unmodified, deleted ones go, and a later edit shows against the accepted value.
+TEST(MemoryRecordsetTest, BatchAcceptsTheChangesAsTheRowsOriginals)
+{
+    Recordset rs = controls();
+    rs.MoveFirst();
+    rs.Delete();
+    rs.UpdateBatch();
+    EXPECT_EQ(rs.RecordCount(), 6);
+    rs.setFilter(adFilterPendingRecords);
+    EXPECT_EQ(rs.RecordCount(), 0);
+    rs.setFilter(adFilterNone);
+    rs.MoveFirst();
+    EXPECT_EQ(rs.Status(), adRecUnmodified);
+    rs("Control").setValue("Cambiado");
+    rs.Update();
+    EXPECT_EQ(rs.Status(), adRecModified);
+    EXPECT_EQ(rs("Control").OriginalValue(), vb::Variant("TxtData"));
+    rs("Control").setValue("TxtData");  // set back: the value equals the original again
+    EXPECT_EQ(rs("Control").OriginalValue(), rs("Control").Value());
+}
+
 TEST(MemoryRecordsetTest, CloneSharesRowsWithItsOwnCursor)
 {
     Recordset rs = controls();

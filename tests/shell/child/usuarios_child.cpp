@@ -1,7 +1,8 @@
 // A user's password stored in a process of its own, as one console stores it, for the tests
 // that end the process part-way through.
 //
-//   usuarios_child FOLDER DATABASE ACCION ID CLAVE [stop K] [seguir]
+//   usuarios_child FOLDER DATABASE ACCION ID CLAVE [stop K | pause K] [seguir] [begin]
+//                  [actual CLAVE]
 //
 // ACCION "grabar": the user window (offscreen) opens user ID from its grid, and saves CLAVE
 // typed as the full name and twice as the password. "cambio": user ID, signed in, changes
@@ -9,7 +10,9 @@
 // security database. Counting starts as "&Grabar" or "&Aceptar" is pressed (see
 // StatementHook.h). "seguir" goes on saving without end, CLAVE followed by the number after
 // CLAVE in the password stored now, plus 1, 2, 3 ..., and a line "guardado N" after each,
-// until it is killed. The end is "ok" (exit 0) or "error NUMBER SOURCE" (exit 1).
+// until it is killed. "begin" prints "begin" as a transaction begins; "actual" types that
+// text as the current password instead of the one stored. The end is "ok" (exit 0) or
+// "error NUMBER SOURCE" (exit 1).
 
 #include "foundation/FrmMsg.h"
 #include "foundation/basConexiones.h"
@@ -65,10 +68,10 @@ bool grabar(FrmUsuarios& w, int id, const QString& clave)
     return !w.IsEditing();
 }
 
-bool cambiar(int id, const QString& clave)
+bool cambiar(int id, const QString& clave, const QString& actual)
 {
     FrmCambioClave d;
-    d.TxtData(1)->SetText(claveActual(id));
+    d.TxtData(1)->SetText(actual.isNull() ? claveActual(id) : actual);
     d.TxtData(2)->SetText(clave);
     d.TxtData(3)->SetText(clave);
     childhook::armed = true;
@@ -81,6 +84,8 @@ bool cambiar(int id, const QString& clave)
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() < 6) {
@@ -88,9 +93,16 @@ int main(int argc, char** argv)
         return 2;
     }
     bool seguir = false;
+    QString tecleada;
     for (int i = 6; i < a.size(); ++i) {
-        if (!childhook::takeOption(a, i) && a[i] == QLatin1String("seguir"))
+        if (childhook::takeOption(a, i))
+            continue;
+        if (a[i] == QLatin1String("seguir"))
             seguir = true;
+        else if (a[i] == QLatin1String("begin"))
+            childhook::announce = "BEGIN";
+        else if (a[i] == QLatin1String("actual") && i + 1 < a.size())
+            tecleada = a[++i];
     }
     childhook::install();
 
@@ -127,7 +139,7 @@ int main(int argc, char** argv)
     int n = seguir && actual.startsWith(a[5]) ? actual.mid(a[5].size()).toInt() : 0;
     for (;;) {
         const QString clave = seguir ? a[5] + QString::number(++n) : a[5];
-        const bool ok = w ? grabar(*w, id, clave) : cambiar(id, clave);
+        const bool ok = w ? grabar(*w, id, clave) : cambiar(id, clave, tecleada);
         if (!ok) {
             std::printf("error 0 not saved\n");
             return 1;
