@@ -3,6 +3,7 @@
 #include "foundation/TransactionScope.h"
 #include "foundation/basConexiones.h"
 #include "platform/vb/ErrObject.h"
+#include "security/MenuTree.h"
 
 #include <QHash>
 
@@ -114,12 +115,6 @@ const QString kSqlUsuariosGuardado =
     QStringLiteral("Select * From PerfilesUsuarios Where Sistemaid = ") + QStringLiteral("?") +
     QStringLiteral(" and PerfilId =") + QStringLiteral("?") + QStringLiteral(" order by UsuarioId");
 
-// A grant flag: 0, Null or Empty is not granted, any other value is.
-bool concedido(const vb::Variant& v)
-{
-    return !v.isNull() && !v.isEmpty() && v.toDouble() != 0;
-}
-
 // What one pass does to the profile's stored link rows. Every selection row is looked up,
 // by id, among the stored rows still there and the rows the pass has added, as a search
 // from the first row would find it; the map only spares a search per row.
@@ -144,7 +139,7 @@ public:
         for (seleccion.MoveFirst(); !seleccion.EOF(); seleccion.MoveNext()) {
             const vb::Variant valorId = fId.Value();
             const qint64 clave = valorId.toLongLong();
-            const bool si = concedido(fSel.Value());
+            const bool si = menutree::IsGranted(fSel.Value());
             const vb::Variant nombre = fNombre ? fNombre->Value() : vb::Variant();
             if (auto g = porIdGuardada_.constFind(clave);
                 g != porIdGuardada_.cend() && !filas_[*g].borrar) {

@@ -4,7 +4,6 @@
 #include "platform/vb/ErrObject.h"
 
 #include <QKeyEvent>
-#include <QTreeWidgetItemIterator>
 
 namespace forms {
 
@@ -27,8 +26,8 @@ void checkPicture(const TreeView* tree, const QString& key)
 
 // ---- nodes --------------------------------------------------------------------------------
 
-TreeNode::TreeNode(TreeView* tree, const QString& key)
-    : QTreeWidgetItem(kNodeType), tree_(tree), key_(key)
+TreeNode::TreeNode(TreeView* tree, const QString& key, const QString& text, const QString& image)
+    : QTreeWidgetItem(kNodeType), tree_(tree), key_(key), text_(text), image_(image)
 {
     setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
 }
@@ -51,13 +50,37 @@ void TreeNode::SetImage(const QString& key)
 {
     checkPicture(tree_, key);
     image_ = key;
-    showPicture();
+    emitDataChanged();
 }
 
-void TreeNode::showPicture()
+QIcon TreeNode::picture() const
 {
     const ImageList* list = tree_ ? tree_->GetImageList() : nullptr;
-    setIcon(0, list && list->Exists(image_) ? list->Picture(image_) : QIcon());
+    return list && list->Exists(image_) ? list->Picture(image_) : QIcon();
+}
+
+QVariant TreeNode::data(int column, int role) const
+{
+    if (column == 0) {
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return text_;
+        if (role == Qt::DecorationRole)
+            return picture();
+    }
+    return QTreeWidgetItem::data(column, role);
+}
+
+void TreeNode::setData(int column, int role, const QVariant& value)
+{
+    if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+        text_ = value.toString();
+        emitDataChanged();
+        return;
+    }
+    // The picture follows the picture key alone.
+    if (column == 0 && role == Qt::DecorationRole)
+        return;
+    QTreeWidgetItem::setData(column, role, value);
 }
 
 TreeNode* TreeNode::Child() const
@@ -130,10 +153,7 @@ TreeNode* TreeNodes::Add(TreeNode* relative, TreeRelationship relationship, cons
         RaiseCollectionError(CollectionErr::KeyNotUnique);
     checkPicture(tree_, image);
 
-    auto* node = new TreeNode(tree_, key);
-    node->setText(0, text);
-    node->image_ = image;
-    node->showPicture();
+    auto* node = new TreeNode(tree_, key, text, image);
     QTreeWidgetItem* parent = relative ? relative->parent() : nullptr;
     auto insertAt = [&](int index) {
         if (parent)
@@ -159,6 +179,40 @@ TreeNode* TreeNodes::Add(TreeNode* relative, TreeRelationship relationship, cons
     if (!key.isEmpty())
         byKey_.insert(key, node);
     return node;
+}
+
+int TreeNodes::AddChildren(TreeNode* parent, const std::vector<NewNode>& nodes)
+{
+    if (!parent || parent->treeWidget() != tree_)
+        vb::RaiseRuntime(vb::ErrNumber::InvalidArgument);
+    // A level draws from one or two pictures: each is looked up once.
+    const QString* checked = nullptr;
+    for (const NewNode& n : nodes) {
+        if (!checked || n.image != *checked) {
+            checkPicture(tree_, n.image);
+            checked = &n.image;
+        }
+    }
+    QList<QTreeWidgetItem*> items;
+    items.reserve(qsizetype(nodes.size()));
+    byKey_.reserve(byKey_.size() + qsizetype(nodes.size()));
+    for (const NewNode& n : nodes) {
+        TreeNode* node = nullptr;
+        if (n.key.isEmpty()) {
+            node = new TreeNode(tree_, n.key, n.text, n.image);
+        } else {
+            TreeNode*& slot = byKey_[n.key];
+            if (slot)
+                continue;
+            node = slot = new TreeNode(tree_, n.key, n.text, n.image);
+        }
+        node->tag_ = n.tag;
+        items.append(node);
+    }
+    // Inserted while detached, the nodes reach the view in one step.
+    parent->addChildren(items);
+    count_ += int(items.size());
+    return int(items.size());
 }
 
 TreeNode* TreeNodes::Find(const QString& key) const
@@ -239,9 +293,8 @@ void TreeView::SetSelectedItem(TreeNode* node)
 void TreeView::SetImageList(const ImageList* list)
 {
     images_ = list;
-    for (QTreeWidgetItemIterator it(this); *it; ++it)
-        if (TreeNode* n = asNode(*it))
-            n->showPicture();
+    // The nodes ask the list for their pictures as they are drawn.
+    viewport()->update();
 }
 
 TreeNode* TreeView::HitTest(const QPoint& viewportPos) const
