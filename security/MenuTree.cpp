@@ -7,6 +7,8 @@
 #include "platform/vb/Variant.h"
 
 #include <algorithm>
+#include <charconv>
+#include <utility>
 #include <vector>
 
 namespace menutree {
@@ -22,7 +24,8 @@ bool IsGranted(const vb::Variant& flag)
 
 QString FieldText(const ado::Field& field)
 {
-    return vb::CStr(basFunciones::ValorNoNulo(field));
+    const vb::Variant value = field.Value();
+    return value.isNull() ? vb::CStr(basFunciones::ValorNoNulo(field)) : value.toString();
 }
 
 QString Quoted(QString text)
@@ -66,6 +69,27 @@ private:
     bool done_ = false;
 };
 
+// <id>"ID", the id as text without outer blanks. A whole number, as ids are, is written
+// straight into the key's one allocation.
+QString keyOf(const ado::Field& id)
+{
+    const vb::Variant value = id.Value();
+    switch (value.type()) {
+    case vb::VarType::Integer:
+    case vb::VarType::Long:
+    case vb::VarType::LongLong:
+    case vb::VarType::Byte: {
+        char text[24];
+        char* end = std::to_chars(text, text + 20, value.toLongLong()).ptr;
+        *end++ = 'I';
+        *end++ = 'D';
+        return QString::fromLatin1(text, end - text);
+    }
+    default:
+        return vb::Trim(FieldText(id)) + QStringLiteral("ID");
+    }
+}
+
 void step(long* line, long value)
 {
     if (line)
@@ -93,7 +117,7 @@ void LoadLevel(forms::TreeView& tree, ado::Recordset& rs, const QString& parentN
         level.reserve(size_t(std::max(0L, rs.RecordCount())));
         for (rs.MoveFirst(); !rs.EOF(); rs.MoveNext()) {
             forms::NewNode n;
-            n.key = vb::Trim(FieldText(id)) + QStringLiteral("ID");
+            n.key = keyOf(id);
             n.text = style.trimText ? vb::Trim(FieldText(text)) : FieldText(text);
             n.tag = FieldText(tag);
             n.image = grant && IsGranted(grant->Value()) ? kGrantedFolder : kFolder;
@@ -101,10 +125,10 @@ void LoadLevel(forms::TreeView& tree, ado::Recordset& rs, const QString& parentN
         }
     } catch (...) {
         if (!level.empty())
-            nodes.AddChildren(parent, level);
+            nodes.AddChildren(parent, std::move(level));
         throw;
     }
-    nodes.AddChildren(parent, level);
+    nodes.AddChildren(parent, std::move(level));
 
     step(line, 3);
     if (forms::TreeNode* root = nodes.Find(kRootKey))

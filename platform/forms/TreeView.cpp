@@ -5,6 +5,11 @@
 
 #include <QKeyEvent>
 
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
+
 namespace forms {
 
 namespace {
@@ -22,12 +27,74 @@ void checkPicture(const TreeView* tree, const QString& key)
         RaiseCollectionError(CollectionErr::ElementNotFound);
 }
 
+// Blocks of node-sized slots, with a list of the free ones. Nodes live on the user-interface
+// thread, as the views that hold them.
+class NodeMemory {
+public:
+    void* take()
+    {
+        if (!free_)
+            grow();
+        Slot* slot = free_;
+        free_ = slot->next;
+        return slot;
+    }
+    void give(void* memory)
+    {
+        auto* slot = static_cast<Slot*>(memory);
+        slot->next = free_;
+        free_ = slot;
+    }
+
+private:
+    union Slot {
+        Slot* next;
+        alignas(TreeNode) unsigned char bytes[sizeof(TreeNode)];
+    };
+    void grow()
+    {
+        // Each block twice the last, from 64 slots up to 4,096.
+        const std::size_t count = blocks_.empty() ? 64 : std::min<std::size_t>(4096, sizes_.back() * 2);
+        blocks_.push_back(std::make_unique<Slot[]>(count));
+        sizes_.push_back(count);
+        Slot* block = blocks_.back().get();
+        for (std::size_t i = count; i-- > 0;) {
+            block[i].next = free_;
+            free_ = &block[i];
+        }
+    }
+    std::vector<std::unique_ptr<Slot[]>> blocks_;
+    std::vector<std::size_t> sizes_;
+    Slot* free_ = nullptr;
+};
+
+// Never destroyed: a node may outlive the statics of this file.
+NodeMemory& nodeMemory()
+{
+    static NodeMemory* memory = new NodeMemory;
+    return *memory;
+}
+
 }  // namespace
 
 // ---- nodes --------------------------------------------------------------------------------
 
-TreeNode::TreeNode(TreeView* tree, const QString& key, const QString& text, const QString& image)
-    : QTreeWidgetItem(kNodeType), tree_(tree), key_(key), text_(text), image_(image)
+void* TreeNode::operator new(std::size_t size)
+{
+    return size == sizeof(TreeNode) ? nodeMemory().take() : ::operator new(size);
+}
+
+void TreeNode::operator delete(void* node, std::size_t size)
+{
+    if (size == sizeof(TreeNode))
+        nodeMemory().give(node);
+    else
+        ::operator delete(node);
+}
+
+TreeNode::TreeNode(TreeView* tree, QString key, QString text, QString image)
+    : QTreeWidgetItem(kNodeType), tree_(tree), key_(std::move(key)), text_(std::move(text)),
+      image_(std::move(image))
 {
     setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
 }
@@ -181,7 +248,7 @@ TreeNode* TreeNodes::Add(TreeNode* relative, TreeRelationship relationship, cons
     return node;
 }
 
-int TreeNodes::AddChildren(TreeNode* parent, const std::vector<NewNode>& nodes)
+int TreeNodes::AddChildren(TreeNode* parent, std::vector<NewNode> nodes)
 {
     if (!parent || parent->treeWidget() != tree_)
         vb::RaiseRuntime(vb::ErrNumber::InvalidArgument);
@@ -196,17 +263,17 @@ int TreeNodes::AddChildren(TreeNode* parent, const std::vector<NewNode>& nodes)
     QList<QTreeWidgetItem*> items;
     items.reserve(qsizetype(nodes.size()));
     byKey_.reserve(byKey_.size() + qsizetype(nodes.size()));
-    for (const NewNode& n : nodes) {
-        TreeNode* node = nullptr;
-        if (n.key.isEmpty()) {
-            node = new TreeNode(tree_, n.key, n.text, n.image);
-        } else {
-            TreeNode*& slot = byKey_[n.key];
-            if (slot)
+    for (NewNode& n : nodes) {
+        TreeNode** slot = nullptr;
+        if (!n.key.isEmpty()) {
+            slot = &byKey_[n.key];
+            if (*slot)
                 continue;
-            node = slot = new TreeNode(tree_, n.key, n.text, n.image);
         }
-        node->tag_ = n.tag;
+        auto* node = new TreeNode(tree_, std::move(n.key), std::move(n.text), std::move(n.image));
+        node->tag_ = std::move(n.tag);
+        if (slot)
+            *slot = node;
         items.append(node);
     }
     // Inserted while detached, the nodes reach the view in one step.

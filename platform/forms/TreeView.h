@@ -11,6 +11,7 @@
 #include <QString>
 #include <QTreeWidget>
 
+#include <cstddef>
 #include <vector>
 
 namespace forms {
@@ -46,10 +47,14 @@ public:
     QVariant data(int column, int role) const override;
     void setData(int column, int role, const QVariant& value) override;
 
+    // Nodes come and go by the thousand with each level: their memory is kept and reused.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* node, std::size_t size);
+
 private:
     friend class TreeNodes;
     friend class TreeView;
-    TreeNode(TreeView* tree, const QString& key, const QString& text, const QString& image);
+    TreeNode(TreeView* tree, QString key, QString text, QString image);
     QIcon picture() const;
     TreeView* tree_;
     QString key_;
@@ -81,10 +86,10 @@ public:
     TreeNode* Add(const QString& relativeKey, TreeRelationship relationship, const QString& key,
                   const QString& text, const QString& image = QString());
     // Adds the nodes, in order, as the last children of the parent, in one insertion into the
-    // view. A node whose key the tree already holds, or an earlier node of the list, is left
-    // out. A picture the image list lacks raises ElementNotFound and adds nothing. Returns how
-    // many were added.
-    int AddChildren(TreeNode* parent, const std::vector<NewNode>& nodes);
+    // view; their texts are moved into the tree. A node whose key the tree already holds, or
+    // an earlier node of the list, is left out. A picture the image list lacks raises
+    // ElementNotFound and adds nothing. Returns how many were added.
+    int AddChildren(TreeNode* parent, std::vector<NewNode> nodes);
 
     TreeNode* Item(const QString& key) const;  // raises ElementNotFound
     TreeNode* Find(const QString& key) const;  // null when there is none
