@@ -3,6 +3,7 @@
 #include "foundation/TransactionScope.h"
 #include "foundation/basConexiones.h"
 #include "platform/vb/ErrObject.h"
+#include "security/MenuTree.h"
 
 #include <QHash>
 
@@ -114,12 +115,6 @@ const QString kSqlUsuariosGuardado =
     QStringLiteral("Select * From PerfilesUsuarios Where Sistemaid = ") + QStringLiteral("?") +
     QStringLiteral(" and PerfilId =") + QStringLiteral("?") + QStringLiteral(" order by UsuarioId");
 
-// A grant flag: 0, Null or Empty is not granted, any other value is.
-bool concedido(const vb::Variant& v)
-{
-    return !v.isNull() && !v.isEmpty() && v.toDouble() != 0;
-}
-
 // What the console did to one selection row since it loaded it. The editor's copies are
 // accepted as loaded, so a tick turned on or off shows against the row's original value; a
 // row never accepted (a selection built row by row), and every row of a new profile, asks
@@ -128,10 +123,10 @@ enum class Cambio { Ninguno, Concede, Quita };
 
 Cambio cambioDe(ado::Recordset& seleccion, const ado::Field& fSel, bool todo)
 {
-    const bool si = concedido(fSel.Value());
+    const bool si = menutree::IsGranted(fSel.Value());
     if (todo || (seleccion.Status() & ado::adRecNew))
         return si ? Cambio::Concede : Cambio::Quita;
-    if (!(seleccion.Status() & ado::adRecModified) || concedido(fSel.OriginalValue()) == si)
+    if (!(seleccion.Status() & ado::adRecModified) || menutree::IsGranted(fSel.OriginalValue()) == si)
         return Cambio::Ninguno;
     return si ? Cambio::Concede : Cambio::Quita;
 }
@@ -162,7 +157,7 @@ public:
         for (seleccion.MoveFirst(); !seleccion.EOF(); seleccion.MoveNext()) {
             const vb::Variant valorId = fId.Value();
             const qint64 clave = valorId.toLongLong();
-            const bool si = concedido(fSel.Value());
+            const bool si = menutree::IsGranted(fSel.Value());
             const Cambio cambio = cambioDe(seleccion, fSel, todo);
             const vb::Variant nombre = fNombre ? fNombre->Value() : vb::Variant();
             if (auto g = porIdGuardada_.constFind(clave);

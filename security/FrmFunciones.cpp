@@ -9,6 +9,7 @@
 #include "platform/vb/ErrObject.h"
 #include "platform/vb/Runtime.h"
 #include "security/ClsSistemas.h"
+#include "security/MenuTree.h"
 
 #include <QCloseEvent>
 
@@ -20,21 +21,9 @@ const QString kEditar = QStringLiteral("&Editar");
 const QString kGrabar = QStringLiteral("&Grabar");
 const QString kCancelar = QStringLiteral("&Cancelar");
 
-// A grant flag: 0 or Null shows the plain picture, any other value the ticked one.
-bool concedido(const vb::Variant& v)
-{
-    return !v.isNull() && !v.isEmpty() && v.toDouble() != 0;
-}
-
 bool tieneFilas(ado::Recordset& rs)
 {
     return rs.State() == ado::adStateOpen && rs.RecordCount() > 0;
-}
-
-// A field as text, Null as "".
-QString texto(ado::Field& f)
-{
-    return vb::CStr(basFunciones::ValorNoNulo(f));
 }
 
 QFrame* marco(QWidget* parent, const QString& name)
@@ -237,42 +226,14 @@ void FrmFunciones::MostrarDatos()
         rsFuncionesSistema = objSistemas_->GetFuncionesABM(intSistemaId);
         if (!tieneFilas(rsMenuSistema))
             return;
-        forms::TreeNode* raiz = Tree->Nodes().Add(kRaiz, QStringLiteral("Menu"), QStringLiteral("Carpeta"));
-        raiz->SetTag(kRaiz);
-        LoadTree(QString(), raiz);
+        LoadTree(QString(), menutree::AddRoot(*Tree));
     });
 }
 
 void FrmFunciones::LoadTree(const QString& strPadre, forms::TreeNode* nodo)
 {
     Guard(QStringLiteral("LoadTree"), [&] {
-        ado::Recordset& rs = rsMenuSistema;
-        QString criterio = strPadre;
-        rs.setFilter(QStringLiteral("Padre = '") + criterio.replace(QLatin1Char('\''), QStringLiteral("''")) +
-                     QLatin1Char('\''));
-        try {
-            ado::Field& fId = rs.Fields(QStringLiteral("menuid"));
-            ado::Field& fNombre = rs.Fields(QStringLiteral("nombre"));
-            ado::Field& fReal = rs.Fields(QStringLiteral("nombrereal"));
-            ado::Field& fSel = rs.Fields(QStringLiteral("seleccion"));
-            for (; !rs.EOF(); rs.MoveNext()) {
-                const QString clave = vb::Trim(vb::CStr(fId.Value())) + QStringLiteral("ID");
-                // Two items of one name share their children: the second time they are
-                // already in the tree.
-                if (Tree->Nodes().Exists(clave))
-                    continue;
-                forms::TreeNode* hijo =
-                    Tree->Nodes().Add(nodo, forms::tvwChild, clave, texto(fReal),
-                                      concedido(fSel.Value()) ? QStringLiteral("CarpetaOk") : QStringLiteral("Carpeta"));
-                hijo->SetTag(texto(fNombre));
-            }
-            if (forms::TreeNode* raiz = Tree->Nodes().Find(kRaiz))
-                raiz->SetExpanded(true);
-        } catch (...) {
-            rs.setFilter(QString());
-            throw;
-        }
-        rs.setFilter(QString());
+        menutree::LoadLevel(*Tree, rsMenuSistema, strPadre, nodo, {QStringLiteral("seleccion")});
     });
 }
 
@@ -315,8 +276,8 @@ void FrmFunciones::CargarLista()
         ado::Field& fNombre = rs.Fields(QStringLiteral("nombre"));
         ado::Field& fSel = rs.Fields(QStringLiteral("seleccion"));
         for (rs.MoveFirst(); !rs.EOF(); rs.MoveNext())
-            Lst->ListItems().Add(vb::Trim(vb::CStr(fId.Value())) + QStringLiteral("ID"), texto(fNombre),
-                                 concedido(fSel.Value()) ? QStringLiteral("FuncionOk") : QStringLiteral("Funcion"));
+            Lst->ListItems().Add(vb::Trim(vb::CStr(fId.Value())) + QStringLiteral("ID"), menutree::FieldText(fNombre),
+                                 menutree::IsGranted(fSel.Value()) ? QStringLiteral("FuncionOk") : QStringLiteral("Funcion"));
     });
 }
 

@@ -8,6 +8,7 @@
 #include "platform/skin/Skn.h"
 #include "platform/vb/Runtime.h"
 #include "security/ClsSistemas.h"
+#include "security/MenuTree.h"
 
 #include <QCloseEvent>
 #include <QStringList>
@@ -31,18 +32,6 @@ const QString kFuncionOk = QStringLiteral("FuncionOk");
 const QString kUser = QStringLiteral("User");
 const QString kUserOk = QStringLiteral("UserOk");
 
-// A grant flag: 0 or Null is not granted, any other value is.
-bool concedido(const ado::Field& f)
-{
-    const vb::Variant valor = basFunciones::ValorNoNulo(f);
-    return !valor.isEmpty() && valor.toDouble() != 0;
-}
-
-QString texto(const ado::Field& f)
-{
-    return basFunciones::ValorNoNulo(f).toString();
-}
-
 // An id in a node's or an item's key: the number the key starts with ("12ID" is 12).
 long long idDeClave(const QString& clave)
 {
@@ -52,11 +41,6 @@ long long idDeClave(const QString& clave)
 QString claveDe(const vb::Variant& id)
 {
     return vb::CStr(id) + QStringLiteral("ID");
-}
-
-QString comillas(QString s)
-{
-    return s.replace(QLatin1Char('\''), QStringLiteral("''"));
 }
 
 // The list cleared, then one item per row: key <id>"ID", text Nombre, the small icon by the
@@ -69,8 +53,8 @@ void llenarLista(forms::ListView* lista, ado::Recordset& rs, const QString& camp
     ado::Field& nombre = rs(QStringLiteral("Nombre"));
     ado::Field& seleccion = rs(QStringLiteral("Seleccion"));
     for (rs.MoveFirst(); !rs.EOF(); rs.MoveNext())
-        lista->ListItems().Add(claveDe(id.Value()), texto(nombre), QString(),
-                               concedido(seleccion) ? con : sin);
+        lista->ListItems().Add(claveDe(id.Value()), menutree::FieldText(nombre), QString(),
+                               menutree::IsGranted(seleccion.Value()) ? con : sin);
 }
 
 struct Columna {
@@ -431,7 +415,7 @@ std::optional<bool> FrmPermisos::toggleSelection(ado::Recordset& rs, const QStri
     rs.Find(idField + QStringLiteral("=") + QString::number(idDeClave(key)));
     if (rs.EOF())
         return std::nullopt;
-    const bool marcado = !concedido(rs(QStringLiteral("Seleccion")));
+    const bool marcado = !menutree::IsGranted(rs(QStringLiteral("Seleccion")).Value());
     rs(QStringLiteral("Seleccion")).setValue(marcado ? 1 : 0);
     rs.Update();
     return marcado;
@@ -469,11 +453,8 @@ void FrmPermisos::MostrarDatos()
         rsUsuariosPerfil = profiles_->GetUsuarios(perfil, sistema);
         rsUsuariosSeleccion = CopiaUsuarios(rsUsuariosPerfil);
 
-        if (rsMenuPerfil.RecordCount() > 0) {
-            forms::TreeNode* raiz = Tree->Nodes().Add(kRaiz, QStringLiteral("Menu"), kCarpeta);
-            raiz->SetTag(kRaiz);
-            LoadTree(QString(), raiz);
-        }
+        if (rsMenuPerfil.RecordCount() > 0)
+            LoadTree(QString(), menutree::AddRoot(*Tree));
         if (rsUsuariosPerfil.RecordCount() > 0) {
             CargarListaUser();
             CargarListaCategorias();
@@ -484,35 +465,7 @@ void FrmPermisos::MostrarDatos()
 void FrmPermisos::LoadTree(const QString& strPadre, forms::TreeNode* objNodo)
 {
     Guard(QStringLiteral("LoadTree"), [&] {
-        rsMenuPerfil.setFilter(QStringLiteral("Padre = '") + comillas(strPadre) +
-                               QStringLiteral("'"));
-        struct SinFiltro {
-            ado::Recordset& rs;
-            ~SinFiltro()
-            {
-                try {
-                    rs.setFilter(QString());
-                } catch (...) {
-                    // Only after the error that is being reported.
-                }
-            }
-        } sinFiltro{rsMenuPerfil};
-        forms::TreeNodes& nodos = Tree->Nodes();
-        ado::Field& id = rsMenuPerfil(QStringLiteral("menuid"));
-        ado::Field& real = rsMenuPerfil(QStringLiteral("nombrereal"));
-        ado::Field& nombre = rsMenuPerfil(QStringLiteral("nombre"));
-        ado::Field& seleccion = rsMenuPerfil(QStringLiteral("Seleccion"));
-        for (rsMenuPerfil.MoveFirst(); !rsMenuPerfil.EOF(); rsMenuPerfil.MoveNext()) {
-            const QString clave = claveDe(id.Value());
-            // Children of a repeated Nombre are already there.
-            if (nodos.Exists(clave))
-                continue;
-            forms::TreeNode* n = nodos.Add(objNodo, forms::tvwChild, clave, texto(real),
-                                           concedido(seleccion) ? kCarpetaOk : kCarpeta);
-            n->SetTag(texto(nombre));
-        }
-        if (forms::TreeNode* raiz = nodos.Find(kRaiz))
-            raiz->SetExpanded(true);
+        menutree::LoadLevel(*Tree, rsMenuPerfil, strPadre, objNodo, {QStringLiteral("Seleccion")});
     });
 }
 

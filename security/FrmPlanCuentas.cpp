@@ -7,6 +7,7 @@
 #include "platform/skin/Skn.h"
 #include "platform/vb/Runtime.h"
 #include "security/ClsPlanCuentas.h"
+#include "security/MenuTree.h"
 
 #include <QFrame>
 
@@ -68,16 +69,6 @@ forms::TextBox* caja(QWidget* padre, const QString& nombre, int left, int top, i
     t->setObjectName(nombre);
     forms::Move(t, left, top, width, height);
     return t;
-}
-
-QString comillas(QString s)
-{
-    return s.replace(QLatin1Char('\''), QStringLiteral("''"));
-}
-
-QString texto(const ado::Field& f)
-{
-    return vb::Trim(vb::CStr(basFunciones::ValorNoNulo(f)));
 }
 
 }  // namespace
@@ -290,8 +281,7 @@ void FrmPlanCuentas::MostrarDatos()
         line = 3;
         if (rsArbol.RecordCount() == 0) return;
         line = 4;
-        forms::TreeNode* raiz = Tree->Nodes().Add(kRaiz, QStringLiteral("Menu"), kCarpeta);
-        raiz->SetTag(kRaiz);
+        forms::TreeNode* raiz = menutree::AddRoot(*Tree);
         line = 5;
         LoadTree(QString(), raiz);
     });
@@ -300,26 +290,8 @@ void FrmPlanCuentas::MostrarDatos()
 void FrmPlanCuentas::LoadTree(const QString& strPadre, forms::TreeNode* objNodo)
 {
     Guard(QStringLiteral("LoadTree"), [&](long& line) {
-        line = 1;
-        rsArbol.setFilter(strPadre.isEmpty() ? QStringLiteral("padre = '' ")
-                                             : QStringLiteral("padre = '") + comillas(strPadre) + QStringLiteral("'"));
-        line = 2;
-        forms::TreeNodes& nodos = Tree->Nodes();
-        ado::Field& id = rsArbol(QStringLiteral("menuid"));
-        ado::Field& real = rsArbol(QStringLiteral("nombrereal"));
-        ado::Field& nombre = rsArbol(QStringLiteral("nombre"));
-        for (rsArbol.MoveFirst(); !rsArbol.EOF(); rsArbol.MoveNext()) {
-            const QString clave = texto(id) + QStringLiteral("ID");
-            // Names that differ only in case share their children, which are there already.
-            if (nodos.Exists(clave)) continue;
-            forms::TreeNode* n = nodos.Add(objNodo, forms::tvwChild, clave, texto(real), kCarpeta);
-            n->SetTag(vb::CStr(basFunciones::ValorNoNulo(nombre)));
-        }
-        line = 3;
-        if (forms::TreeNode* raiz = nodos.Find(kRaiz)) raiz->SetExpanded(true);
-        line = 4;
-        // A level that failed may leave its filter; the next one sets its own.
-        rsArbol.setFilter(QString());
+        // Every node "Carpeta"; the texts trimmed.
+        menutree::LoadLevel(*Tree, rsArbol, strPadre, objNodo, {QString(), true}, &line);
     });
 }
 

@@ -4,7 +4,11 @@
 #include "platform/vb/ErrObject.h"
 
 #include <QKeyEvent>
-#include <QTreeWidgetItemIterator>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace forms {
 
@@ -23,12 +27,74 @@ void checkPicture(const TreeView* tree, const QString& key)
         RaiseCollectionError(CollectionErr::ElementNotFound);
 }
 
+// Blocks of node-sized slots, with a list of the free ones. Nodes live on the user-interface
+// thread, as the views that hold them.
+class NodeMemory {
+public:
+    void* take()
+    {
+        if (!free_)
+            grow();
+        Slot* slot = free_;
+        free_ = slot->next;
+        return slot;
+    }
+    void give(void* memory)
+    {
+        auto* slot = static_cast<Slot*>(memory);
+        slot->next = free_;
+        free_ = slot;
+    }
+
+private:
+    union Slot {
+        Slot* next;
+        alignas(TreeNode) unsigned char bytes[sizeof(TreeNode)];
+    };
+    void grow()
+    {
+        // Each block twice the last, from 64 slots up to 4,096.
+        const std::size_t count = blocks_.empty() ? 64 : std::min<std::size_t>(4096, sizes_.back() * 2);
+        blocks_.push_back(std::make_unique<Slot[]>(count));
+        sizes_.push_back(count);
+        Slot* block = blocks_.back().get();
+        for (std::size_t i = count; i-- > 0;) {
+            block[i].next = free_;
+            free_ = &block[i];
+        }
+    }
+    std::vector<std::unique_ptr<Slot[]>> blocks_;
+    std::vector<std::size_t> sizes_;
+    Slot* free_ = nullptr;
+};
+
+// Never destroyed: a node may outlive the statics of this file.
+NodeMemory& nodeMemory()
+{
+    static NodeMemory* memory = new NodeMemory;
+    return *memory;
+}
+
 }  // namespace
 
 // ---- nodes --------------------------------------------------------------------------------
 
-TreeNode::TreeNode(TreeView* tree, const QString& key)
-    : QTreeWidgetItem(kNodeType), tree_(tree), key_(key)
+void* TreeNode::operator new(std::size_t size)
+{
+    return size == sizeof(TreeNode) ? nodeMemory().take() : ::operator new(size);
+}
+
+void TreeNode::operator delete(void* node, std::size_t size)
+{
+    if (size == sizeof(TreeNode))
+        nodeMemory().give(node);
+    else
+        ::operator delete(node);
+}
+
+TreeNode::TreeNode(TreeView* tree, QString key, QString text, QString image)
+    : QTreeWidgetItem(kNodeType), tree_(tree), key_(std::move(key)), text_(std::move(text)),
+      image_(std::move(image))
 {
     setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
 }
@@ -51,13 +117,37 @@ void TreeNode::SetImage(const QString& key)
 {
     checkPicture(tree_, key);
     image_ = key;
-    showPicture();
+    emitDataChanged();
 }
 
-void TreeNode::showPicture()
+QIcon TreeNode::picture() const
 {
     const ImageList* list = tree_ ? tree_->GetImageList() : nullptr;
-    setIcon(0, list && list->Exists(image_) ? list->Picture(image_) : QIcon());
+    return list && list->Exists(image_) ? list->Picture(image_) : QIcon();
+}
+
+QVariant TreeNode::data(int column, int role) const
+{
+    if (column == 0) {
+        if (role == Qt::DisplayRole || role == Qt::EditRole)
+            return text_;
+        if (role == Qt::DecorationRole)
+            return picture();
+    }
+    return QTreeWidgetItem::data(column, role);
+}
+
+void TreeNode::setData(int column, int role, const QVariant& value)
+{
+    if (column == 0 && (role == Qt::DisplayRole || role == Qt::EditRole)) {
+        text_ = value.toString();
+        emitDataChanged();
+        return;
+    }
+    // The picture follows the picture key alone.
+    if (column == 0 && role == Qt::DecorationRole)
+        return;
+    QTreeWidgetItem::setData(column, role, value);
 }
 
 TreeNode* TreeNode::Child() const
@@ -130,10 +220,7 @@ TreeNode* TreeNodes::Add(TreeNode* relative, TreeRelationship relationship, cons
         RaiseCollectionError(CollectionErr::KeyNotUnique);
     checkPicture(tree_, image);
 
-    auto* node = new TreeNode(tree_, key);
-    node->setText(0, text);
-    node->image_ = image;
-    node->showPicture();
+    auto* node = new TreeNode(tree_, key, text, image);
     QTreeWidgetItem* parent = relative ? relative->parent() : nullptr;
     auto insertAt = [&](int index) {
         if (parent)
@@ -159,6 +246,40 @@ TreeNode* TreeNodes::Add(TreeNode* relative, TreeRelationship relationship, cons
     if (!key.isEmpty())
         byKey_.insert(key, node);
     return node;
+}
+
+int TreeNodes::AddChildren(TreeNode* parent, std::vector<NewNode> nodes)
+{
+    if (!parent || parent->treeWidget() != tree_)
+        vb::RaiseRuntime(vb::ErrNumber::InvalidArgument);
+    // A level draws from one or two pictures: each is looked up once.
+    const QString* checked = nullptr;
+    for (const NewNode& n : nodes) {
+        if (!checked || n.image != *checked) {
+            checkPicture(tree_, n.image);
+            checked = &n.image;
+        }
+    }
+    QList<QTreeWidgetItem*> items;
+    items.reserve(qsizetype(nodes.size()));
+    byKey_.reserve(byKey_.size() + qsizetype(nodes.size()));
+    for (NewNode& n : nodes) {
+        TreeNode** slot = nullptr;
+        if (!n.key.isEmpty()) {
+            slot = &byKey_[n.key];
+            if (*slot)
+                continue;
+        }
+        auto* node = new TreeNode(tree_, std::move(n.key), std::move(n.text), std::move(n.image));
+        node->tag_ = std::move(n.tag);
+        if (slot)
+            *slot = node;
+        items.append(node);
+    }
+    // Inserted while detached, the nodes reach the view in one step.
+    parent->addChildren(items);
+    count_ += int(items.size());
+    return int(items.size());
 }
 
 TreeNode* TreeNodes::Find(const QString& key) const
@@ -239,9 +360,8 @@ void TreeView::SetSelectedItem(TreeNode* node)
 void TreeView::SetImageList(const ImageList* list)
 {
     images_ = list;
-    for (QTreeWidgetItemIterator it(this); *it; ++it)
-        if (TreeNode* n = asNode(*it))
-            n->showPicture();
+    // The nodes ask the list for their pictures as they are drawn.
+    viewport()->update();
 }
 
 TreeNode* TreeView::HitTest(const QPoint& viewportPos) const

@@ -2,11 +2,17 @@
 
 // A tree of keyed nodes, in the shape of the common controls' tree view: each node has a key
 // (unique in the tree, or empty), a text, a tag and the key of its picture in the tree's image
-// list. Node texts are not edited in place.
+// list. Node texts are not edited in place. A node keeps its text and picture key itself and
+// gives the picture to the view only when a row is drawn, so a large level costs little more
+// than its keys.
 
 #include <QHash>
+#include <QIcon>
 #include <QString>
 #include <QTreeWidget>
+
+#include <cstddef>
+#include <vector>
 
 namespace forms {
 
@@ -20,7 +26,7 @@ public:
     ~TreeNode() override;
 
     const QString& Key() const { return key_; }
-    QString Text() const { return text(0); }
+    QString Text() const { return text_; }
     void SetText(const QString& text) { setText(0, text); }
     const QString& Tag() const { return tag_; }
     void SetTag(const QString& tag) { tag_ = tag; }
@@ -37,15 +43,32 @@ public:
     bool Expanded() const { return isExpanded(); }
     void SetExpanded(bool expanded) { setExpanded(expanded); }
 
+    // Column 0's text and picture come from the node's own text and picture key.
+    QVariant data(int column, int role) const override;
+    void setData(int column, int role, const QVariant& value) override;
+
+    // Nodes come and go by the thousand with each level: their memory is kept and reused.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* node, std::size_t size);
+
 private:
     friend class TreeNodes;
     friend class TreeView;
-    TreeNode(TreeView* tree, const QString& key);
-    void showPicture();
+    TreeNode(TreeView* tree, QString key, QString text, QString image);
+    QIcon picture() const;
     TreeView* tree_;
     QString key_;
+    QString text_;
     QString tag_;
     QString image_;
+};
+
+// One node of a level added at once (TreeNodes::AddChildren).
+struct NewNode {
+    QString key;
+    QString text;
+    QString tag;
+    QString image;
 };
 
 // The Nodes collection of a tree: every node of it, at any depth.
@@ -62,6 +85,11 @@ public:
     // The same, with the relative given by key (ElementNotFound when there is none).
     TreeNode* Add(const QString& relativeKey, TreeRelationship relationship, const QString& key,
                   const QString& text, const QString& image = QString());
+    // Adds the nodes, in order, as the last children of the parent, in one insertion into the
+    // view; their texts are moved into the tree. A node whose key the tree already holds, or
+    // an earlier node of the list, is left out. A picture the image list lacks raises
+    // ElementNotFound and adds nothing. Returns how many were added.
+    int AddChildren(TreeNode* parent, std::vector<NewNode> nodes);
 
     TreeNode* Item(const QString& key) const;  // raises ElementNotFound
     TreeNode* Find(const QString& key) const;  // null when there is none

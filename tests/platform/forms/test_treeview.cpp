@@ -7,6 +7,7 @@
 #include "platform/forms/TreeView.h"
 #include "platform/vb/ErrObject.h"
 
+#include <QAbstractItemModel>
 #include <QImage>
 #include <QLineEdit>
 #include <QSignalSpy>
@@ -16,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 using forms::TreeNode;
 using forms::TreeView;
@@ -179,6 +181,77 @@ TEST_F(TreeViewTest, NodesKeepTextTagPictureAndFamily)
     b->SetImage(QStringLiteral("Cualquiera"));
     EXPECT_EQ(b->Image(), QStringLiteral("Cualquiera"));
     tree->SetImageList(&images);
+    EXPECT_FALSE(a->icon(0).isNull());
+}
+
+// A level added at once: in order after the children already there, one insertion into the
+// view, keys the tree holds (or the list repeats) left out, nodes without a key all kept.
+TEST_F(TreeViewTest, ALevelAddedAtOnceKeepsOrderAndKeys)
+{
+    auto& nodes = tree->Nodes();
+    TreeNode* root = nodes.Add(QStringLiteral("Todos"), QStringLiteral("Menu"), QStringLiteral("Carpeta"));
+    TreeNode* first = nodes.Add(root, forms::tvwChild, QStringLiteral("1ID"), QStringLiteral("Archivo"));
+    root->SetExpanded(true);
+    QSignalSpy inserted(tree->model(), &QAbstractItemModel::rowsInserted);
+
+    std::vector<forms::NewNode> level{
+        {"2ID", "Ventas", "mnuVentas", "CarpetaOk"}, {"1ID", "otra vez", "x", "Carpeta"},
+        {"", "sin clave", "a", "Carpeta"},          {"3ID", "Compras", "mnuCompras", "Carpeta"},
+        {"2ID", "repetida", "y", "Carpeta"},        {"", "sin clave", "b", "Carpeta"},
+    };
+    EXPECT_EQ(nodes.AddChildren(root, level), 4);
+    EXPECT_EQ(inserted.count(), 1);
+    EXPECT_EQ(Shape(*tree), (QStringList{"Todos", "Todos/1ID", "Todos/2ID", "Todos/", "Todos/3ID", "Todos/"}));
+    EXPECT_EQ(nodes.Count(), 6);
+    EXPECT_EQ(nodes.Item(QStringLiteral("1ID")), first);
+    EXPECT_EQ(first->Text(), QStringLiteral("Archivo"));
+    TreeNode* ventas = nodes.Item(QStringLiteral("2ID"));
+    EXPECT_EQ(ventas->Text(), QStringLiteral("Ventas"));
+    EXPECT_EQ(ventas->Tag(), QStringLiteral("mnuVentas"));
+    EXPECT_EQ(ventas->Image(), QStringLiteral("CarpetaOk"));
+    EXPECT_EQ(ventas->Parent(), root);
+    EXPECT_EQ(ventas->text(0), QStringLiteral("Ventas"));
+    EXPECT_FALSE(ventas->icon(0).isNull());
+    EXPECT_EQ(tree->HitTest(tree->visualItemRect(ventas).center()), ventas);
+
+    // A picture the list lacks, or a parent of another tree, adds nothing.
+    EXPECT_EQ(errorOf([&] { nodes.AddChildren(root, {{"8ID", "a", "", "Carpeta"}, {"9ID", "b", "", "Nada"}}); }),
+              forms::CollectionErr::ElementNotFound);
+    TreeView other;
+    TreeNode* foreign = other.Nodes().Add(QStringLiteral("F"), QStringLiteral("F"));
+    EXPECT_EQ(errorOf([&] { nodes.AddChildren(foreign, {{"8ID", "a", "", "Carpeta"}}); }),
+              vb::ErrNumber::InvalidArgument);
+    EXPECT_EQ(errorOf([&] { nodes.AddChildren(nullptr, {{"8ID", "a", "", "Carpeta"}}); }),
+              vb::ErrNumber::InvalidArgument);
+    EXPECT_FALSE(nodes.Exists(QStringLiteral("8ID")));
+    EXPECT_EQ(nodes.Count(), 6);
+
+    // Cleared and built again, the keys are free and the nodes whole.
+    nodes.Clear();
+    root = nodes.Add(QStringLiteral("Todos"), QStringLiteral("Menu"));
+    EXPECT_EQ(nodes.AddChildren(root, {{"2ID", "Ventas", "t", "Carpeta"}}), 1);
+    EXPECT_EQ(nodes.Item(QStringLiteral("2ID"))->Tag(), QStringLiteral("t"));
+    EXPECT_EQ(nodes.Count(), 2);
+}
+
+// The view draws a node's text and picture as the node holds them; a change reaches the view.
+TEST_F(TreeViewTest, TheViewIsToldOfAChangedTextOrPicture)
+{
+    auto& nodes = tree->Nodes();
+    TreeNode* a = nodes.Add(QStringLiteral("A"), QStringLiteral("Archivo"), QStringLiteral("Carpeta"));
+    QSignalSpy changed(tree->model(), &QAbstractItemModel::dataChanged);
+    const QModelIndex index = tree->model()->index(0, 0);
+    const QImage before = index.data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage();
+
+    a->SetImage(QStringLiteral("CarpetaOk"));
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_NE(index.data(Qt::DecorationRole).value<QIcon>().pixmap(16).toImage(), before);
+    a->SetText(QStringLiteral("Ventas"));
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(index.data(Qt::DisplayRole).toString(), QStringLiteral("Ventas"));
+    EXPECT_EQ(a->Text(), QStringLiteral("Ventas"));
+    // Only the picture key sets the picture.
+    a->setIcon(0, QIcon());
     EXPECT_FALSE(a->icon(0).isNull());
 }
 
