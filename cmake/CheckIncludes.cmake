@@ -85,8 +85,9 @@ foreach(_unit IN LISTS SEG_UNITS)
         string(REGEX MATCHALL "\n" _breaks "${_before}")
         list(LENGTH _breaks _lineno)
         math(EXPR _lineno "${_lineno} + 1")
-        list(APPEND _problems
-             "${_f}:${_lineno}: #include ${_spelt} reaches ${_rel} (of ${_owned_by}), but ${_unit} links only: ${_links}")
+        string(CONCAT _problem "${_f}:${_lineno}: #include ${_spelt} reaches ${_rel} "
+                      "(of ${_owned_by}), but ${_unit} links only: ${_links}")
+        list(APPEND _problems "${_problem}")
       endif()
     endforeach()
   endforeach()
