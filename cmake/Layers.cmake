@@ -7,6 +7,7 @@
 # adds a step that scans the sources (cmake/CheckIncludes.cmake) before any of them compiles.
 # An include that points elsewhere, in any spelling, fails the build there.
 
+include_guard(GLOBAL)
 set(SEG_LAYERS_DIR ${CMAKE_BINARY_DIR}/layers)
 set(SEG_INCLUDE_CHECKER ${CMAKE_CURRENT_LIST_DIR}/CheckIncludes.cmake)
 
@@ -31,11 +32,15 @@ function(_seg_closure out target)
   while(_left GREATER 0)
     list(POP_FRONT _todo _lib)
     list(LENGTH _todo _left)
-    if(NOT TARGET ${_lib} OR _lib IN_LIST _seen)
-      continue()  # a system library, a link-only one ($<LINK_ONLY:...>), or one already seen
+    if(NOT TARGET ${_lib})
+      continue()  # a system library, or a link-only one ($<LINK_ONLY:...>)
+    endif()
+    get_target_property(_aliased ${_lib} ALIASED_TARGET)
+    if(_aliased)
+      set(_lib ${_aliased})
     endif()
     get_target_property(_imported ${_lib} IMPORTED)
-    if(_imported)
+    if(_imported OR _lib IN_LIST _seen)
       continue()
     endif()
     list(APPEND _seen ${_lib})
@@ -60,6 +65,9 @@ function(_seg_own_sources out target)
     cmake_path(ABSOLUTE_PATH _s BASE_DIRECTORY ${_dir} NORMALIZE)
     cmake_path(IS_PREFIX CMAKE_BINARY_DIR ${_s} _generated)
     cmake_path(IS_PREFIX CMAKE_SOURCE_DIR ${_s} _ours)
+    if(CMAKE_BINARY_DIR STREQUAL CMAKE_SOURCE_DIR)
+      set(_generated FALSE)  # an in-source build: the generated files are outside SOURCES
+    endif()
     if(_ours AND NOT _generated)
       file(RELATIVE_PATH _s ${CMAKE_SOURCE_DIR} ${_s})
       list(APPEND _own ${_s})
