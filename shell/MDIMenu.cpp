@@ -470,7 +470,7 @@ void MDIMenu::mnuCambioSkin_Click()
 
 void MDIMenu::mnuEscCalculadora_Click()
 {
-    Guard(QStringLiteral("mnuEscCalculadora_Click"), [this] {
+    Guard(QStringLiteral("mnuEscCalculadora_Click"), [] {
         shell::StartConfiguredProgram(QStringLiteral("ProgramaCalculadora"), QStringLiteral("Calc.exe"),
                         os::WindowStyle::MinimizedFocus);
     });
@@ -478,7 +478,7 @@ void MDIMenu::mnuEscCalculadora_Click()
 
 void MDIMenu::mnuEscCorreo_Click()
 {
-    Guard(QStringLiteral("mnuEscCorreo_Click"), [this] {
+    Guard(QStringLiteral("mnuEscCorreo_Click"), [] {
         shell::StartConfiguredProgram(QStringLiteral("ProgramaCorreo"),
                         QStringLiteral("C:\\Archivos de programa\\Outlook Express\\Msimn.exe"),
                         os::WindowStyle::MaximizedFocus);
@@ -487,7 +487,7 @@ void MDIMenu::mnuEscCorreo_Click()
 
 void MDIMenu::mnuEscWord_Click()
 {
-    Guard(QStringLiteral("mnuEscWord_Click"), [this] {
+    Guard(QStringLiteral("mnuEscWord_Click"), [] {
         shell::StartConfiguredProgram(QStringLiteral("ProgramaWord"),
                         QStringLiteral("C:\\Archivos de programa\\Microsoft Office\\Office\\winword.exe"),
                         os::WindowStyle::MaximizedFocus);
@@ -496,7 +496,7 @@ void MDIMenu::mnuEscWord_Click()
 
 void MDIMenu::mnuEscExcel_Click()
 {
-    Guard(QStringLiteral("mnuEscExcel_Click"), [this] {
+    Guard(QStringLiteral("mnuEscExcel_Click"), [] {
         shell::StartConfiguredProgram(QStringLiteral("ProgramaExcel"),
                         QStringLiteral("C:\\Archivos de programa\\Microsoft Office\\Office\\excel.exe"),
                         os::WindowStyle::MaximizedFocus);

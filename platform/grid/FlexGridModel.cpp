@@ -284,6 +284,7 @@ QVariant FlexGridModel::data(const QModelIndex& index, int role) const
 
 QVariant FlexGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
+    if (section < 0) return QVariant();
     int row = 0, col = 0;
     if (orientation == Qt::Horizontal) {
         col = section + fixedCols_;

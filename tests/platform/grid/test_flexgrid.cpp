@@ -5,6 +5,7 @@
 #include "platform/vb/ErrObject.h"
 #include "tests/platform/vb/Printers.h"
 
+#include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QScrollBar>
@@ -19,13 +20,38 @@ using grid::FlexGrid;
 
 namespace {
 
+// What Qt's model tester reports while a test runs: every grid test runs under it, so each
+// change the grid makes is checked against the rules a view relies on.
+QStringList g_modelFaults;
+QtMessageHandler g_previousHandler = nullptr;
+
+void CollectModelFaults(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (context.category && qstrcmp(context.category, "qt.modeltest") == 0)
+        g_modelFaults << text;
+    else if (g_previousHandler)
+        g_previousHandler(type, context, text);
+}
+
 class FlexGridTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         testsupport::EnsureQtApp();
+        g_modelFaults.clear();
+        g_previousHandler = qInstallMessageHandler(CollectModelFaults);
         g = std::make_unique<FlexGrid>();
         g->resize(400, 300);
+        tester = std::make_unique<QAbstractItemModelTester>(
+            g->model(), QAbstractItemModelTester::FailureReportingMode::Warning);
+    }
+
+    void TearDown() override
+    {
+        tester.reset();
+        g.reset();
+        qInstallMessageHandler(g_previousHandler);
+        EXPECT_EQ(g_modelFaults, QStringList());
     }
 
     // A grid of `rows` data rows over three columns: "r<n>", n, and a fixed text.
@@ -52,6 +78,7 @@ protected:
     }
 
     std::unique_ptr<FlexGrid> g;
+    std::unique_ptr<QAbstractItemModelTester> tester;
 };
 
 TEST_F(FlexGridTest, CellsLiveInRowsAndColumnsWithTheHeaderAsRowZero)
@@ -105,6 +132,56 @@ TEST_F(FlexGridTest, FixedColumnIsTheVerticalHeader)
     g->SetFixedCols(0);
     EXPECT_FALSE(g->verticalHeader()->isVisible());
     EXPECT_EQ(M()->columnCount(), 3);
+}
+
+// Every change that reshapes a shown grid, one after the other, with the model tester
+// checking each signal the view receives against the counts and cells that follow it.
+TEST_F(FlexGridTest, ReshapingAShownGridKeepsTheModelConsistent)
+{
+    Fill(3);
+    Show();
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"more rows", [&] { g->SetRows(6); }},
+        {"fewer rows", [&] { g->SetRows(3); }},
+        {"header row only", [&] { g->SetRows(1); }},
+        {"rows again", [&] { g->SetRows(4); }},
+        {"first row", [&] { g->AddItem({QStringLiteral("a"), QStringLiteral("9")}, 1); }},
+        {"last row", [&] { g->AddItem({QStringLiteral("z"), QStringLiteral("1")}); }},
+        {"remove", [&] { g->RemoveItem(2); }},
+        {"fixed column", [&] { g->SetFixedCols(1); }},
+        {"header cell", [&] { g->SetTextMatrix(0, 1, QStringLiteral("T")); }},
+        {"fixed cell", [&] { g->SetTextMatrix(1, 0, QStringLiteral("F")); }},
+        {"data cell", [&] { g->SetTextMatrix(2, 2, QStringLiteral("D")); }},
+        {"sort", [&] {
+             g->SetCol(1);
+             g->SetColSel(1);
+             g->SetSort(grid::flexSortGenericAscending);
+         }},
+        {"more columns", [&] { g->SetCols(5); }},
+        {"one column", [&] { g->SetCols(1); }},
+        {"no columns", [&] { g->SetCols(0); }},
+        {"columns again", [&] { g->SetCols(2); }},
+        {"no fixed column", [&] { g->SetFixedCols(0); }},
+        {"changed while hidden", [&] {
+             g->setVisible(false);
+             g->SetRows(8);
+             g->SetCols(3);
+             g->setVisible(true);
+         }},
+    };
+    for (const auto& [name, step] : steps) {
+        step();
+        EXPECT_EQ(g_modelFaults, QStringList()) << name;
+        EXPECT_EQ(M()->rowCount(), g->Rows() - 1) << name;
+        EXPECT_EQ(M()->columnCount(), g->Cols() - g->FixedCols()) << name;
+        g_modelFaults.clear();
+    }
+    // A section outside the grid has no header, on either side of it.
+    g->SetFixedCols(1);
+    for (const int section : {-1, M()->columnCount()})
+        EXPECT_FALSE(M()->headerData(section, Qt::Horizontal).isValid()) << section;
+    for (const int section : {-1, M()->rowCount()})
+        EXPECT_FALSE(M()->headerData(section, Qt::Vertical).isValid()) << section;
 }
 
 TEST_F(FlexGridTest, HiddenGridTakesChangesAndIsLaidOutWhenShown)
