@@ -2,6 +2,7 @@
 
 #include "foundation/basError.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/TextBox.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -39,6 +40,8 @@ FRM_NoBase::FRM_NoBase(QWidget* parent)
     TXT_Path = createAt<QLineEdit>(this, "TXT_Path", 120, 1320, 4335, 315);
     // The typing limit of the prompt; nothing longer is stored through it.
     TXT_Path->setMaxLength(128);
+    // The answer goes to the settings file, which holds no half of a surrogate pair.
+    forms::DropLoneSurrogatesOnEdit(TXT_Path);
     CMD_Aceptar = createAt<QPushButton>(this, "CMD_Aceptar", 105, 1830, 1335, 435);
     CMD_Aceptar->setText(QStringLiteral("&Aceptar"));
     CMD_Cancelar = createAt<QPushButton>(this, "CMD_Cancelar", 1845, 1845, 1335, 435);

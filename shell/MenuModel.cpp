@@ -9,7 +9,7 @@
 
 namespace {
 
-// The runtime's "Set not permitted", the error a menu raises when it will not hide an item.
+// The runtime's error for a property that may not be set: a menu that will not hide an item.
 constexpr long kSetNotPermitted = 387;
 
 bool sameName(const QString& a, const QString& b)
@@ -29,7 +29,7 @@ bool sameName(const QString& a, const QString& b)
 void WindowControl::SetVisible(bool visible)
 {
     if (!visible && refusesHide_)
-        throw vb::ErrObject(kSetNotPermitted, name_, QStringLiteral("Set not permitted"));
+        vb::RaiseRuntime(kSetNotPermitted, name_);
     if (visible_ == visible)
         return;
     visible_ = visible;

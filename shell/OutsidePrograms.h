@@ -12,7 +12,7 @@
 
 namespace shell {
 
-// "File not found", the runtime's error for a program that cannot be started.
+// The runtime's "No se encontró el archivo", its error for a program that cannot be started.
 constexpr long ProgramNotFound = 53;
 
 // Starts the program of setting `key` ("ProgramaCalculadora" ...), else `defaultPath`,

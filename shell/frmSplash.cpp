@@ -3,6 +3,7 @@
 #include "foundation/basError.h"
 #include "foundation/basGeneral.h"
 #include "platform/forms/Forms.h"
+#include "platform/forms/TextBox.h"
 #include "platform/skin/Skn.h"
 #include "platform/vb/ErrObject.h"
 #include "platform/vb/Runtime.h"
@@ -99,6 +100,9 @@ frmSplash::frmSplash(QWidget* parent, bool sessionOpen)
     // "*" for every typed character, whatever the style draws by default.
     txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     lblPassword->setBuddy(txtPassword);
+    // Half of a surrogate pair could never match a stored name or password.
+    forms::DropLoneSurrogatesOnEdit(txtUserName);
+    forms::DropLoneSurrogatesOnEdit(txtPassword);
 
     cmdOk = new QPushButton(QStringLiteral("Aceptar"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));

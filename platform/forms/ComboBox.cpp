@@ -77,7 +77,7 @@ void ComboBox::SetItemData(int index, long value)
 void ComboBox::requireIndex(int index) const
 {
     if (index < 0 || index >= count())
-        vb::Raise(381, QString(), QStringLiteral("Invalid property array index"));
+        vb::RaiseRuntime(381);
 }
 
 }  // namespace forms

@@ -7,8 +7,7 @@ namespace forms {
 namespace detail {
 
 void RaiseMissingElement(int index) {
-    vb::Raise(340, QString(),
-              QStringLiteral("Control array element '%1' doesn't exist").arg(index));
+    vb::Raise(340, QString(), vb::RuntimeDescription(340, QString::number(index)));
 }
 
 QMap<int, QObject*> FindElements(QWidget* form, const QString& baseName) {

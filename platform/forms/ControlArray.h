@@ -43,7 +43,7 @@ public:
             if (other.Exists(index)) items_.insert(index, QPointer<T>(other(index)));
     }
 
-    // Raises 340 "Control array element 'N' doesn't exist" when missing (or destroyed).
+    // Raises 340, the runtime's missing control array element, when missing (or destroyed).
     T* operator()(int index) const {
         auto it = items_.constFind(index);
         if (it == items_.cend() || it.value().isNull()) detail::RaiseMissingElement(index);

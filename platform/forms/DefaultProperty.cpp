@@ -37,7 +37,7 @@ void SetDefaultText(QWidget* w, const QString& text)
             return;
         }
         const int i = c->findText(text, Qt::MatchFixedString);
-        if (i < 0) vb::Raise(383, QString(), QStringLiteral("'Text' property is read-only"));
+        if (i < 0) vb::Raise(383, QString(), vb::RuntimeDescription(383, QStringLiteral("Text")));
         if (auto* ours = qobject_cast<ComboBox*>(c))
             ours->SetListIndex(i);
         else

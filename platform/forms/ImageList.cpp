@@ -14,14 +14,7 @@ namespace forms {
 
 void RaiseCollectionError(long number)
 {
-    QString text;
-    switch (number) {
-    case CollectionErr::IndexOutOfBounds: text = QStringLiteral("Index out of bounds"); break;
-    case CollectionErr::ElementNotFound: text = QStringLiteral("Element not found"); break;
-    case CollectionErr::KeyNotUnique: text = QStringLiteral("Key is not unique in collection"); break;
-    default: text = vb::RuntimeDescription(number); break;
-    }
-    vb::Raise(number, QString(), text);
+    vb::RaiseRuntime(number);
 }
 
 void ImageList::Add(const QString& key, const QIcon& picture)

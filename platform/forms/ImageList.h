@@ -11,9 +11,9 @@
 namespace forms {
 
 namespace CollectionErr {
-constexpr long IndexOutOfBounds = 35600;  // "Index out of bounds"
-constexpr long ElementNotFound = 35601;   // "Element not found"
-constexpr long KeyNotUnique = 35602;      // "Key is not unique in collection"
+constexpr long IndexOutOfBounds = 35600;  // "Índice fuera de los límites"
+constexpr long ElementNotFound = 35601;   // "No se encontró el elemento"
+constexpr long KeyNotUnique = 35602;      // "La clave no es única en la colección"
 }  // namespace CollectionErr
 
 [[noreturn]] void RaiseCollectionError(long number);

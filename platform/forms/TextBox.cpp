@@ -33,6 +33,19 @@ bool loneSurrogateAt(const QString& s, qsizetype i)
     return false;
 }
 
+void dropLoneSurrogates(QLineEdit& box)
+{
+    const QString now = box.text();
+    const QString clean = WithoutLoneSurrogates(now);
+    if (clean.size() == now.size()) return;
+    // The caret keeps its place among the characters that stay.
+    int caret = box.cursorPosition();
+    for (qsizetype i = 0; i < qsizetype(box.cursorPosition()) && i < now.size(); ++i)
+        if (loneSurrogateAt(now, i)) --caret;
+    box.setText(clean);
+    box.setCursorPosition(caret);
+}
+
 }  // namespace
 
 QString WithoutLoneSurrogates(const QString& text)
@@ -43,6 +56,11 @@ QString WithoutLoneSurrogates(const QString& text)
         if (!loneSurrogateAt(text, i))
             out += text.at(i);
     return out;
+}
+
+void DropLoneSurrogatesOnEdit(QLineEdit* box)
+{
+    QObject::connect(box, &QLineEdit::textEdited, box, [box] { dropLoneSurrogates(*box); });
 }
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent)
@@ -169,22 +187,9 @@ void TextBox::controlCharacter(int keyAscii)
 
 void TextBox::noteEdit(const QString& before)
 {
-    dropLoneSurrogates();
+    dropLoneSurrogates(*this);
     // A filter may rewrite the text by code; it is still the user's edit.
     if (text() != before) SetDataChanged(this, true);
-}
-
-void TextBox::dropLoneSurrogates()
-{
-    const QString now = text();
-    const QString clean = WithoutLoneSurrogates(now);
-    if (clean.size() == now.size()) return;
-    // The caret keeps its place among the characters that stay.
-    int caret = cursorPosition();
-    for (qsizetype i = 0; i < qsizetype(cursorPosition()) && i < now.size(); ++i)
-        if (loneSurrogateAt(now, i)) --caret;
-    setText(clean);
-    setCursorPosition(caret);
 }
 
 bool TextBox::event(QEvent* e)

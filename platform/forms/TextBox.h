@@ -24,6 +24,10 @@ namespace forms {
 
 // The text without the halves of surrogate pairs that stand alone.
 QString WithoutLoneSurrogates(const QString& text);
+// The same rule for a plain line edit that is no TextBox: after each edit by the user
+// (typing, a paste, a drop, input-method text) a lone half is dropped, the caret kept in
+// its place among what stays. Text set by code is left alone.
+void DropLoneSurrogatesOnEdit(QLineEdit* box);
 
 class TextBox : public QLineEdit {
     Q_OBJECT
@@ -76,7 +80,6 @@ private:
     void typeCharacter(int keyAscii);
     void controlCharacter(int keyAscii);
     void noteEdit(const QString& before);
-    void dropLoneSurrogates();
 
     int maxLength_ = 0;
     int pasteDepth_ = 0;

@@ -19,7 +19,7 @@ namespace {
 
 [[noreturn]] void raiseIndex()
 {
-    vb::Raise(381, QStringLiteral("FlexGrid"), QStringLiteral("Invalid property array index"));
+    vb::RaiseRuntime(381, QStringLiteral("FlexGrid"));
 }
 
 int mouseButton(Qt::MouseButton b)

@@ -49,8 +49,9 @@ private:
 [[noreturn]] void Raise(long number, const QString& source, const QString& description,
                         long helpContext = 0);
 
-// The runtime's own description of a standard error number ("Overflow", ...).
-QString RuntimeDescription(long number);
+// The runtime's own description of an error number, as a Spanish installation gave it
+// ("Desbordamiento", ...); the few that name an element (340, 383) take it in `element`.
+QString RuntimeDescription(long number, const QString& element = QString());
 [[noreturn]] void RaiseRuntime(long number, const QString& source = QString());
 
 }  // namespace vb

@@ -262,7 +262,7 @@ TEST_F(FrmMsgTest, MasDeCuatroMilCaracteresNoSeMuestra)
     EXPECT_EQ(Mostrar(QString(4001, QLatin1Char('a')), 64, QString(), Clic(1)), 0);
     EXPECT_EQ(mostrados_, 0);
     ASSERT_EQ(cajas_.size(), 1);
-    EXPECT_TRUE(cajas_[0].contains(QStringLiteral("Overflow")));
+    EXPECT_TRUE(cajas_[0].contains(QStringLiteral(" Error: Desbordamiento\r")));
     EXPECT_TRUE(cajas_[0].contains(QStringLiteral("/ frmMsg.mostrar"))) << cajas_[0].toStdString();
     EXPECT_TRUE(QFile::exists(tmp_.filePath(QStringLiteral("ErroresOnLine.log"))));
 

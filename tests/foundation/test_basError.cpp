@@ -213,10 +213,10 @@ TEST_F(BasErrorTest, UnLogQueNoSePuedeEscribirNoLanzaNiCallaElError)
 
 TEST_F(BasErrorTest, OtroErrorMuestraCuatroLineasYGrabaUnRegistro)
 {
-    basError::ManejoErrores(vb::ErrObject(13, QStringLiteral("clsTablas | .Grabar"), QStringLiteral("Type mismatch")),
+    basError::ManejoErrores(vb::ErrObject(13, QStringLiteral("clsTablas | .Grabar"), QStringLiteral("No coinciden los tipos")),
                             QStringLiteral("frmUsuarios.CmdABM_Click"), 7);
     ASSERT_EQ(cajas_.size(), 1);
-    EXPECT_EQ(cajas_[0].texto, QString::fromUtf8(" Error: Type mismatch\r Nº: 13\r"
+    EXPECT_EQ(cajas_[0].texto, QString::fromUtf8(" Error: No coinciden los tipos\r Nº: 13\r"
                                                  "Origen: clsTablas | .Grabar / frmUsuarios.CmdABM_Click\r"
                                                  "Linea: 7"));
     EXPECT_EQ(cajas_[0].estilo, 64);
@@ -372,7 +372,7 @@ TEST_F(BasErrorTest, UnAvisoQueNoArrancaNoImpideLaCaja)
             throw std::runtime_error("falla");
         },
         [](const QString&, const QStringList&, os::WindowStyle, QString*) -> bool {
-            throw vb::ErrObject(53, QString(), QStringLiteral("File not found"));
+            throw vb::ErrObject(53, QString(), QString::fromUtf8("No se encontró el archivo"));
         },
     };
     for (const auto& f : fallas) {
@@ -537,7 +537,8 @@ TEST_F(BasErrorTest, MostrarErrorAdoPorContextoDeAyuda)
 TEST_F(BasErrorTest, LosGuardasDeEventosUsanManejoErrores)
 {
     const bool ok = forms::Handle(QStringLiteral("frmUsuarios.CmdABM_Click"), [] {
-        throw vb::ErrObject(5, QStringLiteral("clsABM.Boton"), QStringLiteral("Invalid procedure call or argument"));
+        throw vb::ErrObject(5, QStringLiteral("clsABM.Boton"),
+                            QString::fromUtf8("Llamada a procedimiento o argumento no válidos"));
     });
     EXPECT_FALSE(ok);
     ASSERT_EQ(cajas_.size(), 1);

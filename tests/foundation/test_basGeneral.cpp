@@ -15,7 +15,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QClipboard>
 #include <QGuiApplication>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -236,6 +239,66 @@ TEST_F(BasGeneralTest, SinAjustesPreguntaCincoVecesEnOrden)
     preguntas_.clear();
     EXPECT_TRUE(basGeneral::FG_BuscarConfiguracion());
     EXPECT_TRUE(preguntas_.isEmpty());
+}
+
+// Half of a surrogate pair has no UTF-8 form: however it comes into the prompt, it never
+// reaches the settings file, and a whole pair does.
+TEST_F(BasGeneralTest, LaRespuestaNoLlevaMitadesDeUnParAlArchivo)
+{
+    const QChar alto(char16_t(0xD83D)), bajo(char16_t(0xDE00));
+    enum class Via { Pegado, Metodo, Tecla };
+    const struct {
+        const char* caso;
+        Via via;
+        QString entra;
+        QString queda;
+    } casos[] = {
+        {"pegado, una mitad alta al final", Via::Pegado, QStringLiteral("srv") + alto, QStringLiteral("srv")},
+        {"pegado, una mitad baja en medio", Via::Pegado, QStringLiteral("s") + bajo + QStringLiteral("rv"),
+         QStringLiteral("srv")},
+        {"pegado, un par entero", Via::Pegado, QStringLiteral("srv") + alto + bajo,
+         QStringLiteral("srv") + alto + bajo},
+        {"metodo de entrada, una mitad alta", Via::Metodo, QStringLiteral("srv") + alto, QStringLiteral("srv")},
+        {"tecleado, y una tecla con una mitad baja", Via::Tecla, QString(bajo), QStringLiteral("srv")},
+    };
+    int vez = 0;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        // A settings file of its own each time, so every prompt is asked again.
+        const QString raiz = tmp_.filePath(QStringLiteral("caso%1").arg(++vez));
+        os::SettingsStore::SetRootsForTests(raiz + QStringLiteral("/usuario"), raiz + QStringLiteral("/sistema"));
+        LimpiarSistema();
+        preguntas_.clear();
+        responder_ = [&](int n, FRM_NoBase* frm) {
+            if (n != 0) {
+                Aceptar(frm, QStringLiteral("x"));
+                return;
+            }
+            frm->TXT_Path->setFocus();
+            if (c.via == Via::Pegado) {
+                QGuiApplication::clipboard()->setText(c.entra);
+                QTest::keyClick(frm->TXT_Path, Qt::Key_V, Qt::ControlModifier);
+            } else if (c.via == Via::Metodo) {
+                QInputMethodEvent ime;
+                ime.setCommitString(c.entra);
+                QCoreApplication::sendEvent(frm->TXT_Path, &ime);
+            } else {
+                QTest::keyClicks(frm->TXT_Path, QStringLiteral("srv"));
+                QKeyEvent tecla(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c.entra);
+                QCoreApplication::sendEvent(frm->TXT_Path, &tecla);
+            }
+            QTest::mouseClick(frm->CMD_Aceptar, Qt::LeftButton);
+        };
+        EXPECT_TRUE(basGeneral::FG_BuscarConfiguracion());
+        ASSERT_EQ(preguntas_.size(), 5);
+        EXPECT_EQ(objSistema->StrServer, c.queda);
+        EXPECT_EQ(Leer(QStringLiteral("Server")), c.queda);
+        QFile archivo(os::SettingsStore::UserFilePath(kRaiz));
+        ASSERT_TRUE(archivo.open(QIODevice::ReadOnly)) << archivo.fileName().toStdString();
+        const QByteArray bytes = archivo.readAll();
+        EXPECT_EQ(QString::fromUtf8(bytes).toUtf8(), bytes) << "the file is valid UTF-8";
+        EXPECT_TRUE(bytes.contains(c.queda.toUtf8()));
+    }
 }
 
 TEST_F(BasGeneralTest, SoloPreguntaLoQueFalta)

@@ -263,7 +263,7 @@ TEST_F(ScrambleTest, FailuresCarryTheTrailAndNoPassword)
         } catch (const vb::ErrObject& e) {
             EXPECT_EQ(e.Number, vb::ErrNumber::InvalidArgument) << bad;
             EXPECT_EQ(S(e.Source), " | basGeneral.FG_Descencripta");
-            EXPECT_EQ(S(e.Description), "Invalid procedure call or argument");
+            EXPECT_EQ(S(e.Description), "Llamada a procedimiento o argumento no válidos");
         }
     }
 

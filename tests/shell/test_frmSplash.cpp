@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QCloseEvent>
+#include <QGuiApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,6 +155,51 @@ TEST_F(SplashTest, DatabaseFailureIsReportedAndTheDialogStays)
         << cajas[0].texto.toStdString();
     EXPECT_FALSE(d.SignedIn());
     EXPECT_EQ(d.txtUserName->text(), QStringLiteral("ADMIN"));
+}
+
+// Half of a surrogate pair never stays in either box, however it comes in, so it cannot turn
+// a right name or password into a refusal; a whole pair stays as typed.
+TEST_F(SplashTest, HalvesOfSurrogatePairsDoNotStayInTheBoxes)
+{
+    const QChar alto(char16_t(0xD83D)), bajo(char16_t(0xDE00));
+    MDIMenu w(true);  // the dialog's panels need a main window
+    frmSplash d(&w);
+    d.show();
+    const struct {
+        const char* caso;
+        QLineEdit* box;
+        QString pegado;
+        QString queda;
+    } casos[] = {
+        {"a whole pair", d.txtUserName, QStringLiteral("ad") + alto + bajo, QStringLiteral("ad") + alto + bajo},
+        {"a high half after the name", d.txtUserName, QStringLiteral("admin") + alto, QStringLiteral("admin")},
+        {"a low half inside the password", d.txtPassword, QStringLiteral("Adm") + bajo + QStringLiteral("1n"),
+         QStringLiteral("Adm1n")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.caso);
+        c.box->setFocus();
+        c.box->clear();
+        QGuiApplication::clipboard()->setText(c.pegado);
+        ASSERT_EQ(QGuiApplication::clipboard()->text(), c.pegado);
+        QTest::keyClick(c.box, Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(c.box->text(), c.queda);
+    }
+    // Input-method text and a key that bring a lone half: the caret stays where it was.
+    d.txtUserName->setCursorPosition(2);
+    QInputMethodEvent ime;
+    ime.setCommitString(QString(bajo) + QStringLiteral("m"));
+    QCoreApplication::sendEvent(d.txtUserName, &ime);
+    EXPECT_EQ(d.txtUserName->text(), QStringLiteral("admmin"));
+    EXPECT_EQ(d.txtUserName->cursorPosition(), 3);
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(alto));
+    QCoreApplication::sendEvent(d.txtUserName, &tecla);
+    QTest::keyClick(d.txtUserName, Qt::Key_Backspace);
+    EXPECT_EQ(d.txtUserName->text(), QStringLiteral("admin"));
+
+    QTest::mouseClick(d.cmdOk, Qt::LeftButton);
+    EXPECT_TRUE(cajas.isEmpty()) << cajas.value(0).texto.toStdString();
+    EXPECT_TRUE(d.SignedIn());
 }
 
 // "Salir", Escape, a rejection and the window's close button all end the program at once,

@@ -39,7 +39,7 @@ TEST_F(Forms, ControlArrayFindsIndexedChildrenWithHoles) {
         FAIL() << "no error for a hole";
     } catch (const vb::ErrObject& e) {
         EXPECT_EQ(e.Number, 340);
-        EXPECT_EQ(e.Description, "Control array element '1' doesn't exist");
+        EXPECT_EQ(e.Description, "No existe el elemento '1' de la matriz de controles");
     }
 
     delete b5;  // a destroyed element is gone, not dangling

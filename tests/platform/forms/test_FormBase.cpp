@@ -78,9 +78,9 @@ TEST_F(Forms, HandleLetsTheProgramEndAndSurvivesAFailingHandler) {
 
     // No handler installed: the standard box shows it.
     forms::SetErrorHandler({});
-    forms::Handle("c.d", [] { vb::Raise(13, "", "Type mismatch"); });
+    forms::Handle("c.d", [] { vb::RaiseRuntime(13); });
     ASSERT_EQ(boxes.size(), 2);
-    EXPECT_TRUE(boxes[1].contains("Type mismatch"));
+    EXPECT_TRUE(boxes[1].contains("No coinciden los tipos"));
 }
 
 TEST_F(Forms, FormBaseGuardPrefixesTheOrigin) {
