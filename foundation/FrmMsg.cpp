@@ -3,6 +3,7 @@
 #include "foundation/basError.h"
 #include "foundation/basGeneral.h"
 #include "foundation/clsSistema.h"
+#include "platform/forms/TwipsLayout.h"
 #include "platform/skin/Skn.h"
 #include "platform/vb/Runtime.h"
 
@@ -56,6 +57,9 @@ QList<Button> buttonsOf(int set, bool* shiftRight)
 
 // The button set of a code made of an icon value (16, 32, 48, 64) and a set (0 to 5);
 // -1 for any other code.
+// What the dialog leaves below its lowest control, in twips.
+constexpr double kMargenInferior = 150;
+
 int buttonSetOf(long code)
 {
     namespace S = forms::MsgBoxStyle;
@@ -228,8 +232,17 @@ void FrmMsg::layOut(const QString& strMensaje, long strBotones, const QString& s
             QCheckBox* c = Chk(i);
             c->setText(textos[i]);
             SetWidthTwips(c, 100.0 * vb::Len(textos[i]) + 150);
+            // A caption wider than its hundred twips a letter takes the room beside it.
+            forms::GrowToText(c);
+            twips_[c].setWidth(forms::PixelsToTwips(c->width()));
             c->setVisible(true);
         }
+        // The boxes stand lower than the buttons the height is counted from: the client
+        // area still holds them, with the margin the buttons have below them.
+        const QRectF chk = twips_.value(Chk(0));
+        const double alto = chk.top() + chk.height() + kMargenInferior + MarcoAlto;
+        if (twips_.value(this).height() < alto)
+            SetHeightTwips(this, alto);
     } else {
         bool desplazar = false;
         for (const Button& b : buttonsOf(buttonSetOf(strBotones), &desplazar)) {

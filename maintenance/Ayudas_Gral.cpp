@@ -33,7 +33,9 @@ Ayudas_Gral::Ayudas_Gral(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       forms::FormBase(QStringLiteral("Ayudas_Gral")),
-      layout_(this)
+      // The designed size is the client area: less a frame, the search box and the buttons
+      // would lie below the bottom edge.
+      layout_(this, 0, 0)
 {
     if (!forms::CurrentErrorHandler()) basError::InstallErrorHandler();
     setObjectName(QStringLiteral("Ayudas_Gral"));

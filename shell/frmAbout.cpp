@@ -1,6 +1,7 @@
 #include "shell/frmAbout.h"
 
 #include "foundation/basGeneral.h"
+#include "platform/forms/Measures.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/os/Paths.h"
 #include "platform/os/Process.h"
@@ -47,9 +48,8 @@ frmAbout::frmAbout(QWidget* parent)
 
     lblTitle = new skin::SkinLabel(QStringLiteral("Título de la aplicación"), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    QFont titulo = lblTitle->font();
+    QFont titulo = forms::ScaledFont(lblTitle->font(), 1.4);
     titulo.setBold(true);
-    titulo.setPointSizeF(titulo.pointSizeF() * 1.4);
     lblTitle->setFont(titulo);
     lblVersion = new skin::SkinLabel(QStringLiteral("Version 1.0"), this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));

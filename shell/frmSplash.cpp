@@ -75,9 +75,8 @@ frmSplash::frmSplash(QWidget* parent, bool sessionOpen)
 
     lblTitulo = new skin::SkinLabel(QString::fromUtf8("Inicio de Sesión"), this);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont titulo = lblTitulo->font();
+    QFont titulo = forms::ScaledFont(lblTitulo->font(), 1.5);
     titulo.setBold(true);
-    titulo.setPointSizeF(titulo.pointSizeF() * 1.5);
     lblTitulo->setFont(titulo);
 
     imgLogo = new QLabel(this);

@@ -4,6 +4,8 @@
 
 #include <QShowEvent>
 
+#include <utility>
+
 namespace forms {
 
 ChildWindow::ChildWindow(const QString& formName, const QString& caption, QWidget* parent,
@@ -37,6 +39,9 @@ QSize ChildWindow::sizeHint() const
 void ChildWindow::showEvent(QShowEvent* event)
 {
     Load();
+    // The frame has its size by now and is not placed yet; a move now is where it opens.
+    if (placeInFrame_ && !isWindow()) std::exchange(placeInFrame_, {})();
+    else placeInFrame_ = {};
     QWidget::showEvent(event);
 }
 

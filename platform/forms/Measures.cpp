@@ -142,6 +142,27 @@ void KeepInsideArea(QWidget* w) {
     if (at != f->pos()) f->move(at);
 }
 
+QFont DesignFont() {
+    QFont f(QStringLiteral("Liberation Sans"));
+    // Arial's metrics, the nearest to those the layouts were sized with.
+    f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")});
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(10);
+    return f;
+}
+
+void UseDesignFont() {
+    QApplication::setFont(DesignFont());
+}
+
+QFont ScaledFont(QFont font, double factor) {
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * factor))));
+    else
+        font.setPointSizeF(font.pointSizeF() * factor);
+    return font;
+}
+
 namespace {
 constexpr char kBackColor[] = "forms_backColor";
 }  // namespace
