@@ -10,7 +10,6 @@
 #include <QCheckBox>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QPalette>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -94,6 +93,8 @@ FrmMsg::FrmMsg(QWidget* parent)
     lbl->setWordWrap(true);
     lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     textArea_->setWidget(lbl);
+    // The scroll area would fill it with the default ground; the dialog's shows through.
+    lbl->setAutoFillBackground(false);
     place(lbl, 975, 150, 3945, 260);
 
     const double botones[3][2] = {{585, 1050}, {2205, 1035}, {3840, 1035}};
@@ -110,10 +111,8 @@ FrmMsg::FrmMsg(QWidget* parent)
         auto* c = new QCheckBox(this);
         c->setObjectName(QStringLiteral("Chk_%1").arg(i));
         c->setLayoutDirection(Qt::RightToLeft);  // the box on the right of the caption
-        c->setAutoFillBackground(true);
-        QPalette pal = c->palette();
-        pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xFF));  // &H00FFC0C0
-        c->setPalette(pal);
+        // Painted under any skin, with a caption that stands out from it.
+        forms::SetBackColor(c, 0xFFC0C0);
         place(c, casillas[i][0], casillas[i][1], 2025, 270);
         c->setVisible(false);
         connect(c, &QCheckBox::clicked, this, [this, i] { Chk_Click(i); });

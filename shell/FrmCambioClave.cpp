@@ -45,11 +45,7 @@ FrmCambioClave::FrmCambioClave(QWidget* parent)
         t->setObjectName(QStringLiteral("TxtData_%1").arg(i));
         layout_.Place(t, 1860, kFilas[i].top, 2775, 285);
         l->setBuddy(t);
-        if (i > 0) {
-            t->setEchoMode(QLineEdit::Password);
-            // "*" for every typed character, whatever the style draws.
-            t->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-        }
+        if (i > 0) forms::SetPasswordChar(t, u'*');
     }
     const char* botones[] = {"&Aceptar", "&Cancelar"};
     for (int i = 0; i < 2; ++i) {

@@ -94,9 +94,7 @@ frmSplash::frmSplash(QWidget* parent, bool sessionOpen)
     lblPassword->setObjectName(QStringLiteral("lblPassword"));
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    txtPassword->setEchoMode(QLineEdit::Password);
-    // "*" for every typed character, whatever the style draws by default.
-    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    forms::SetPasswordChar(txtPassword, u'*');
     lblPassword->setBuddy(txtPassword);
 
     cmdOk = new QPushButton(QStringLiteral("Aceptar"), this);

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPalette>
 #include <QScreen>
@@ -187,20 +188,42 @@ QColor VbColor(long colour) {
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
-void SetBackColor(QWidget* w, long colour) {
-    requireWidget(w);
-    const QColor back = VbColor(colour);
-    const QColor text = back.lightnessF() > 0.55 ? QColor(Qt::black) : QColor(Qt::white);
-    w->setProperty(kBackColor, qlonglong(colour));
+namespace {
+constexpr char kPasswordChar[] = "forms_passwordChar";
+
+// The widget's own sheet, made of what the program set on it: its back colour (and a text
+// colour that contrasts with it) and the password character. A selector on the object keeps
+// the rule off the control's own children.
+void applyOwnSheet(QWidget* w) {
+    QString rule;
+    const QVariant colour = w->property(kBackColor);
+    if (colour.isValid()) {
+        const QColor back = VbColor(long(colour.toLongLong()));
+        const QColor text = back.lightnessF() > 0.55 ? QColor(Qt::black) : QColor(Qt::white);
+        rule += QStringLiteral("background-color: %1; color: %2;").arg(back.name(), text.name());
+    }
+    const QVariant mask = w->property(kPasswordChar);
+    if (mask.isValid()) rule += QStringLiteral(" lineedit-password-character: %1;").arg(mask.toInt());
     w->ensurePolished();  // else a later change of sheet may not reach a hidden control
-    // A selector on the object keeps the rule off the control's own children.
     const QString name = w->objectName();
-    const QString rule = QStringLiteral("background-color: %1; color: %2;")
-                             .arg(back.name(), text.name());
     if (name.isEmpty())
         w->setStyleSheet(rule);
     else
         w->setStyleSheet(QStringLiteral("#%1 { %2 }").arg(name, rule));
+}
+}  // namespace
+
+void SetBackColor(QWidget* w, long colour) {
+    requireWidget(w);
+    w->setProperty(kBackColor, qlonglong(colour));
+    applyOwnSheet(w);
+}
+
+void SetPasswordChar(QLineEdit* box, QChar c) {
+    requireWidget(box);
+    box->setEchoMode(QLineEdit::Password);
+    box->setProperty(kPasswordChar, int(c.unicode()));
+    applyOwnSheet(box);
 }
 
 long BackColor(const QWidget* w) {

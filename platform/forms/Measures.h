@@ -8,6 +8,8 @@
 #include <QRect>
 #include <QWidget>
 
+class QLineEdit;
+
 namespace forms {
 
 constexpr int TwipsPerPixel = 15;
@@ -63,5 +65,8 @@ QColor VbColor(long colour);
 // colour follows for contrast. BackColor reads back the last value set (-1 when none).
 void SetBackColor(QWidget* w, long colour);
 long BackColor(const QWidget* w);
+// The box shows `c` for every character (the runtime's PasswordChar), whatever the style
+// would draw; it stays through later changes of the back colour.
+void SetPasswordChar(QLineEdit* box, QChar c);
 
 }  // namespace forms
