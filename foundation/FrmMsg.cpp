@@ -3,6 +3,7 @@
 #include "foundation/basError.h"
 #include "foundation/basGeneral.h"
 #include "foundation/clsSistema.h"
+#include "platform/forms/FixedDialog.h"
 #include "platform/forms/TwipsLayout.h"
 #include "platform/skin/Skn.h"
 #include "platform/vb/Runtime.h"
@@ -72,10 +73,9 @@ int buttonSetOf(long code)
 
 // A tool window stays off the task bar, parent or not (the start-up messages have none).
 FrmMsg::FrmMsg(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      forms::FormBase(QStringLiteral("FrmMsg"), QStringLiteral("frmMsg"))
+    : QDialog(parent), forms::FormBase(QStringLiteral("FrmMsg"), QStringLiteral("frmMsg"))
 {
+    forms::SetFixedDialogFrame(this, forms::CloseBox::Shown, Qt::Tool);
     if (!forms::CurrentErrorHandler())
         basError::InstallErrorHandler();
     setObjectName(QStringLiteral("frmMsg"));

@@ -5,6 +5,7 @@
 #include "foundation/basUsuarios.h"
 #include "foundation/clsSistema.h"
 #include "maintenance/basFunciones.h"
+#include "platform/forms/FixedDialog.h"
 #include "platform/forms/Measures.h"
 #include "platform/skin/Skn.h"
 #include "platform/vb/ErrObject.h"
@@ -30,7 +31,7 @@ FrmCambioClave::FrmCambioClave(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmCambioClave"));
     setWindowTitle(QStringLiteral("Cambio de Clave de Usuario"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    forms::SetFixedDialogFrame(this, forms::CloseBox::Shown);
 
     auto* marco = new QFrame(this);
     marco->setObjectName(QStringLiteral("FraData_0"));

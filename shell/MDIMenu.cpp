@@ -57,7 +57,7 @@ MDIMenu::MDIMenu(bool harvestMode, QWidget* parent)
 {
     setObjectName(QStringLiteral("MDIMenu"));
     setWindowTitle(QStringLiteral("Revizod er Uvozadoza"));
-    setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+    setWindowIcon(ProgramIcon());
 
     buildMenus();
 
@@ -101,6 +101,11 @@ void MDIMenu::unregister()
         basUsuarios::SetMenuPrincipal(nullptr);
     if (forms::MainWindow() == this)
         forms::RegisterMainWindow(nullptr);
+}
+
+QIcon MDIMenu::ProgramIcon()
+{
+    return QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
 }
 
 MDIMenu* MDIMenu::Instance()

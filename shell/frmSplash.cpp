@@ -2,6 +2,7 @@
 
 #include "foundation/basError.h"
 #include "foundation/basGeneral.h"
+#include "platform/forms/FixedDialog.h"
 #include "platform/forms/Forms.h"
 #include "platform/skin/Skn.h"
 #include "platform/vb/ErrObject.h"
@@ -70,7 +71,7 @@ frmSplash::frmSplash(QWidget* parent, bool sessionOpen)
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QString::fromUtf8("Inico de seción"));
     // A fixed frame without a control box: only the two buttons close it.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    forms::SetFixedDialogFrame(this, forms::CloseBox::None);
     setModal(true);
 
     lblTitulo = new skin::SkinLabel(QString::fromUtf8("Inicio de Sesión"), this);
@@ -235,9 +236,12 @@ void frmSplash::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    // Closing is a rejection: the dialog hides with a result, whatever the session.
     event->ignore();
-    reject();
+    // The dialog has no close box: at the first sign-in a window manager's close (its button
+    // or its key) leaves it as it is, and only "Aceptar" and "Salir" close it. Over a
+    // session it cancels, as Escape does.
+    if (sessionOpen_)
+        reject();
 }
 
 void frmSplash::keyPressEvent(QKeyEvent* event)
