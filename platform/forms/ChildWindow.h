@@ -52,6 +52,10 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The focus left the window's controls for none (the control that had it was disabled or
+    // hidden by code): the next control in tab order takes it, so the window's keys still work.
+    void keepFocus(QWidget* lost);
+
     bool loaded_ = false;
     bool loadFailed_ = false;
     bool skinned_ = true;
