@@ -72,6 +72,8 @@ void FrmCambioClave::Form_Load()
         skin::ApplyMainSkin(this);
         line = 2;
         basFunciones::SetTabIndex(this, 0, 0, 0, 0, 0);
+        // The size its frames gave it, fixed as the dialog's border is.
+        setFixedSize(size());
         basGeneral::CentrarFormulario(this, 0, 0);
         line = 3;
         TxtData(0)->SetText(objSistema ? objSistema->Usuario : QString());

@@ -7,6 +7,8 @@
 // shown for real (not modal) to the test's `onDialog`, which closes it.
 
 #include "db/Schema.h"
+#include "maintenance/FrmTablas.h"
+#include "platform/forms/WindowRegistry.h"
 #include "platform/forms/Measures.h"
 #include "platform/forms/Seams.h"
 #include "platform/skin/Skn.h"
@@ -54,6 +56,8 @@ protected:
              " '4444-5555', '1000', '30-11111111-9')");
 
         forms::Seams& s = forms::seams();
+        // A name asked for (a new profile's) is not given.
+        s.inputBox = [](const QString&, const QString&, const QString&) { return QString(); };
         auto previo = s.showModal;
         s.showModal = [this, previo](QDialog* d) -> int {
             if (!onDialog) return previo(d);
@@ -83,6 +87,20 @@ protected:
         (ventana.get()->*handler)();
         QCoreApplication::processEvents();
         return ventana->OpenChild(form);
+    }
+
+    // A window no menu item opens, as the main window opens one: from the registry, in a
+    // sub-window of its area, shown and active. The template is given the systems table.
+    QWidget* OpenUnlisted(const QString& form)
+    {
+        QWidget* w = forms::CreateWindow(form);
+        if (auto* t = qobject_cast<FrmTablas*>(w)) t->Parametro(QStringLiteral("Sistemas"), QStringLiteral("SistemaId"));
+        QMdiSubWindow* sub = ventana->Workspace()->addSubWindow(w);
+        w->show();
+        sub->show();
+        ventana->Workspace()->setActiveSubWindow(sub);
+        QCoreApplication::processEvents();
+        return w;
     }
 
     // As its close box closes it: the window and its frame go.

@@ -6,10 +6,8 @@
 #include "tests/app/ConsoleWindowsFixture.h"
 
 #include "foundation/FrmMsg.h"
-#include "maintenance/FrmTablas.h"
 #include "maintenance/MaintenanceWindow.h"
 #include "platform/forms/TextBox.h"
-#include "platform/forms/WindowRegistry.h"
 #include "security/FrmFunciones.h"
 #include "security/FrmPermisos.h"
 
@@ -65,7 +63,6 @@ protected:
                 m->Respuesta = respuestas.isEmpty() ? 7 : respuestas.takeFirst();
             }
         };
-        forms::seams().inputBox = [](const QString&, const QString&, const QString&) { return QString(); };
     }
 
     QWidget* OpenForm(const Ventana& v)
@@ -74,15 +71,7 @@ protected:
         ventana->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
         const QString form = QString::fromLatin1(v.form);
-        if (v.open) return Open(v.open, form);
-        QWidget* w = forms::CreateWindow(form);
-        if (auto* t = qobject_cast<FrmTablas*>(w)) t->Parametro(QStringLiteral("Sistemas"), QStringLiteral("SistemaId"));
-        QMdiSubWindow* sub = ventana->Workspace()->addSubWindow(w);
-        w->show();
-        sub->show();
-        ventana->Workspace()->setActiveSubWindow(sub);
-        QCoreApplication::processEvents();
-        return w;
+        return v.open ? Open(v.open, form) : OpenUnlisted(form);
     }
 
     // The buttons a press of Alt and the letter can reach: shown and enabled.
