@@ -6,6 +6,15 @@
 #include "tests/app/ConsoleWindowsFixture.h"
 
 #include "foundation/FrmMsg.h"
+#include "foundation/basUsuarios.h"
+#include "maintenance/Ayudas_Gral.h"
+#include "maintenance/Ayudas_Gral2.h"
+#include "maintenance/basUsuarios.h"
+#include "platform/grid/FlexGrid.h"
+#include "reports/frmReportesExportar.h"
+#include "shell/FrmCambioClave.h"
+#include "shell/frmAbout.h"
+#include "shell/frmSplash.h"
 #include "maintenance/MaintenanceWindow.h"
 #include "platform/forms/TextBox.h"
 #include "security/FrmFunciones.h"
@@ -230,6 +239,121 @@ TEST_F(WindowKeys, TheMenuBarKeepsF10AndTheLettersNoButtonUses)
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->title(), QStringLiteral("&Sistema"));
     Key(Qt::Key_Escape);
+}
+
+// Enter and Escape in each dialog, at the control a user would be in.
+TEST_F(WindowKeys, EnterAndEscapeInEachDialog)
+{
+    auto press = [](QWidget* at, Qt::Key key) {
+        QTest::keyClick(at, key);
+        QCoreApplication::processEvents();
+    };
+    // The program's message box: Enter presses the focused button, Escape does nothing.
+    onDialog = [&](QDialog* d) {
+        auto* m = qobject_cast<FrmMsg*>(d);
+        ASSERT_NE(m, nullptr);
+        press(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(m->isVisible()) << "Escape leaves the box open";
+        press(m->CmdDatos(0), Qt::Key_Return);
+    };
+    EXPECT_EQ(basUsuarios::MostrarMensaje(QStringLiteral("Seguro de Salir?"), 36, QString()), 6);
+
+    // The lookup: Escape in the search box does nothing, Enter in the grid takes the row;
+    // Escape in the grid cancels.
+    auto* u = static_cast<MaintenanceWindow*>(Open(&MDIMenu::mnuUsuarios_Click, QStringLiteral("FrmUsuarios")));
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        u->CmdABM(4)->click();  // back to the first user
+        // The hidden boxes the lookup fills keep a row taken before; this one starts afresh.
+        u->TxtAux1->SetText(QString());
+        u->TxtAux2->SetText(QString());
+        const QString antes = u->TxtData(1)->Text();
+        bool abierta = false;
+        onDialog = [&](QDialog* d) {
+            auto* a = qobject_cast<Ayudas_Gral*>(d);
+            ASSERT_NE(a, nullptr);
+            press(a->Txt, Qt::Key_Escape);
+            EXPECT_TRUE(a->isVisible());
+            a->Grilla->setFocus();
+            a->Grilla->SetRow(2);
+            press(a->Grilla, key);
+            abierta = a->isVisible();
+        };
+        u->CmdABM(3)->click();
+        EXPECT_FALSE(abierta) << key;
+        // Taken, the second row by name (the first user after the administrator) is shown;
+        // cancelled, the user shown before stays.
+        EXPECT_EQ(u->TxtData(1)->Text(), key == Qt::Key_Return ? QStringLiteral("USUARIO01") : antes);
+    }
+    Close(u);
+
+    // The lookup with a filter row: Enter in the value box searches and Escape there does
+    // nothing; in the grid Enter takes the row and Escape cancels.
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        Ayudas_Gral2 filtro;
+        auto* receptor = new forms::TextBox(ventana.get());
+        basUsuarios::oAyudaObjetos = {QPointer<QWidget>(), receptor};
+        onDialog = [&](QDialog*) {
+            QTest::keyClicks(filtro.txtParametro, QStringLiteral("USUARIO02"));
+            press(filtro.txtParametro, Qt::Key_Return);
+            EXPECT_TRUE(filtro.isVisible());
+            EXPECT_EQ(filtro.Grilla->Rows(), 2) << "one row found";
+            press(filtro.txtParametro, Qt::Key_Escape);
+            EXPECT_TRUE(filtro.isVisible());
+            press(filtro.Grilla, key);
+            EXPECT_FALSE(filtro.isVisible()) << key;
+        };
+        const bool tomada = filtro.Cargar(QStringLiteral("SELECT UsuarioId, Nombre FROM Usuarios"), QStringLiteral("Usuarios"),
+                                          QStringLiteral("Codigo,Nombre*"), QStringLiteral("UsuarioId,Nombre"), false, 0);
+        EXPECT_EQ(tomada, key == Qt::Key_Return);
+        delete receptor;
+    }
+
+    // The password change, the export dialog and the About box close with Escape; the
+    // About box with Enter too.
+    int cambios = 0;
+    onDialog = [&](QDialog* d) {
+        auto* c = qobject_cast<FrmCambioClave*>(d);
+        ASSERT_NE(c, nullptr);
+        ++cambios;
+        press(c->TxtData(1), Qt::Key_Escape);
+        EXPECT_FALSE(c->isVisible());
+        EXPECT_EQ(c->result(), QDialog::Rejected);
+    };
+    ventana->mnuSegCambiarClave_Click();
+    EXPECT_EQ(cambios, 1);
+    onDialog = nullptr;
+    frmReportesExportar exportar(ventana.get());
+    exportar.show();
+    press(exportar.cboExportFormat, Qt::Key_Escape);
+    EXPECT_FALSE(exportar.isVisible());
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        frmAbout about(ventana.get());
+        about.show();
+        press(about.cmdOK, key);
+        EXPECT_FALSE(about.isVisible()) << key;
+    }
+
+    // The sign-in over a session ("Login"): Escape cancels and the session goes on; Enter in
+    // the password box signs in.
+    ingreso = [&](frmSplash& d) {
+        d.show();
+        press(d.txtUserName, Qt::Key_Escape);
+    };
+    onDialog = nullptr;
+    ventana->mnuSegLogin_Click();
+    EXPECT_EQ(finesPrograma, 0);
+    ingreso = [&](frmSplash& d) {
+        d.show();
+        QTest::keyClicks(d.txtUserName, QStringLiteral("ADMIN"));
+        press(d.txtUserName, Qt::Key_Return);
+        EXPECT_TRUE(d.txtPassword->hasFocus() || QApplication::focusWidget() == d.txtPassword);
+        QTest::keyClicks(d.txtPassword, QStringLiteral("Adm1n"));
+        press(d.txtPassword, Qt::Key_Return);
+        EXPECT_TRUE(d.SignedIn());
+    };
+    const int ingresos = ingresosMostrados;
+    ventana->mnuSegLogin_Click();
+    EXPECT_EQ(ingresosMostrados, ingresos + 1);
 }
 
 }  // namespace
