@@ -42,10 +42,10 @@ QString QtFileFilter(const QString& filter) {
         return out.join(QStringLiteral(";;"));
     }
     if (f.contains(u'(')) return f;
+    // Bare patterns are a filter of their own, shown once.
     QString pat = f;
     pat.replace(u';', u' ');
-    pat = pat.simplified();
-    return QStringLiteral("%1 (%1)").arg(pat);
+    return pat.simplified();
 }
 
 QString OpenFileBox(const QString& title, const QString& filter, const QString& folder) {

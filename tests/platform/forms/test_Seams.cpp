@@ -61,7 +61,8 @@ TEST(FileBoxFilter, EachDescriptionShowsItsPatternsOnce) {
         {"Skins|*.skn|Todos|*.*", "Skins (*.skn);;Todos (*.*)"},
         {"Imágenes (*.png)|*.png;*.jpg", "Imágenes (*.png) (*.png *.jpg)"},
         {"Textos|*.txt;*.csv", "Textos (*.txt *.csv)"},
-        {"*.skn", "*.skn (*.skn)"},
+        {"*.skn", "*.skn"},
+        {"*.a;*.b", "*.a *.b"},
         {"Skins (*.skn)", "Skins (*.skn)"},
         {"", "Todos los archivos (*)"},
     };
