@@ -62,6 +62,10 @@ protected:
         // The sign-in dialog has no close box; the others one.
         EXPECT_EQ(bool(f & Qt::WindowCloseButtonHint), !qobject_cast<frmSplash*>(d)) << name.toStdString();
         EXPECT_EQ(d->minimumSize(), d->maximumSize()) << name.toStdString() << ": a fixed size";
+        // Minimised anyway by a window manager that offers it, it comes back.
+        d->setWindowState(Qt::WindowMinimized);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(d->windowState() & Qt::WindowMinimized) << name.toStdString();
         ++dialogs_;
     }
 
