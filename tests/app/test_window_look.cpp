@@ -6,6 +6,7 @@
 #include "tests/app/ConsoleWindowsFixture.h"
 #include "tests/support/WindowLook.h"
 
+#include "foundation/FRM_NoBase.h"
 #include "foundation/basUsuarios.h"
 #include "maintenance/Ayudas_Gral2.h"
 #include "maintenance/MaintenanceWindow.h"
@@ -137,6 +138,9 @@ TEST_F(WindowLook, EveryWindowInEachStateUnderEachSkin)
         frmAbout about(ventana.get());
         about.show();
         CheckDialog(&about);
+        FRM_NoBase ubicacion;  // the start-up prompt
+        ubicacion.show();
+        CheckDialog(&ubicacion);
         frmReportesExportar exportar(ventana.get());
         exportar.show();
         for (int i = 0; i < 6; ++i) {
