@@ -189,6 +189,7 @@ void PrepareEnvironment()
 {
     // Qt's own dialogs (open box, printer set-up, edit menus) speak Spanish too.
     InstalarTraduccionQt();
+    forms::UseDesignFont();
     forms::AppTitle() = QString::fromLatin1(TituloPrograma);
     basError::InstallErrorHandler();
     app::RegisterChildWindows();

@@ -24,10 +24,9 @@ T* createAt(QWidget* padre, const char* nombre, int left, int top, int width, in
 
 // A tool window stays off the task bar; the prompts come before any other window.
 FRM_NoBase::FRM_NoBase(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      forms::FormBase(QStringLiteral("FRM_NoBase"))
+    : QDialog(parent), forms::FormBase(QStringLiteral("FRM_NoBase"))
 {
+    forms::SetFixedDialogFrame(this, forms::CloseBox::Shown, Qt::Tool);
     if (!forms::CurrentErrorHandler())
         basError::InstallErrorHandler();
     setObjectName(QStringLiteral("FRM_NoBase"));

@@ -3,13 +3,14 @@
 #include "foundation/basError.h"
 #include "foundation/basGeneral.h"
 #include "foundation/clsSistema.h"
+#include "platform/forms/FixedDialog.h"
+#include "platform/forms/TwipsLayout.h"
 #include "platform/skin/Skn.h"
 #include "platform/vb/Runtime.h"
 
 #include <QCheckBox>
 #include <QIcon>
 #include <QKeyEvent>
-#include <QPalette>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -56,6 +57,9 @@ QList<Button> buttonsOf(int set, bool* shiftRight)
 
 // The button set of a code made of an icon value (16, 32, 48, 64) and a set (0 to 5);
 // -1 for any other code.
+// What the dialog leaves below its lowest control, in twips.
+constexpr double kMargenInferior = 150;
+
 int buttonSetOf(long code)
 {
     namespace S = forms::MsgBoxStyle;
@@ -69,10 +73,9 @@ int buttonSetOf(long code)
 
 // A tool window stays off the task bar, parent or not (the start-up messages have none).
 FrmMsg::FrmMsg(QWidget* parent)
-    : QDialog(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      forms::FormBase(QStringLiteral("FrmMsg"), QStringLiteral("frmMsg"))
+    : QDialog(parent), forms::FormBase(QStringLiteral("FrmMsg"), QStringLiteral("frmMsg"))
 {
+    forms::SetFixedDialogFrame(this, forms::CloseBox::Shown, Qt::Tool);
     if (!forms::CurrentErrorHandler())
         basError::InstallErrorHandler();
     setObjectName(QStringLiteral("frmMsg"));
@@ -90,6 +93,8 @@ FrmMsg::FrmMsg(QWidget* parent)
     lbl->setWordWrap(true);
     lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     textArea_->setWidget(lbl);
+    // The scroll area would fill it with the default ground; the dialog's shows through.
+    lbl->setAutoFillBackground(false);
     place(lbl, 975, 150, 3945, 260);
 
     const double botones[3][2] = {{585, 1050}, {2205, 1035}, {3840, 1035}};
@@ -106,10 +111,8 @@ FrmMsg::FrmMsg(QWidget* parent)
         auto* c = new QCheckBox(this);
         c->setObjectName(QStringLiteral("Chk_%1").arg(i));
         c->setLayoutDirection(Qt::RightToLeft);  // the box on the right of the caption
-        c->setAutoFillBackground(true);
-        QPalette pal = c->palette();
-        pal.setColor(QPalette::Window, QColor(0xC0, 0xC0, 0xFF));  // &H00FFC0C0
-        c->setPalette(pal);
+        // Painted under any skin, with a caption that stands out from it.
+        forms::SetBackColor(c, 0xFFC0C0);
         place(c, casillas[i][0], casillas[i][1], 2025, 270);
         c->setVisible(false);
         connect(c, &QCheckBox::clicked, this, [this, i] { Chk_Click(i); });
@@ -228,8 +231,17 @@ void FrmMsg::layOut(const QString& strMensaje, long strBotones, const QString& s
             QCheckBox* c = Chk(i);
             c->setText(textos[i]);
             SetWidthTwips(c, 100.0 * vb::Len(textos[i]) + 150);
+            // A caption wider than its hundred twips a letter takes the room beside it.
+            forms::GrowToText(c);
+            twips_[c].setWidth(forms::PixelsToTwips(c->width()));
             c->setVisible(true);
         }
+        // The boxes stand lower than the buttons the height is counted from: the client
+        // area still holds them, with the margin the buttons have below them.
+        const QRectF chk = twips_.value(Chk(0));
+        const double alto = chk.top() + chk.height() + kMargenInferior + MarcoAlto;
+        if (twips_.value(this).height() < alto)
+            SetHeightTwips(this, alto);
     } else {
         bool desplazar = false;
         for (const Button& b : buttonsOf(buttonSetOf(strBotones), &desplazar)) {

@@ -3,6 +3,7 @@
 #include "foundation/FRM_NoBase.h"
 #include "foundation/basUsuarios.h"
 #include "foundation/clsSistema.h"
+#include "platform/forms/ChildWindow.h"
 #include "platform/forms/Forms.h"
 #include "platform/os/Machine.h"
 #include "platform/os/SettingsStore.h"
@@ -199,6 +200,12 @@ void CentrarFormulario(QWidget* frmFormulario, long lngAncho, long lngAlto)
         forms::SetLeft(w, forms::PixelsToTwips(area.x()) + (anchoArea - forms::Width(w)) / 2);
         forms::SetTop(w, forms::PixelsToTwips(area.y()) + (altoArea - forms::Height(w)) / 2 - 1100);
         forms::KeepInsideArea(w);
+        // A child window centred in its load, before the main window's area holds it, is
+        // centred in that area when it first shows there.
+        if (auto* hijo = qobject_cast<forms::ChildWindow*>(w); hijo && hijo->isWindow() && !hijo->isVisible())
+            hijo->RepeatPlacementInFrame([hijo] {
+                forms::Handle(QStringLiteral("basGeneral.CentrarFormulario"), [hijo] { CentrarFormulario(hijo, 0, 0); });
+            });
     }
     VB_RERAISE(QStringLiteral("basGeneral.CentrarFormulario"))
 }

@@ -5,6 +5,7 @@
 #include "maintenance/QueryFilter.h"
 #include "maintenance/basUsuarios.h"
 #include "platform/forms/DefaultProperty.h"
+#include "platform/forms/FixedDialog.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Keys.h"
 #include "platform/forms/TextBox.h"
@@ -30,12 +31,14 @@ constexpr double kAltoDiseno = 3780;
 }  // namespace
 
 Ayudas_Gral::Ayudas_Gral(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+    : QDialog(parent),
       forms::FormBase(QStringLiteral("Ayudas_Gral")),
-      layout_(this)
+      // The designed size is the client area: less a frame, the search box and the buttons
+      // would lie below the bottom edge.
+      layout_(this, 0, 0)
 {
     if (!forms::CurrentErrorHandler()) basError::InstallErrorHandler();
+    forms::SetFixedDialogFrame(this, forms::CloseBox::Shown);
     setObjectName(QStringLiteral("Ayudas_Gral"));
     setWindowTitle(QStringLiteral("Búsqueda..."));
 

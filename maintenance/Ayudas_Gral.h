@@ -49,7 +49,7 @@ public:
     QStringList vCampoBusq;
     QList<QPointer<QWidget>> oObjetos;
 
-    // The layout in twips as the dialog set it; the dialog's width and height are outer.
+    // The layout in twips as the dialog set it; the dialog's width and height are its client area.
     const forms::TwipsLayout& Twips() const { return layout_; }
     int IntColBusqueda() const { return intColBusqueda; }
 

@@ -9,6 +9,7 @@
 #include "maintenance/basUsuarios.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/DefaultProperty.h"
+#include "platform/forms/FixedDialog.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Keys.h"
 #include "platform/forms/TextBox.h"
@@ -36,12 +37,14 @@ constexpr double kTopeSuperior = 1200;
 }  // namespace
 
 Ayudas_Gral2::Ayudas_Gral2(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint),
+    : QDialog(parent),
       forms::FormBase(QStringLiteral("Ayudas_Gral2")),
-      layout_(this)
+      // The designed size is the client area: less a frame, the search box and the buttons
+      // would lie below the bottom edge.
+      layout_(this, 0, 0)
 {
     if (!forms::CurrentErrorHandler()) basError::InstallErrorHandler();
+    forms::SetFixedDialogFrame(this, forms::CloseBox::Shown);
     setObjectName(QStringLiteral("Ayudas_Gral2"));
 
     Frame2 = new QGroupBox(QStringLiteral("Filtro "), this);
@@ -145,6 +148,8 @@ bool Ayudas_Gral2::Cargar(const QString& SQL, const QString& L_Titulo_Form, QStr
 void Ayudas_Gral2::Form_Load()
 {
     Guard(QStringLiteral("Form_Load"), [this] {
+        // "Mostrar &todos" takes the frame's room beside it when its text is wider.
+        layout_.GrowToText(chkTodos);
         cboOperador->SetListIndex(0);
         setWindowTitle(QStringLiteral("  ") + basUsuarios::sAyudaTitulo);
         forms::SetDefaultMousePointer();

@@ -23,7 +23,9 @@ constexpr MaintenanceWindow::BotonABM kBotones[] = {
     {3, "B&uscar", 2265, 135, 1050, 555, true},  {8, "&Salir", 6780, 135, 1050, 555, true},
     {4, "|<", 4515, 420, 390, 300, true},        {5, "<", 4515, 120, 390, 300, true},
     {6, ">", 4905, 120, 390, 300, true},         {7, ">|", 4905, 420, 390, 300, true},
-    {2, "&Borrar", 1830, 5295, 1050, 555, false}, {9, "&Consultar", 6690, 5325, 1050, 555, false},
+    // On the window, in front of the bar: in its two free stretches, where they cover none of
+    // its buttons (drawn at 1830 and 6690, they hid "B&uscar" and "&Salir").
+    {2, "&Borrar", 3405, 5265, 1050, 555, false}, {9, "&Consultar", 5535, 5265, 1050, 555, false},
 };
 
 skin::SkinLabel* etiqueta(QWidget* parent, const QString& nombre, const QString& texto)

@@ -1,6 +1,7 @@
 #include "reports/frmReportesExportar.h"
 
 #include "foundation/basError.h"
+#include "platform/forms/FixedDialog.h"
 #include "platform/report/Export.h"
 #include "platform/vb/Runtime.h"
 #include "reports/rptReporte.h"
@@ -95,10 +96,9 @@ QString frmReportesExportar::Filtro(int Index)
 }
 
 frmReportesExportar::frmReportesExportar(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      forms::FormBase(QStringLiteral("frmReportesExportar"))
+    : QDialog(parent), forms::FormBase(QStringLiteral("frmReportesExportar"))
 {
+    forms::SetFixedDialogFrame(this, forms::CloseBox::Shown);
     if (!forms::CurrentErrorHandler())
         basError::InstallErrorHandler();
     setObjectName(QStringLiteral("frmReportesExportar"));

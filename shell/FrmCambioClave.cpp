@@ -5,6 +5,7 @@
 #include "foundation/basUsuarios.h"
 #include "foundation/clsSistema.h"
 #include "maintenance/basFunciones.h"
+#include "platform/forms/FixedDialog.h"
 #include "platform/forms/Measures.h"
 #include "platform/skin/Skn.h"
 #include "platform/vb/ErrObject.h"
@@ -30,7 +31,7 @@ FrmCambioClave::FrmCambioClave(QWidget* parent)
 {
     setObjectName(QStringLiteral("FrmCambioClave"));
     setWindowTitle(QStringLiteral("Cambio de Clave de Usuario"));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    forms::SetFixedDialogFrame(this, forms::CloseBox::Shown);
 
     auto* marco = new QFrame(this);
     marco->setObjectName(QStringLiteral("FraData_0"));
@@ -45,11 +46,7 @@ FrmCambioClave::FrmCambioClave(QWidget* parent)
         t->setObjectName(QStringLiteral("TxtData_%1").arg(i));
         layout_.Place(t, 1860, kFilas[i].top, 2775, 285);
         l->setBuddy(t);
-        if (i > 0) {
-            t->setEchoMode(QLineEdit::Password);
-            // "*" for every typed character, whatever the style draws.
-            t->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-        }
+        if (i > 0) forms::SetPasswordChar(t, u'*');
     }
     const char* botones[] = {"&Aceptar", "&Cancelar"};
     for (int i = 0; i < 2; ++i) {
@@ -75,6 +72,8 @@ void FrmCambioClave::Form_Load()
         skin::ApplyMainSkin(this);
         line = 2;
         basFunciones::SetTabIndex(this, 0, 0, 0, 0, 0);
+        // The size its frames gave it, fixed as the dialog's border is.
+        setFixedSize(size());
         basGeneral::CentrarFormulario(this, 0, 0);
         line = 3;
         TxtData(0)->SetText(objSistema ? objSistema->Usuario : QString());

@@ -66,13 +66,6 @@ QLabel* nuevaEtiqueta(QWidget* parent, int indice, const QString& texto)
     return l;
 }
 
-// "*" for every typed character, whatever the style draws.
-void ocultarTexto(forms::TextBox* t)
-{
-    t->setEchoMode(QLineEdit::Password);
-    t->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
-}
-
 }  // namespace
 
 FrmUsuarios::FrmUsuarios(QWidget* parent)
@@ -121,11 +114,12 @@ void FrmUsuarios::construir()
 
     forms::SetBackColor(TxtData(0), kColorClave);
     for (int i : {1, 2, 3}) forms::SetBackColor(TxtData(i), 16777215);
+    forms::SetBackColor(TxtPassword(0), 16777215);
     forms::SetDataField(TxtData(3), QStringLiteral("ApellidoNombre"));
     forms::SetDataField(ChkData(0), QStringLiteral("Deshabilitado"));
     // The password box is nobody's column: the controller neither shows nor writes it.
-    ocultarTexto(TxtData(kClave));
-    ocultarTexto(TxtPassword(0));
+    forms::SetPasswordChar(TxtData(kClave), u'*');
+    forms::SetPasswordChar(TxtPassword(0), u'*');
     colocarEnPaginas();
     forms::RememberCreationOrder(this);
 }

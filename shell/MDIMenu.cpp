@@ -4,6 +4,7 @@
 #include "foundation/basGeneral.h"
 #include "foundation/basUsuarios.h"
 #include "foundation/clsSistema.h"
+#include "platform/forms/AccessKeys.h"
 #include "platform/forms/ChildWindow.h"
 #include "platform/forms/WindowRegistry.h"
 #include "platform/os/Paths.h"
@@ -57,7 +58,7 @@ MDIMenu::MDIMenu(bool harvestMode, QWidget* parent)
 {
     setObjectName(QStringLiteral("MDIMenu"));
     setWindowTitle(QStringLiteral("Revizod er Uvozadoza"));
-    setWindowIcon(style()->standardIcon(QStyle::SP_ComputerIcon));
+    setWindowIcon(ProgramIcon());
 
     buildMenus();
 
@@ -76,6 +77,8 @@ MDIMenu::MDIMenu(bool harvestMode, QWidget* parent)
 
     g_mainWindow = this;
     forms::RegisterMainWindow(this);
+    // The active child window's buttons before the menu titles; F10 to the menu bar.
+    forms::RouteAccessKeys(this);
     basUsuarios::SetMenuPrincipal(&menu_);
 
     try {
@@ -101,6 +104,11 @@ void MDIMenu::unregister()
         basUsuarios::SetMenuPrincipal(nullptr);
     if (forms::MainWindow() == this)
         forms::RegisterMainWindow(nullptr);
+}
+
+QIcon MDIMenu::ProgramIcon()
+{
+    return QApplication::style()->standardIcon(QStyle::SP_ComputerIcon);
 }
 
 MDIMenu* MDIMenu::Instance()

@@ -9,6 +9,7 @@
 #include "shell/MenuModel.h"
 
 #include <QHash>
+#include <QIcon>
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -43,6 +44,8 @@ public:
     static MDIMenu* Get();
     // Start-up's show: Get(), then maximised.
     static void ShowMaximised();
+    // The program's picture: the main window's icon, and the About box's.
+    static QIcon ProgramIcon();
 
     bool InHarvestMode() const { return harvestMode_; }
     MenuModel& Menu() { return menu_; }

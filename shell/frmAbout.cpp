@@ -1,18 +1,18 @@
 #include "shell/frmAbout.h"
 
 #include "foundation/basGeneral.h"
+#include "platform/forms/FixedDialog.h"
+#include "platform/forms/Measures.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/os/Paths.h"
 #include "platform/os/Process.h"
 #include "platform/os/SettingsStore.h"
 #include "platform/skin/Skn.h"
 #include "platform/vb/Runtime.h"
+#include "shell/MDIMenu.h"
 
 #include <QCoreApplication>
 #include <QFont>
-#include <QGridLayout>
-#include <QGuiApplication>
-#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -28,28 +28,27 @@ QString numeroDeVersion()
     return QStringLiteral("%1.%2.%3").arg(v.segmentAt(0)).arg(v.segmentAt(1)).arg(v.segmentAt(2));
 }
 
+// The picture's side, in pixels.
+constexpr int kLadoDibujo = 32;
+
 }  // namespace
 
 frmAbout::frmAbout(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
-      forms::FormBase(QStringLiteral("frmAbout"))
+    : QDialog(parent), forms::FormBase(QStringLiteral("frmAbout")), layout_(this, 0, 0)
 {
+    // Off the task bar, as the Part's dialog.
+    forms::SetFixedDialogFrame(this, forms::CloseBox::Shown, Qt::Tool);
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("Acerca de"));
 
     picIcon = new QLabel(this);
     picIcon->setObjectName(QStringLiteral("picIcon"));
-    const QIcon programa = QGuiApplication::windowIcon();
-    if (!programa.isNull())
-        picIcon->setPixmap(programa.pixmap(32, 32));
-    picIcon->adjustSize();
+    picIcon->setPixmap(MDIMenu::ProgramIcon().pixmap(kLadoDibujo, kLadoDibujo));
 
     lblTitle = new skin::SkinLabel(QStringLiteral("Título de la aplicación"), this);
     lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    QFont titulo = lblTitle->font();
+    QFont titulo = forms::ScaledFont(lblTitle->font(), 1.4);
     titulo.setBold(true);
-    titulo.setPointSizeF(titulo.pointSizeF() * 1.4);
     lblTitle->setFont(titulo);
     lblVersion = new skin::SkinLabel(QStringLiteral("Version 1.0"), this);
     lblVersion->setObjectName(QStringLiteral("lblVersion"));
@@ -59,6 +58,7 @@ frmAbout::frmAbout(QWidget* parent)
     lblDisclaimer = new skin::SkinLabel(this);
     lblDisclaimer->setObjectName(QStringLiteral("lblDisclaimer"));
     lblDisclaimer->setWordWrap(true);
+    for (QLabel* l : {lblDescription, lblDisclaimer}) l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     cmdOK = new QPushButton(QStringLiteral("Aceptar"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
@@ -67,17 +67,16 @@ frmAbout::frmAbout(QWidget* parent)
     cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
     cmdSysInfo->setAutoDefault(false);
 
-    auto* rejilla = new QGridLayout(this);
-    rejilla->addWidget(picIcon, 0, 0, 2, 1, Qt::AlignTop | Qt::AlignLeft);
-    rejilla->addWidget(lblTitle, 0, 1, 1, 2);
-    rejilla->addWidget(lblVersion, 1, 1, 1, 2);
-    rejilla->addWidget(lblDescription, 2, 0, 1, 3);
-    rejilla->addWidget(lblDisclaimer, 3, 0, 2, 2);
-    rejilla->addWidget(cmdOK, 3, 2);
-    rejilla->addWidget(cmdSysInfo, 4, 2);
-    rejilla->setColumnStretch(1, 1);
-    rejilla->setRowMinimumHeight(2, 40);
-    rejilla->setSizeConstraint(QLayout::SetFixedSize);
+    // The picture at the top left, the title and the version beside it, the description
+    // under them, the legal warning at the bottom left, the buttons at the bottom right.
+    layout_.Place(this, 0, 0, 5730, 3555);
+    layout_.Place(picIcon, 240, 240, forms::PixelsToTwips(kLadoDibujo), forms::PixelsToTwips(kLadoDibujo));
+    layout_.Place(lblTitle, 1050, 240, 4440, 480);
+    layout_.Place(lblVersion, 1050, 780, 4440, 225);
+    layout_.Place(lblDescription, 1050, 1125, 4440, 1170);
+    layout_.Place(lblDisclaimer, 255, 2625, 3600, 825);
+    layout_.Place(cmdOK, 3990, 2625, 1500, 345);
+    layout_.Place(cmdSysInfo, 3990, 3075, 1500, 345);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
     connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);

@@ -5,6 +5,7 @@
 // Escape both press "Aceptar". Nothing in the console opens it yet.
 
 #include "platform/forms/FormBase.h"
+#include "platform/forms/TwipsLayout.h"
 
 #include <QDialog>
 #include <QString>
@@ -51,5 +52,6 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    forms::TwipsLayout layout_;  // its size is the client area
     bool loaded_ = false;
 };

@@ -2,6 +2,7 @@
 
 #include "foundation/basError.h"
 #include "foundation/basGeneral.h"
+#include "platform/forms/FixedDialog.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/TextBox.h"
 #include "platform/skin/Skn.h"
@@ -71,14 +72,13 @@ frmSplash::frmSplash(QWidget* parent, bool sessionOpen)
     setObjectName(QStringLiteral("frmSplash"));
     setWindowTitle(QString::fromUtf8("Inico de seción"));
     // A fixed frame without a control box: only the two buttons close it.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    forms::SetFixedDialogFrame(this, forms::CloseBox::None);
     setModal(true);
 
     lblTitulo = new skin::SkinLabel(QString::fromUtf8("Inicio de Sesión"), this);
     lblTitulo->setObjectName(QStringLiteral("lblTitulo"));
-    QFont titulo = lblTitulo->font();
+    QFont titulo = forms::ScaledFont(lblTitulo->font(), 1.5);
     titulo.setBold(true);
-    titulo.setPointSizeF(titulo.pointSizeF() * 1.5);
     lblTitulo->setFont(titulo);
 
     imgLogo = new QLabel(this);
@@ -96,9 +96,7 @@ frmSplash::frmSplash(QWidget* parent, bool sessionOpen)
     lblPassword->setObjectName(QStringLiteral("lblPassword"));
     txtPassword = new QLineEdit(this);
     txtPassword->setObjectName(QStringLiteral("txtPassword"));
-    txtPassword->setEchoMode(QLineEdit::Password);
-    // "*" for every typed character, whatever the style draws by default.
-    txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
+    forms::SetPasswordChar(txtPassword, u'*');
     lblPassword->setBuddy(txtPassword);
     // Half of a surrogate pair could never match a stored name or password.
     forms::DropLoneSurrogatesOnEdit(txtUserName);
@@ -242,9 +240,12 @@ void frmSplash::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    // Closing is a rejection: the dialog hides with a result, whatever the session.
     event->ignore();
-    reject();
+    // The dialog has no close box: at the first sign-in a window manager's close (its button
+    // or its key) leaves it as it is, and only "Aceptar" and "Salir" close it. Over a
+    // session it cancels, as Escape does.
+    if (sessionOpen_)
+        reject();
 }
 
 void frmSplash::keyPressEvent(QKeyEvent* event)

@@ -2,9 +2,10 @@
 
 // The sign-in dialog. Nothing of the console can be used before a sign-in succeeds: the
 // only ways out are a successful "Aceptar" and "Salir", which ends the program; at the first
-// sign-in Escape and the window's close button (when the window manager shows one anyway)
-// act as "Salir". Shown again while someone is signed in ("Login"), they cancel the dialog
-// and the session goes on; "Salir" still ends the program.
+// sign-in Escape acts as "Salir", and the window's close button (the dialog has none, but a
+// window manager may show one anyway) does nothing. Shown again while someone is signed in
+// ("Login"), Escape and the close button cancel the dialog and the session goes on; "Salir"
+// still ends the program.
 // Enter in the user box moves to the password box, Enter in the password box signs in, and
 // Enter on a button presses it.
 // The dialog only signs in: whoever showed it reads SignedIn and applies the rest

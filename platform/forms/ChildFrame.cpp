@@ -1,6 +1,7 @@
 #include "platform/forms/ChildFrame.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QMdiSubWindow>
 #include <QWidget>
 
@@ -33,6 +34,12 @@ void ChildFrame::fixSize()
     if (!fixed_)
         return;
     window_->setFixedSize(window_->size());
+    // A frame larger than the window (maximised) keeps the controls where the design put
+    // them, from the top left, as a fixed form's client area grows to the right and down.
+    if (frame_ && frame_->layout()) {
+        frame_->layout()->setAlignment(window_, Qt::AlignLeft | Qt::AlignTop);
+        frame_->layout()->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
     if (frame_ && (frame_->windowFlags() & ~Qt::WindowType_Mask) != (kFixedFrame & ~Qt::WindowType_Mask)) {
         const bool shown = frame_->isVisible();
         frame_->setWindowFlags(kFixedFrame);

@@ -2,7 +2,14 @@
 
 #include "platform/skin/Skn.h"
 
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QShowEvent>
+#include <QTimer>
+
+#include <utility>
 
 namespace forms {
 
@@ -13,6 +20,28 @@ ChildWindow::ChildWindow(const QString& formName, const QString& caption, QWidge
     setObjectName(formName);
     setWindowTitle(caption);
     setMinimumSize(MinimumWidth, MinimumHeight);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (now || !old || !isAncestorOf(old)) return;
+        // Once the change that took the focus away is over.
+        QPointer<QWidget> lost = old;
+        QTimer::singleShot(0, this, [this, lost] { keepFocus(lost); });
+    });
+}
+
+void ChildWindow::keepFocus(QWidget* lost)
+{
+    if (QApplication::focusWidget() || !isVisible() || !window()->isActiveWindow()) return;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub) return;
+    QWidget* from = lost && isAncestorOf(lost) ? lost : this;
+    // Once round the window's chain at most: a control taken out of it never comes back.
+    const int controles = int(findChildren<QWidget*>().size());
+    QWidget* w = from->nextInFocusChain();
+    for (int i = 0; w && w != from && i <= controles; ++i, w = w->nextInFocusChain())
+        if (isAncestorOf(w) && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::OtherFocusReason);
+            return;
+        }
 }
 
 bool ChildWindow::Load()
@@ -37,6 +66,9 @@ QSize ChildWindow::sizeHint() const
 void ChildWindow::showEvent(QShowEvent* event)
 {
     Load();
+    // The frame has its size by now and is not placed yet; a move now is where it opens.
+    if (placeInFrame_ && !isWindow()) std::exchange(placeInFrame_, {})();
+    else placeInFrame_ = {};
     QWidget::showEvent(event);
 }
 

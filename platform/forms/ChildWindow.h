@@ -11,6 +11,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+
 class QShowEvent;
 
 namespace forms {
@@ -33,6 +35,10 @@ public:
     QSize sizeHint() const override;
     // The window holds an add or an edit not saved yet.
     virtual bool IsEditing() const { return false; }
+    // A placement made before the window had its frame (in its load, before the main
+    // window's area took it) is made once more when the window first shows in a frame; a
+    // window shown on its own keeps the first.
+    void RepeatPlacementInFrame(std::function<void()> place) { placeInFrame_ = std::move(place); }
 
 protected:
     ChildWindow(const QString& formName, const QString& caption, QWidget* parent = nullptr,
@@ -46,9 +52,14 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // The focus left the window's controls for none (the control that had it was disabled or
+    // hidden by code): the next control in tab order takes it, so the window's keys still work.
+    void keepFocus(QWidget* lost);
+
     bool loaded_ = false;
     bool loadFailed_ = false;
     bool skinned_ = true;
+    std::function<void()> placeInFrame_;
 };
 
 }  // namespace forms

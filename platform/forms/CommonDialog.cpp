@@ -13,28 +13,40 @@
 namespace forms {
 
 namespace {
-// "Desc|*.a;*.b|Desc2|*.c" or "*.skn" into Qt's "Desc (*.a *.b);;Desc2 (*.c)".
-QString qtFilter(const QString& filter) {
+// The patterns of a list ("*.a;*.b", "*.a *.b"), in lower case, for comparing.
+QStringList patternsOf(QString list) {
+    list.replace(u';', u' ');
+    QStringList out = list.toLower().split(u' ', Qt::SkipEmptyParts);
+    out.sort();
+    return out;
+}
+
+QString withPatterns(const QString& description, const QString& patterns) {
+    const QString desc = description.trimmed();
+    // "Formato RTF (*.RTF)" with "*.rtf": the box matches either case, so once is enough.
+    const qsizetype open = desc.lastIndexOf(u'(');
+    if (open >= 0 && desc.endsWith(u')') && patternsOf(desc.mid(open + 1, desc.size() - open - 2)) == patternsOf(patterns))
+        return desc;
+    return QStringLiteral("%1 (%2)").arg(desc, patternsOf(patterns).isEmpty() ? QString() : QString(patterns).replace(u';', u' ').simplified());
+}
+}  // namespace
+
+QString QtFileFilter(const QString& filter) {
     const QString f = filter.trimmed();
     if (f.isEmpty()) return QStringLiteral("Todos los archivos (*)");
     if (f.contains(u'|')) {
         const QStringList parts = f.split(u'|');
         QStringList out;
-        for (int i = 0; i + 1 < parts.size(); i += 2) {
-            QString pat = parts[i + 1];
-            pat.replace(u';', u' ');
-            out << QStringLiteral("%1 (%2)").arg(parts[i].trimmed(), pat.simplified());
-        }
-        if (out.isEmpty()) out << QStringLiteral("%1 (%1)").arg(parts.first().trimmed());
+        for (int i = 0; i + 1 < parts.size(); i += 2) out << withPatterns(parts[i], parts[i + 1]);
+        if (out.isEmpty()) out << withPatterns(parts.first(), parts.first());
         return out.join(QStringLiteral(";;"));
     }
     if (f.contains(u'(')) return f;
+    // Bare patterns are a filter of their own, shown once.
     QString pat = f;
     pat.replace(u';', u' ');
-    pat = pat.simplified();
-    return QStringLiteral("%1 (%1)").arg(pat);
+    return pat.simplified();
 }
-}  // namespace
 
 QString OpenFileBox(const QString& title, const QString& filter, const QString& folder) {
     if (seams().openFile) return seams().openFile(title, filter, folder);
@@ -42,7 +54,8 @@ QString OpenFileBox(const QString& title, const QString& filter, const QString& 
     if (!folder.isEmpty() && QFileInfo(folder).isDir()) dlg.setDirectory(folder);
     dlg.setAcceptMode(QFileDialog::AcceptOpen);
     dlg.setFileMode(QFileDialog::ExistingFile);
-    dlg.setNameFilter(qtFilter(filter));
+    dlg.setFilter(dlg.filter() & ~QDir::CaseSensitive);
+    dlg.setNameFilter(QtFileFilter(filter));
     if (ShowModal(&dlg) != QDialog::Accepted) return QString();
     const QStringList files = dlg.selectedFiles();
     if (files.isEmpty() || !QFileInfo(files.first()).isFile()) return QString();
@@ -80,7 +93,7 @@ QString SaveFileBox(const QString& title, const QString& filter, const QString& 
         dlg.setAcceptMode(QFileDialog::AcceptSave);
         dlg.setOption(QFileDialog::DontConfirmOverwrite);  // asked below, in Spanish
         dlg.setFilter(dlg.filter() & ~QDir::CaseSensitive);
-        dlg.setNameFilter(qtFilter(filter));
+        dlg.setNameFilter(QtFileFilter(filter));
         const QString ext = filter.section(u'|', 1, 1).section(u';', 0, 0).section(u'.', 1);
         if (!ext.isEmpty() && !ext.contains(u'*')) dlg.setDefaultSuffix(ext);
         if (!fileName.isEmpty()) dlg.selectFile(fileName);

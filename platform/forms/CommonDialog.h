@@ -22,6 +22,11 @@ using FilesWrittenFn = std::function<QStringList(const QString& path)>;
 QString SaveFileBox(const QString& title, const QString& filter, const QString& fileName = QString(),
                     const FilesWrittenFn& filesWritten = {});
 
+// A filter as the boxes show it, Qt's "Desc (*.a *.b);;Desc2 (*.c)", from any of the forms
+// above. A description that already names its patterns in parentheses is shown as it is,
+// so the box lists them once ("Formato RTF (*.RTF)", not "Formato RTF (*.RTF) (*.rtf)").
+QString QtFileFilter(const QString& filter);
+
 // The common dialog control of a window: keeps its filter and last file between uses.
 class CommonDialog {
 public:

@@ -4,6 +4,7 @@
 
 #include "platform/forms/BoundControls.h"
 #include "platform/forms/CommonDialog.h"
+#include "platform/forms/FixedDialog.h"
 #include "platform/forms/ControlArray.h"
 #include "platform/forms/MainWindow.h"
 #include "platform/forms/Measures.h"

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QPalette>
 #include <QScreen>
@@ -142,6 +143,27 @@ void KeepInsideArea(QWidget* w) {
     if (at != f->pos()) f->move(at);
 }
 
+QFont DesignFont() {
+    QFont f(QStringLiteral("Liberation Sans"));
+    // Arial's metrics, the nearest to those the layouts were sized with.
+    f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")});
+    f.setStyleHint(QFont::SansSerif);
+    f.setPixelSize(10);
+    return f;
+}
+
+void UseDesignFont() {
+    QApplication::setFont(DesignFont());
+}
+
+QFont ScaledFont(QFont font, double factor) {
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * factor))));
+    else
+        font.setPointSizeF(font.pointSizeF() * factor);
+    return font;
+}
+
 namespace {
 constexpr char kBackColor[] = "forms_backColor";
 }  // namespace
@@ -166,20 +188,42 @@ QColor VbColor(long colour) {
     return QColor(int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF));
 }
 
-void SetBackColor(QWidget* w, long colour) {
-    requireWidget(w);
-    const QColor back = VbColor(colour);
-    const QColor text = back.lightnessF() > 0.55 ? QColor(Qt::black) : QColor(Qt::white);
-    w->setProperty(kBackColor, qlonglong(colour));
+namespace {
+constexpr char kPasswordChar[] = "forms_passwordChar";
+
+// The widget's own sheet, made of what the program set on it: its back colour (and a text
+// colour that contrasts with it) and the password character. A selector on the object keeps
+// the rule off the control's own children.
+void applyOwnSheet(QWidget* w) {
+    QString rule;
+    const QVariant colour = w->property(kBackColor);
+    if (colour.isValid()) {
+        const QColor back = VbColor(long(colour.toLongLong()));
+        const QColor text = back.lightnessF() > 0.55 ? QColor(Qt::black) : QColor(Qt::white);
+        rule += QStringLiteral("background-color: %1; color: %2;").arg(back.name(), text.name());
+    }
+    const QVariant mask = w->property(kPasswordChar);
+    if (mask.isValid()) rule += QStringLiteral(" lineedit-password-character: %1;").arg(mask.toInt());
     w->ensurePolished();  // else a later change of sheet may not reach a hidden control
-    // A selector on the object keeps the rule off the control's own children.
     const QString name = w->objectName();
-    const QString rule = QStringLiteral("background-color: %1; color: %2;")
-                             .arg(back.name(), text.name());
     if (name.isEmpty())
         w->setStyleSheet(rule);
     else
         w->setStyleSheet(QStringLiteral("#%1 { %2 }").arg(name, rule));
+}
+}  // namespace
+
+void SetBackColor(QWidget* w, long colour) {
+    requireWidget(w);
+    w->setProperty(kBackColor, qlonglong(colour));
+    applyOwnSheet(w);
+}
+
+void SetPasswordChar(QLineEdit* box, QChar c) {
+    requireWidget(box);
+    box->setEchoMode(QLineEdit::Password);
+    box->setProperty(kPasswordChar, int(c.unicode()));
+    applyOwnSheet(box);
 }
 
 long BackColor(const QWidget* w) {

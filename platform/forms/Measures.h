@@ -4,8 +4,11 @@
 // twips, the screen's size, a window's state, and the runtime's colour numbers.
 
 #include <QColor>
+#include <QFont>
 #include <QRect>
 #include <QWidget>
+
+class QLineEdit;
 
 namespace forms {
 
@@ -46,6 +49,15 @@ QRect PlacementArea(const QWidget* w);
 // right edges need, and never above or left of the area, so its title bar stays reachable.
 void KeepInsideArea(QWidget* w);
 
+// The font the twips layouts were drawn for: a sans serif whose captions measure as the
+// design's (its labels were sized to their texts), at a size in pixels, so that text keeps
+// its proportion to the twips (15 to the pixel) whatever the screen's dots per inch.
+QFont DesignFont();
+// The application's font from now on, for every window that sets none of its own.
+void UseDesignFont();
+// The font at `factor` times its size, in its own unit (pixels or points).
+QFont ScaledFont(QFont font, double factor);
+
 // Colours of the runtime: a long &H00BBGGRR, or &H800000nn for system colour nn
 // (5 window background, 8 window text, 15 button face, 24 tool-tip background ...).
 QColor VbColor(long colour);
@@ -53,5 +65,8 @@ QColor VbColor(long colour);
 // colour follows for contrast. BackColor reads back the last value set (-1 when none).
 void SetBackColor(QWidget* w, long colour);
 long BackColor(const QWidget* w);
+// The box shows `c` for every character (the runtime's PasswordChar), whatever the style
+// would draw; it stays through later changes of the back colour.
+void SetPasswordChar(QLineEdit* box, QChar c);
 
 }  // namespace forms

@@ -1,5 +1,7 @@
 #include "platform/forms/MsgBox.h"
 
+#include "platform/forms/FixedDialog.h"
+
 #include "platform/forms/MainWindow.h"
 #include "platform/forms/Seams.h"
 #include "platform/forms/TextBox.h"
@@ -66,6 +68,7 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
     int set = buttons & 0x7;
     if (set > MsgBoxStyle::RetryCancel) set = MsgBoxStyle::OKOnly;
     QMessageBox box(DialogParent());
+    SetFixedDialogFrame(&box, CloseBox::Shown);
     box.setWindowTitle(caption);
     // The runtime breaks lines at a carriage return alone.
     QString shown = prompt;

@@ -35,7 +35,12 @@ public:
     explicit TextBox(QWidget* parent = nullptr);
 
     QString Text() const { return text(); }
-    void SetText(const QString& value) { setText(value); }
+    // As the runtime's Text: the caret goes to the start, so a long value shows its beginning.
+    void SetText(const QString& value)
+    {
+        setText(value);
+        setCursorPosition(0);
+    }
     // Start of the selection, or the caret when nothing is selected (from 0).
     int SelStart() const;
     void SetSelStart(int start);  // drops the selection

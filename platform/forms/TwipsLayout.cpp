@@ -2,6 +2,10 @@
 
 #include "platform/forms/Forms.h"
 
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -52,6 +56,17 @@ void TwipsLayout::SetHeight(QWidget* w, double height)
     change(w, [height](QRectF& r) { r.setHeight(height); });
 }
 
+void TwipsLayout::GrowToText(QWidget* w)
+{
+    const int before = w ? w->width() : 0;
+    forms::GrowToText(w);
+    if (w && w->width() != before) {
+        QRectF r = Geometry(w);
+        r.setWidth(PixelsToTwips(w->width()));
+        twips_.insert(w, r);
+    }
+}
+
 void TwipsLayout::change(QWidget* w, const std::function<void(QRectF&)>& edit)
 {
     QRectF r = Geometry(w);
@@ -71,6 +86,36 @@ void TwipsLayout::apply(QWidget* w)
     }
     w->setGeometry(TwipsToPixels(r.left()), TwipsToPixels(r.top()),
                    std::max(0, TwipsToPixels(r.width())), std::max(0, TwipsToPixels(r.height())));
+}
+
+int TextWidthNeeded(const QWidget* w)
+{
+    if (auto* l = qobject_cast<const QLabel*>(w)) {
+        const int marcos = l->width() - l->contentsRect().width();
+        return l->fontMetrics().horizontalAdvance(l->text()) + 2 * l->margin() + marcos;
+    }
+    if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w))
+        return w->sizeHint().width();
+    return 0;
+}
+
+void GrowToText(QWidget* w)
+{
+    const int need = TextWidthNeeded(w);
+    QWidget* parent = w ? w->parentWidget() : nullptr;
+    if (!parent || need <= w->width()) return;
+    const QRect me = w->geometry();
+    int limit = parent->contentsRect().right() + 1;
+    for (QObject* o : parent->children()) {
+        auto* s = qobject_cast<QWidget*>(o);
+        if (!s || s == w || s->isWindow()) continue;
+        const QRect g = s->geometry();
+        // Hidden siblings count: what a state shows later must not end up covered.
+        if (g.bottom() >= me.top() && g.top() <= me.bottom() && g.left() > me.left())
+            limit = std::min(limit, g.left());
+    }
+    const int width = std::min(need, limit - me.left());
+    if (width > me.width()) w->resize(width, me.height());
 }
 
 }  // namespace forms

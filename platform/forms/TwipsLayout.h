@@ -3,7 +3,9 @@
 // Places of a window's controls kept in twips as they were set, so that arithmetic on
 // them (this button 100 twips left of that one) reads back exactly; the widgets get the
 // nearest pixels. The window's own width and height are its outer size, frame included,
-// as the runtime measures a form; its client area is that less the frame.
+// as the runtime measures a form; its client area is that less the frame. A window whose
+// designed size would leave its controls outside that client area takes its size as the
+// client area itself: a frame of 0.
 
 #include <QHash>
 #include <QRectF>
@@ -35,6 +37,8 @@ public:
     void SetTop(QWidget* w, double top);
     void SetWidth(QWidget* w, double width);
     void SetHeight(QWidget* w, double height);
+    // GrowToText, with the new width kept in twips.
+    void GrowToText(QWidget* w);
 
 private:
     void change(QWidget* w, const std::function<void(QRectF&)>& edit);
@@ -45,5 +49,12 @@ private:
     double frameHeight_;
     QHash<const QWidget*, QRectF> twips_;
 };
+
+// The width in pixels a label's or a check box's text needs (its margins, frame, box and
+// spacing included); 0 for any other widget.
+int TextWidthNeeded(const QWidget* w);
+// Widens a label or a check box to its text as far as the room on its right allows: up to
+// the first sibling standing beside it, or its container's inner edge. Never narrows it.
+void GrowToText(QWidget* w);
 
 }  // namespace forms

@@ -320,10 +320,16 @@ void FlexGrid::applyColumn(int col)
         const int section = col - model_->fixedCols();
         setColumnHidden(section, hidden);
         if (!hidden)
-            setColumnWidth(section, s.width > 0 ? forms::TwipsToPixels(s.width)
-                                                : horizontalHeader()->defaultSectionSize());
+            setColumnWidth(section, s.width > 0 ? forms::TwipsToPixels(s.width) : defaultWidth(section));
     }
     syncing_ = wasSyncing;
+}
+
+int FlexGrid::defaultWidth(int section) const
+{
+    // As wide as its title, so a column given no width shows its header whole and takes no
+    // more room than that.
+    return std::max(horizontalHeader()->minimumSectionSize(), horizontalHeader()->sectionSizeHint(section));
 }
 
 void FlexGrid::applyRow(int row)

@@ -131,6 +131,7 @@ private:
     bool live();
     void syncView(bool afterReset);
     void applyColumn(int col);
+    int defaultWidth(int section) const;  // pixels, of a column given no width
     void applyRow(int row);
     void applyHeaderRow();
     void applySelection();

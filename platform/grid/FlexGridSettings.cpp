@@ -19,7 +19,7 @@ int FlexGrid::ColWidth(int col) const
     const ColumnSettings& s = model_->column(col);
     if (s.width >= 0) return s.width;
     if (col < model_->fixedCols()) return forms::PixelsToTwips(verticalHeader()->sizeHint().width());
-    return forms::PixelsToTwips(horizontalHeader()->defaultSectionSize());
+    return forms::PixelsToTwips(defaultWidth(col - model_->fixedCols()));
 }
 
 void FlexGrid::SetColWidth(int col, int twips)

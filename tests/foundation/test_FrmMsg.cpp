@@ -330,9 +330,18 @@ TEST_F(FrmMsgTest, ModoCasillas)
     for (int indice : {0, 1}) {
         EXPECT_EQ(Mostrar(QStringLiteral("Elija"), 100, QStringLiteral("Primero1, Segundo2"),
                           [indice](FrmMsg* f) {
-                              EXPECT_EQ(f->Twips(f->Chk(0)), QRectF(690, 1515, 950, 270));
-                              EXPECT_EQ(f->Twips(f->Chk(1)), QRectF(3225, 1515, 950, 270));
-                              EXPECT_EQ(f->Chk(1)->width(), forms::TwipsToPixels(950));
+                              // 100 twips a letter and 150, or wider where the caption needs
+                              // more and the room beside the box allows it.
+                              for (int i : {0, 1}) {
+                                  const QRectF r = f->Twips(f->Chk(i));
+                                  EXPECT_EQ(r.topLeft(), QPointF(i == 0 ? 690 : 3225, 1515));
+                                  EXPECT_EQ(r.height(), 270);
+                                  EXPECT_GE(r.width(), 950);
+                                  EXPECT_EQ(f->Chk(i)->width(), forms::TwipsToPixels(r.width()));
+                                  EXPECT_GE(f->Chk(i)->width(), f->Chk(i)->sizeHint().width());
+                                  EXPECT_TRUE(f->rect().contains(f->Chk(i)->geometry()));
+                              }
+                              EXPECT_LE(f->Chk(0)->geometry().right(), f->Chk(1)->x());
                               QTest::mouseClick(f->Chk(indice), Qt::LeftButton);
                           }),
                   indice);

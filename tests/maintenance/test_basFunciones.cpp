@@ -52,11 +52,12 @@ protected:
 
     int Unit() const { return int(std::lround(15 * QFontInfo(g->font()).pointSizeF())); }
 
-    static int DefaultWidth()
+    // The column has the grid's own width: setting it back to none changes nothing.
+    bool HasDefaultWidth(int col) const
     {
-        grid::FlexGrid fresh;
-        fresh.SetCols(1);
-        return fresh.ColWidth(0);
+        const int antes = g->ColWidth(col);
+        g->SetColWidth(col, -1);
+        return g->ColWidth(col) == antes;
     }
 
     std::unique_ptr<grid::FlexGrid> g;
@@ -73,7 +74,7 @@ TEST_F(BasFunciones, GridFillWritesHeaderCellsMoneyAndBooleans)
     EXPECT_EQ(Row(2), (QStringList{"2", "BETA\tCON TAB", "", "0", "y"})) << "a tab stays in its cell";
     EXPECT_EQ(Row(3), (QStringList{"3", "GAMMA", "-0.50", "0", "z"}));
     EXPECT_EQ(g->ColDataType(3), grid::flexDTBoolean);
-    EXPECT_EQ(g->ColWidth(1), DefaultWidth()) << "no width changed";
+    EXPECT_TRUE(HasDefaultWidth(1)) << "no width changed";
     EXPECT_EQ(g->Row(), 0) << "the current row stays on the header";
     EXPECT_EQ(g->BackColorSel(), 0xFFFF00);
     EXPECT_EQ(g->ForeColorSel(), 0);
@@ -103,8 +104,10 @@ TEST_F(BasFunciones, GridFillOptions)
         EXPECT_EQ(Row(0), c.header) << c.name;
         for (int col = 0; col < int(c.widthsInUnits.size()); ++col) {
             const int units = c.widthsInUnits[col];
-            EXPECT_EQ(g->ColWidth(col), units < 0 ? DefaultWidth() : units * Unit())
-                << c.name << " column " << col;
+            if (units < 0)
+                EXPECT_TRUE(HasDefaultWidth(col)) << c.name << " column " << col;
+            else
+                EXPECT_EQ(g->ColWidth(col), units * Unit()) << c.name << " column " << col;
         }
         EXPECT_EQ(g->TextMatrix(3, 0), "3") << c.name << ": hidden cells are filled";
     }

@@ -202,8 +202,9 @@ TEST_F(SplashTest, HalvesOfSurrogatePairsDoNotStayInTheBoxes)
     EXPECT_TRUE(d.SignedIn());
 }
 
-// "Salir", Escape, a rejection and the window's close button all end the program at once,
-// with no row written; only a successful sign-in closes the dialog otherwise.
+// "Salir", Escape and a rejection end the program at once, with no row written; the
+// window's close button, which the dialog does not have, leaves it open; only a successful
+// sign-in closes the dialog otherwise.
 TEST_F(SplashTest, EveryOtherWayOutEndsTheProgram)
 {
     const std::pair<const char*, std::function<void(Sonda&)>> salidas[] = {
@@ -214,11 +215,6 @@ TEST_F(SplashTest, EveryOtherWayOutEndsTheProgram)
              d.keyPressEvent(&e);
          }},
         {"reject", [](Sonda& d) { d.reject(); }},
-        {"close box",
-         [](Sonda& d) {
-             QCloseEvent e;
-             d.closeEvent(&e);
-         }},
     };
     for (const auto& [nombre, salir] : salidas) {
         SCOPED_TRACE(nombre);
@@ -232,13 +228,25 @@ TEST_F(SplashTest, EveryOtherWayOutEndsTheProgram)
     }
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM Auditoria").toInt(), 0);
 
+    // The window manager's close: the dialog stays as it was, the program goes on.
+    {
+        finesPrograma = 0;
+        Sonda d;
+        d.show();
+        d.txtUserName->setText(QStringLiteral("ADMIN"));
+        EXPECT_FALSE(d.close());
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.txtUserName->text(), QStringLiteral("ADMIN"));
+        EXPECT_EQ(finesPrograma, 0);
+    }
+
     // After a sign-in the dialog closes like any other.
     Sonda d;
     Ingresar(d, QStringLiteral("ADMIN"), QStringLiteral("Adm1n"));
     QCloseEvent e;
     d.closeEvent(&e);
     EXPECT_TRUE(e.isAccepted());
-    EXPECT_EQ(finesPrograma, 1);
+    EXPECT_EQ(finesPrograma, 0);
 }
 
 // Over a session ("Login"), Escape, the close box or any rejection only cancel: the same

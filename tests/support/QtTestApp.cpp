@@ -1,5 +1,7 @@
 #include "tests/support/QtTestApp.h"
 
+#include "platform/forms/Measures.h"
+
 namespace testsupport {
 
 QApplication& EnsureQtApp()
@@ -11,7 +13,10 @@ QApplication& EnsureQtApp()
     static int argc = 1;
     static char arg0[] = "seguridad";
     static char* argv[] = {arg0, nullptr};
-    return *new QApplication(argc, argv);
+    auto* app = new QApplication(argc, argv);
+    // As the program runs: its windows in the font their layouts were drawn for.
+    forms::UseDesignFont();
+    return *app;
 }
 
 }  // namespace testsupport

@@ -1,5 +1,6 @@
 #include "tests/platform/forms/FormsFixture.h"
 
+#include "platform/forms/CommonDialog.h"
 #include "platform/forms/Seams.h"
 
 #include <QDialog>
@@ -51,3 +52,20 @@ TEST_F(Forms, ShowModalEndProgramAndTheBoxesGoThroughTheirSeams) {
 }
 
 }  // namespace
+
+// What the open and save boxes list: each description with its patterns, once.
+TEST(FileBoxFilter, EachDescriptionShowsItsPatternsOnce) {
+    const std::pair<const char*, const char*> casos[] = {
+        {" Formato RTF (*.RTF)|*.rtf", "Formato RTF (*.RTF)"},
+        {"Documento de Internet (*.htm)|*.htm", "Documento de Internet (*.htm)"},
+        {"Skins|*.skn|Todos|*.*", "Skins (*.skn);;Todos (*.*)"},
+        {"Imágenes (*.png)|*.png;*.jpg", "Imágenes (*.png) (*.png *.jpg)"},
+        {"Textos|*.txt;*.csv", "Textos (*.txt *.csv)"},
+        {"*.skn", "*.skn"},
+        {"*.a;*.b", "*.a *.b"},
+        {"Skins (*.skn)", "Skins (*.skn)"},
+        {"", "Todos los archivos (*)"},
+    };
+    for (const auto& [runtime, shown] : casos)
+        EXPECT_EQ(forms::QtFileFilter(QString::fromUtf8(runtime)), QString::fromUtf8(shown)) << runtime;
+}
