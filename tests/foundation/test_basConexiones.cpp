@@ -5,13 +5,21 @@
 #include "foundation/clsSistema.h"
 
 #include "db/Schema.h"
-#include "tests/platform/ado/AdoTestSupport.h"
+#include "platform/ado/Ado.h"
+#include "tests/support/DatabaseFolder.h"
+#include "tests/support/Errors.h"
 
-using adotest::Backend;
-using adotest::DatabaseFolder;
-using adotest::errorOf;
-
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+using testsupport::Backend;
+using testsupport::DatabaseFolder;
+using testsupport::errorOf;
 
 namespace {
 
@@ -336,4 +344,4 @@ TEST(ConexionesEmbedded, DatabaseNamesMatchWithoutCase)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ConexionesTest, ::testing::Values(Backend::Embedded, Backend::Odbc),
-                         [](const auto& info) { return std::string(adotest::backendName(info.param)); });
+                         [](const auto& info) { return std::string(testsupport::backendName(info.param)); });

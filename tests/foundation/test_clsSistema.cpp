@@ -4,14 +4,18 @@
 #include "foundation/clsSistema.h"
 
 #include "db/Schema.h"
-#include "tests/platform/ado/AdoTestSupport.h"
+#include "platform/ado/Ado.h"
+#include "tests/support/DatabaseFolder.h"
+#include "tests/support/Errors.h"
 
 #include "foundation/basGeneral.h"
 #include "platform/os/Machine.h"
 
-using adotest::Backend;
-using adotest::DatabaseFolder;
-using adotest::errorOf;
+#include <gtest/gtest.h>
+
+using testsupport::Backend;
+using testsupport::DatabaseFolder;
+using testsupport::errorOf;
 
 namespace {
 

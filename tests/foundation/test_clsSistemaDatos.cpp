@@ -7,13 +7,15 @@
 #include "foundation/clsSistema.h"
 
 #include "db/Schema.h"
+#include "platform/ado/Ado.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/TextBox.h"
 #include "platform/os/Machine.h"
 #include "platform/os/Paths.h"
 #include "platform/skin/Skn.h"
-#include "tests/platform/ado/AdoTestSupport.h"
+#include "tests/support/DatabaseFolder.h"
+#include "tests/support/Errors.h"
 #include "tests/support/QtTestApp.h"
 
 #include <QDir>
@@ -21,11 +23,13 @@
 #include <QImage>
 #include <QPushButton>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
-using adotest::Backend;
-using adotest::DatabaseFolder;
-using adotest::errorOf;
+using testsupport::Backend;
+using testsupport::DatabaseFolder;
+using testsupport::errorOf;
 
 namespace {
 
@@ -127,7 +131,7 @@ private:
 };
 
 INSTANTIATE_TEST_SUITE_P(Backends, DatosSistema, ::testing::Values(Backend::Embedded, Backend::Odbc),
-                         [](const auto& info) { return adotest::backendName(info.param); });
+                         [](const auto& info) { return testsupport::backendName(info.param); });
 
 TEST_P(DatosSistema, OpensTheRowReadsNombreUpperCaseAndLooksAtTheTableApart)
 {

@@ -7,15 +7,19 @@
 #include "db/Schema.h"
 #include "foundation/basConexiones.h"
 #include "foundation/clsSistema.h"
-#include "tests/platform/ado/AdoTestSupport.h"
+#include "platform/ado/Ado.h"
+#include "tests/support/DatabaseFolder.h"
+#include "tests/support/Errors.h"
 
 #include <QVariant>
 
+#include <gtest/gtest.h>
+
 namespace maintest {
 
-using adotest::Backend;
-using adotest::DatabaseFolder;
-using adotest::errorOf;
+using testsupport::Backend;
+using testsupport::DatabaseFolder;
+using testsupport::errorOf;
 
 inline const QString kBase = QStringLiteral("Principal");
 

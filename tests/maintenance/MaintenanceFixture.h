@@ -17,7 +17,6 @@
 #include "platform/forms/Forms.h"
 #include "platform/os/Paths.h"
 #include "platform/skin/Skn.h"
-#include "tests/platform/vb/Printers.h"
 
 #include <gtest/gtest.h>
 

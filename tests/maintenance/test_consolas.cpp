@@ -119,7 +119,7 @@ TEST_P(DosConsolas, ARefusedDeleteDoesNotRideAlongWithTheNextSave)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DosConsolas, ::testing::Values(Backend::Embedded, Backend::Odbc),
-                         [](const auto& info) { return adotest::backendName(info.param); });
+                         [](const auto& info) { return testsupport::backendName(info.param); });
 
 // ---- killed while saving -------------------------------------------------------------------
 

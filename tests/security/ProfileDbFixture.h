@@ -7,17 +7,19 @@
 #include "platform/ado/Recordset.h"
 #include "security/ClsSistemas.h"
 #include "tests/security/Selecciones.h"
-#include "tests/shell/SecurityDbFixture.h"
+#include "tests/support/SecurityDbFixture.h"
 
 #include <QMap>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <cstdint>
 
 namespace testsecurity {
 
-inline constexpr int kSis = testshell::kSistemaId;          // SEGURIDAD
-inline constexpr int kOtro = testshell::kOtroSistemaId;     // OTRO
+inline constexpr int kSis = testsupport::kSistemaId;          // SEGURIDAD
+inline constexpr int kOtro = testsupport::kOtroSistemaId;     // OTRO
 inline constexpr int kVacio = 3;                            // no items, no profiles
 
 // Rows of the four tables a save writes, one text per row, sorted: what "nothing changed"
@@ -27,7 +29,7 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 
-class ProfileDbFixture : public testshell::SecurityDbFixture {
+class ProfileDbFixture : public testsupport::SecurityDbFixture {
 protected:
     void SetUp() override
     {
