@@ -29,8 +29,8 @@ class ConexionesTest : public ::testing::TestWithParam<Backend> {
 protected:
     ConexionesTest() : db_(GetParam())
     {
-        build(QStringLiteral("Principal"), db::Database::Main);
-        build(QStringLiteral("Seguridad"), db::Database::Security);
+        EXPECT_TRUE(db_.createSchema(QStringLiteral("Principal"), db::Database::Main));
+        EXPECT_TRUE(db_.createSchema(QStringLiteral("Seguridad"), db::Database::Security));
         db_.create(QStringLiteral("Principal"),
                    {QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre, Borrado) VALUES "
                                    "(3, 'Ventas', 0), (1, 'Seguridad', 1), (2, 'compras', 0)")});
@@ -54,14 +54,6 @@ protected:
         basConexiones::SetServerPassword(QString());
         delete objSistema;
         objSistema = previous_;
-    }
-
-    void build(const QString& name, db::Database which)
-    {
-        db_.withRaw(name, [&](QSqlDatabase& raw) {
-            QString error;
-            EXPECT_TRUE(db::applySqliteSchema(raw, which, &error)) << error.toStdString();
-        });
     }
 
     int count(const QString& database, const QString& where)

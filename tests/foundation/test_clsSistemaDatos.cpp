@@ -41,10 +41,7 @@ protected:
     DatosSistema() : db_(GetParam())
     {
         testsupport::EnsureQtApp();
-        db_.withRaw(kBase, [](QSqlDatabase& raw) {
-            QString error;
-            EXPECT_TRUE(db::applySqliteSchema(raw, db::Database::Main, &error)) << error.toStdString();
-        });
+        EXPECT_TRUE(db_.createSchema(kBase, db::Database::Main));
         db_.create(kBase, {QStringLiteral("INSERT INTO Sistema (nombre, NombreTitular, EmpresaNombre, Direccion, "
                                           "Telefono, CodigoPostal, CuitNumero, LocalidadId, ProvinciaId, "
                                           "CondicionIvaId) VALUES ('la empresa', NULL, 'Empresa SA', 'Calle 1', "

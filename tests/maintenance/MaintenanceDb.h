@@ -55,10 +55,7 @@ class MaintenanceDb : public ::testing::TestWithParam<Backend> {
 protected:
     MaintenanceDb() : db_(GetParam())
     {
-        db_.withRaw(kBase, [&](QSqlDatabase& raw) {
-            QString error;
-            EXPECT_TRUE(db::applySqliteSchema(raw, db::Database::Main, &error)) << error.toStdString();
-        });
+        EXPECT_TRUE(db_.createSchema(kBase, db::Database::Main));
         db_.create(kBase, kExtraTables);
         ado::Connection::clearCatalogueCache();
         previous_ = objSistema;

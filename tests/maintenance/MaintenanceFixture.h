@@ -5,7 +5,6 @@
 // here: the program's own message box is recorded and answers OK, the lookup dialog is
 // shown offscreen and handed to the test's `drive`.
 
-#include "tests/support/QtTestApp.h"
 #include "db/Schema.h"
 #include "foundation/FrmMsg.h"
 #include "foundation/basConexiones.h"
@@ -17,6 +16,8 @@
 #include "platform/forms/Forms.h"
 #include "platform/os/Paths.h"
 #include "platform/skin/Skn.h"
+#include "tests/support/DatabaseFolder.h"
+#include "tests/support/QtTestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -47,13 +48,9 @@ protected:
         ASSERT_TRUE(tmp_.isValid());
         folder_ = QDir(tmp_.path()).canonicalPath();
         conn_ = QStringLiteral("maint_fixture_%1").arg(++counter());
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn_);
-            db.setDatabaseName(folder_ + QStringLiteral("/principal.db"));
-            ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-            QString error;
-            ASSERT_TRUE(db::applySqliteSchema(db, db::Database::Main, &error)) << error.toStdString();
-        }
+        const QString file = folder_ + QStringLiteral("/principal.db");
+        ASSERT_TRUE(testsupport::createSchemaDb(file, db::Database::Main));
+        ASSERT_TRUE(testsupport::openDbFile(file, conn_));
         ado::Connection::clearCatalogueCache();
         if (!objSistema)
             objSistema = new clsSistema;

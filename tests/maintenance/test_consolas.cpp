@@ -165,10 +165,7 @@ TEST(ConsolaInterrumpida, AKilledSaveLeavesEveryRowOldOrNew)
 
     testsupport::EnsureQtApp();
     DatabaseFolder db(Backend::Embedded);
-    db.withRaw(kBase, [](QSqlDatabase& raw) {
-        QString error;
-        EXPECT_TRUE(db::applySqliteSchema(raw, db::Database::Main, &error)) << error.toStdString();
-    });
+    EXPECT_TRUE(db.createSchema(kBase, db::Database::Main));
     db.exec(kBase, QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre, BaseDatos) VALUES "
                                   "(1, 'A', 'A'), (2, 'B', 'B'), (3, 'C', 'C'), (4, 'D', 'D'), (5, 'E', 'E')"));
 

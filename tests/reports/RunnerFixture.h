@@ -36,10 +36,7 @@ protected:
     {
         ReportsFixture::SetUp();
         db_ = std::make_unique<testsupport::DatabaseFolder>(backend_);
-        db_->withRaw(kPrincipal, [](QSqlDatabase& raw) {
-            QString error;
-            EXPECT_TRUE(db::applySqliteSchema(raw, db::Database::Main, &error)) << error.toStdString();
-        });
+        EXPECT_TRUE(db_->createSchema(kPrincipal, db::Database::Main));
         savedCadena_ = basConexiones::CadenaConexion;
         basConexiones::CadenaConexion = db_->connectionString(kPrincipal);
         programa_ = TmpPath(QStringLiteral("programa"));

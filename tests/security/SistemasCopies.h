@@ -5,49 +5,34 @@
 // own; Rows reads a copy's Sistemas whole, after checking the file.
 
 #include "db/Schema.h"
-#include "tests/security/ChildProcess.h"
+#include "tests/support/DbCopiesFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QStringList>
-#include <QTemporaryDir>
-
-#include <functional>
 
 namespace testsecurity {
 
-class SistemasCopies : public ::testing::Test {
+class SistemasCopies : public testsupport::DbCopiesFixture {
 protected:
+    SistemasCopies() : DbCopiesFixture(QStringLiteral("principal.db"), db::Database::Main) {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(tmp_.isValid());
-        base_ = tmp_.path() + QStringLiteral("/base");
-        ASSERT_TRUE(QDir().mkpath(base_));
+        DbCopiesFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         withDb(base_, [](QSqlDatabase& db) {
-            QString error;
-            ASSERT_TRUE(db::applySqliteSchema(db, db::Database::Main, &error)) << error.toStdString();
             QSqlQuery q(db);
             ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre, BaseDatos, Borrado) "
                                               "VALUES (1, 'VENTAS', 'ventas', 0), (2, 'COMPRAS', 'compras', 0)")));
         });
     }
 
-    static void withDb(const QString& folder, const std::function<void(QSqlDatabase&)>& f)
-    {
-        testsecurity::WithDbFile(folder + QStringLiteral("/principal.db"), f);
-    }
-
-    QString Copy()
-    {
-        return testsecurity::CopyDbFile(base_ + QStringLiteral("/principal.db"),
-                                        tmp_.path() + QStringLiteral("/c") + QString::number(++copies_));
-    }
-
     // Every row of Sistemas as text, by key; the file checked whole.
-    static QStringList Rows(const QString& folder)
+    QStringList Rows(const QString& folder) const
     {
         QStringList out;
         withDb(folder, [&](QSqlDatabase& db) {
@@ -64,10 +49,6 @@ protected:
         });
         return out;
     }
-
-    QTemporaryDir tmp_;
-    QString base_;
-    int copies_ = 0;
 };
 
 }  // namespace testsecurity

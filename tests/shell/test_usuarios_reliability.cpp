@@ -7,6 +7,7 @@
 #include "platform/vb/ErrObject.h"
 #include "shell/basGeneral.h"
 #include "tests/security/ChildProcess.h"
+#include "tests/support/DbCopiesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -44,18 +45,18 @@ void PrintTo(const Estado& e, std::ostream* os)
     *os << e.clave.toStdString() << " / " << e.nombre.toStdString() << " / " << e.cambios;
 }
 
-class UsuariosReliability : public ::testing::Test {
+class UsuariosReliability : public testsupport::DbCopiesFixture {
 protected:
+    UsuariosReliability() : DbCopiesFixture(QStringLiteral("seguridad.db"), db::Database::Security) {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(tmp_.isValid());
-        base_ = tmp_.path() + QStringLiteral("/base");
-        ASSERT_TRUE(QDir().mkpath(base_));
+        DbCopiesFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         const QString clave = basGeneral::FG_Encripta(QStringLiteral("C0"));
         const QString llave = basGeneral::LlaveEncripta;
         withDb(base_, [&](QSqlDatabase& db) {
-            QString error;
-            ASSERT_TRUE(db::applySqliteSchema(db, db::Database::Security, &error)) << error.toStdString();
             QSqlQuery q(db);
             ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre) VALUES (1, 'SEGURIDAD')")));
             ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Parametros (EmpresaId, Empresa) VALUES (1, 'E')")));
@@ -68,19 +69,8 @@ protected:
         });
     }
 
-    static void withDb(const QString& folder, const std::function<void(QSqlDatabase&)>& f)
-    {
-        testsecurity::WithDbFile(folder + QStringLiteral("/seguridad.db"), f);
-    }
-
-    QString Copy()
-    {
-        return testsecurity::CopyDbFile(base_ + QStringLiteral("/seguridad.db"),
-                                        tmp_.path() + QStringLiteral("/c") + QString::number(++copies_));
-    }
-
     // The file checked whole, and JUAN's row read back.
-    static Estado Leer(const QString& folder)
+    Estado Leer(const QString& folder) const
     {
         Estado e;
         withDb(folder, [&](QSqlDatabase& db) {
@@ -115,10 +105,6 @@ protected:
         Start(p, folder, accion, clave, extra);
         return testsecurity::FinishChild(p);
     }
-
-    QTemporaryDir tmp_;
-    QString base_;
-    int copies_ = 0;
 };
 
 // Ended before statement k + 1, for every k until the save runs through.

@@ -7,6 +7,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/os/SettingsStore.h"
 #include "shell/basGeneral.h"
+#include "tests/support/DatabaseFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,13 +30,8 @@ void SecurityDbFixture::SetUp()
     ASSERT_TRUE(tmp_.isValid());
     dbPath_ = tmp_.path() + QStringLiteral("/seguridad.db");
     conn_ = QStringLiteral("signin_fixture_%1").arg(nextConnection());
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn_);
-        db.setDatabaseName(dbPath_);
-        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-        QString error;
-        ASSERT_TRUE(db::applySqliteSchema(db, db::Database::Security, &error)) << error.toStdString();
-    }
+    ASSERT_TRUE(createSchemaDb(dbPath_, db::Database::Security));
+    ASSERT_TRUE(openDbFile(dbPath_, conn_));
     ado::Connection::clearCatalogueCache();
 
     QDir().mkpath(tmp_.path() + QStringLiteral("/user"));

@@ -19,13 +19,7 @@ const QString kMain = QStringLiteral("Principal");
 
 class DialectDbTest : public ::testing::TestWithParam<Backend> {
 protected:
-    DialectDbTest() : db_(GetParam())
-    {
-        db_.withRaw(kMain, [](QSqlDatabase& raw) {
-            QString error;
-            EXPECT_TRUE(db::applySqliteSchema(raw, db::Database::Main, &error)) << error.toStdString();
-        });
-    }
+    DialectDbTest() : db_(GetParam()) { EXPECT_TRUE(db_.createSchema(kMain, db::Database::Main)); }
 
     Connection open()
     {

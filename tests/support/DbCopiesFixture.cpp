@@ -1,0 +1,30 @@
+#include "tests/support/DbCopiesFixture.h"
+
+#include <QDir>
+
+namespace testsupport {
+
+DbCopiesFixture::DbCopiesFixture(QString fileName, db::Database which)
+    : fileName_(std::move(fileName)), which_(which)
+{
+}
+
+void DbCopiesFixture::SetUp()
+{
+    ASSERT_TRUE(tmp_.isValid());
+    base_ = tmp_.path() + QStringLiteral("/base");
+    ASSERT_TRUE(QDir().mkpath(base_));
+    ASSERT_TRUE(createSchemaDb(base_ + QLatin1Char('/') + fileName_, which_));
+}
+
+void DbCopiesFixture::withDb(const QString& folder, const std::function<void(QSqlDatabase&)>& f) const
+{
+    withDbFile(folder + QLatin1Char('/') + fileName_, f);
+}
+
+QString DbCopiesFixture::Copy()
+{
+    return copyDbFile(base_ + QLatin1Char('/') + fileName_, tmp_.path() + QStringLiteral("/c") + QString::number(++copies_));
+}
+
+}  // namespace testsupport
