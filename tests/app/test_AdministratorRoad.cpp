@@ -12,6 +12,7 @@
 #include "security/FrmPermisos.h"
 #include "shell/FrmCambioClave.h"
 #include "shell/FrmUsuarios.h"
+#include "tests/foundation/OwnBoxAnswers.h"
 #include "tests/shell/ConsoleMenuFixture.h"
 
 #include <QCryptographicHash>
@@ -90,9 +91,8 @@ protected:
         };
         forms::seams().inputBox = [this](const QString&, const QString&, const QString&) { return nombrePerfil; };
         forms::seams().showModal = [this](QDialog* d) -> int {
-            if (auto* m = qobject_cast<FrmMsg*>(d)) {
-                messages << m->lbl->text();
-                m->Respuesta = forms::MsgBoxResult::OK;
+            if (const auto message = testfoundation::AnswerOwnBox(d)) {
+                messages << *message;
                 return 1;
             }
             d->show();

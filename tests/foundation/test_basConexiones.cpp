@@ -6,6 +6,7 @@
 
 #include "db/Schema.h"
 #include "platform/ado/Ado.h"
+#include "tests/foundation/ContextScope.h"
 #include "tests/support/DatabaseFolder.h"
 #include "tests/support/Errors.h"
 
@@ -27,7 +28,10 @@ const QString kPassword = QStringLiteral("Clave-Del-Servidor");
 
 class ConexionesTest : public ::testing::TestWithParam<Backend> {
 protected:
-    ConexionesTest() : db_(GetParam())
+    ConexionesTest()
+        : db_(GetParam()),
+          // stored with blanks after it
+          context_(db_.server() + QStringLiteral("  "), QStringLiteral(" sa "), QStringLiteral("Principal  "), kPassword)
     {
         EXPECT_TRUE(db_.createSchema(QStringLiteral("Principal"), db::Database::Main));
         EXPECT_TRUE(db_.createSchema(QStringLiteral("Seguridad"), db::Database::Security));
@@ -36,24 +40,7 @@ protected:
                                    "(3, 'Ventas', 0), (1, 'Seguridad', 1), (2, 'compras', 0)")});
         db_.create(QStringLiteral("Seguridad"),
                    {QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre) VALUES (9, 'SoloSeguridad')")});
-        previous_ = objSistema;
-        objSistema = new clsSistema;
-        objSistema->StrServer = db_.server() + QStringLiteral("  ");
-        objSistema->StrUser = QStringLiteral(" sa ");
-        objSistema->strBase = QStringLiteral("Principal  ");  // stored with blanks after it
         objSistema->strBaseSistema = QStringLiteral("Seguridad");
-        basConexiones::SetServerPassword(kPassword);
-        basConexiones::CadenaConexion = basConexiones::ArmarCadena(
-            objSistema->StrServer, objSistema->StrUser, kPassword, objSistema->strBase);
-    }
-    ~ConexionesTest() override
-    {
-        basConexiones::RoolbackT();
-        basConexiones::Conexion.reset();
-        basConexiones::CadenaConexion.clear();
-        basConexiones::SetServerPassword(QString());
-        delete objSistema;
-        objSistema = previous_;
     }
 
     int count(const QString& database, const QString& where)
@@ -62,7 +49,7 @@ protected:
     }
 
     DatabaseFolder db_;
-    clsSistema* previous_ = nullptr;
+    testfoundation::ContextScope context_;
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "platform/os/Machine.h"
 #include "platform/os/Paths.h"
 #include "platform/skin/Skn.h"
+#include "tests/foundation/OwnBoxAnswers.h"
 #include "tests/support/DatabaseFolder.h"
 #include "tests/support/Errors.h"
 #include "tests/support/QtTestApp.h"
@@ -77,16 +78,12 @@ protected:
             return forms::MsgBoxResult::OK;
         };
         s.showModal = [this](QDialog* d) -> int {
-            auto* msg = qobject_cast<FrmMsg*>(d);
-            if (!msg) {
+            const auto caja = testfoundation::AnswerOwnBox(d, testfoundation::BoxText::WithButtons);
+            if (!caja) {
                 ADD_FAILURE() << "unexpected dialog " << d->metaObject()->className();
                 return 0;
             }
-            QStringList botones;
-            for (QPushButton* b : msg->CmdDatos.Elements())
-                if (!b->isHidden()) botones << b->text();
-            propias.append(msg->lbl->text() + QStringLiteral(" [") + botones.join(u',') + u']');
-            msg->Respuesta = 1;
+            propias.append(*caja);
             return 1;
         };
     }

@@ -2,8 +2,9 @@
 
 // A fresh main database built from db/ in a temporary folder with objSistema pointing at
 // it, the error guards recording what they report, and every box and dialog answered
-// here: the program's own message box is recorded and answers OK, the lookup dialog is
-// shown offscreen and handed to the test's `drive`.
+// here: the program's own message box is recorded and answers from a queue (OK once it is
+// empty), the lookup dialog is shown offscreen and handed to the test's `drive`. The tests
+// that run on both back ends use MaintenanceDb.
 
 #include "db/Schema.h"
 #include "foundation/FrmMsg.h"
@@ -16,6 +17,8 @@
 #include "platform/forms/Forms.h"
 #include "platform/os/Paths.h"
 #include "platform/skin/Skn.h"
+#include "tests/foundation/ContextScope.h"
+#include "tests/foundation/OwnBoxAnswers.h"
 #include "tests/support/DatabaseFolder.h"
 #include "tests/support/QtTestApp.h"
 
@@ -40,7 +43,7 @@ struct Reported {
     QString origin;
 };
 
-class MaintenanceDb : public ::testing::Test {
+class MaintenanceFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -55,13 +58,8 @@ protected:
         if (!objSistema)
             objSistema = new clsSistema;
         *objSistema = clsSistema();
-        objSistema->StrServer = folder_;
-        objSistema->StrUser = QStringLiteral("sa");
-        objSistema->strBase = QStringLiteral("principal");
+        testfoundation::ConnectContext(folder_, QStringLiteral("sa"), QStringLiteral("principal"));
         objSistema->Empresa = QStringLiteral("La Empresa SA");
-        basConexiones::SetServerPassword(QString());
-        basConexiones::CadenaConexion = basConexiones::ArmarCadena(
-            objSistema->StrServer, objSistema->StrUser, QString(), objSistema->strBase);
         os::SetDataFolderForTests(folder_ + QStringLiteral("/datos"));
 
         forms::ResetSeams();
@@ -70,17 +68,13 @@ protected:
             reported.append({e, origin});
         });
         forms::Seams& s = forms::seams();
-        s.msgBox = [this](const QString& prompt, int, const QString&) {
+        s.msgBox = [](const QString& prompt, int, const QString&) {
             ADD_FAILURE() << "standard box: " << prompt.toStdString();
             return forms::MsgBoxResult::OK;
         };
         s.showModal = [this](QDialog* d) -> int {
-            if (auto* msg = qobject_cast<FrmMsg*>(d)) {
-                QStringList buttons;
-                for (QPushButton* b : msg->CmdDatos.Elements())
-                    if (!b->isHidden()) buttons << b->text();
-                boxes.append(msg->lbl->text() + QStringLiteral(" [") + buttons.join(u',') + u']');
-                msg->Respuesta = 1;
+            if (const auto shown = testfoundation::AnswerOwnBox(d, respuestas, boxText)) {
+                boxes.append(*shown);
                 return 1;
             }
             if (auto* lookup = qobject_cast<Ayudas_Gral*>(d)) {
@@ -137,6 +131,8 @@ protected:
 
     QList<Reported> reported;
     QStringList boxes;
+    testfoundation::BoxText boxText = testfoundation::BoxText::WithButtons;  // what `boxes` records
+    QList<long> respuestas;
     int lookupsShown = 0;
     bool stillOpen = false;
     std::function<void(Ayudas_Gral&)> drive;

@@ -26,11 +26,11 @@ const QString kClientes = QStringLiteral("SELECT Codigo, Nombre, Localidad FROM 
 const QString kCampos = QStringLiteral("Codigo,Nombre,Localidad");
 const QString kRaro = QStringLiteral("O'Brien \"el\" 50%_x");
 
-class FilterLookup : public testmaint::MaintenanceDb {
+class FilterLookup : public testmaint::MaintenanceFixture {
 protected:
     void SetUp() override
     {
-        MaintenanceDb::SetUp();
+        MaintenanceFixture::SetUp();
         Exec(QStringLiteral("CREATE TABLE Clientes (Codigo int NOT NULL PRIMARY KEY, "
                             "Nombre varchar(50) COLLATE NOCASE NULL, Localidad varchar(50) COLLATE NOCASE NULL, "
                             "Alta datetime NULL, Nota varchar(20) COLLATE NOCASE NULL, Activo bit NULL)"));

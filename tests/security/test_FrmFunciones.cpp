@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kSeguridad = testsupport::kSistemaId;
 constexpr int kOtro = testsupport::kOtroSistemaId;
-constexpr int kVacio = 3;  // no menu items
 constexpr int kViejo = 4;  // logically deleted, items without functions
 
 class FrmFuncionesTest : public testsupport::SeamsFixture {

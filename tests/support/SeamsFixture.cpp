@@ -9,6 +9,7 @@
 #include "shell/FrmCambioClave.h"
 #include "shell/MDIMenu.h"
 #include "shell/frmSplash.h"
+#include "tests/foundation/OwnBoxAnswers.h"
 #include "tests/support/QtTestApp.h"
 
 #include <QCoreApplication>
@@ -39,9 +40,8 @@ void SeamsFixture::SetUp()
         return forms::MsgBoxResult::OK;
     };
     s.showModal = [this](QDialog* d) -> int {
-        if (auto* msg = qobject_cast<FrmMsg*>(d)) {
-            cajas.append({msg->lbl ? msg->lbl->text() : QString(), 0, true});
-            msg->Respuesta = respuestas.isEmpty() ? 1 : respuestas.takeFirst();
+        if (const auto texto = testfoundation::AnswerOwnBox(d, respuestas)) {
+            cajas.append({*texto, 0, true});
             return 1;
         }
         if (auto* splash = qobject_cast<frmSplash*>(d)) {

@@ -7,6 +7,7 @@
 #include "platform/ado/Connection.h"
 #include "platform/os/SettingsStore.h"
 #include "shell/basGeneral.h"
+#include "tests/foundation/ContextScope.h"
 #include "tests/support/DatabaseFolder.h"
 
 #include <QDir>
@@ -46,13 +47,8 @@ void SecurityDbFixture::SetUp()
         objSistema = new clsSistema;
     *objSistema = clsSistema();
     objSistema->StrSistema = QString::fromUtf8(kSistema);
-    objSistema->StrServer = tmp_.path();
-    objSistema->StrUser = QStringLiteral("sa");
-    objSistema->strBase = QStringLiteral("seguridad");
     objSistema->strBaseSistema = QStringLiteral("seguridad");
-    basConexiones::SetServerPassword(QString());
-    basConexiones::CadenaConexion = basConexiones::ArmarCadena(
-        objSistema->StrServer, objSistema->StrUser, QString(), objSistema->strBase);
+    testfoundation::ConnectContext(tmp_.path(), QStringLiteral("sa"), QStringLiteral("seguridad"));
 
     Exec("INSERT INTO Sistemas (SistemaId, Nombre) VALUES (?, ?)", {kSistemaId, kSistema});
     Exec("INSERT INTO Sistemas (SistemaId, Nombre) VALUES (?, ?)", {kOtroSistemaId, "OTRO"});
