@@ -9,6 +9,7 @@
 #include "platform/forms/Measures.h"
 #include "platform/grid/FlexGrid.h"
 #include "tests/maintenance/MaintenanceFixture.h"
+#include "tests/platform/forms/OpenInArea.h"
 
 #include <QMainWindow>
 #include <QMdiArea>
@@ -69,13 +70,7 @@ protected:
     template <class Ventana>
     Ventana* Mostrar(Ventana* w)
     {
-        w->Load();
-        QMdiSubWindow* sub = area->addSubWindow(w);
-        w->show();
-        sub->show();
-        area->setActiveSubWindow(sub);
-        QCoreApplication::processEvents();
-        return w;
+        return testforms::ShowInArea(area, w);
     }
 
     static QMdiSubWindow* Marco(MaintenanceWindow* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }

@@ -79,12 +79,7 @@ protected:
             }
             if (auto* lookup = qobject_cast<Ayudas_Gral*>(d)) {
                 ++lookupsShown;
-                lookup->show();
-                EXPECT_TRUE(QTest::qWaitForWindowExposed(lookup));
-                if (drive)
-                    drive(*lookup);
-                stillOpen = lookup->isVisible();
-                return 0;
+                return ShowLookup(lookup, drive);
             }
             ADD_FAILURE() << "unexpected dialog " << d->metaObject()->className();
             return 0;
@@ -119,6 +114,18 @@ protected:
         if (!q.exec(sql)) return QStringLiteral("<error> ") + q.lastError().text();
         if (!q.next()) return QStringLiteral("<nada>");
         return q.value(0).isNull() ? QStringLiteral("<NULL>") : q.value(0).toString();
+    }
+
+    // A lookup dialog shown offscreen and handed to `drive`; stillOpen says whether it stayed.
+    template <class Lookup>
+    int ShowLookup(Lookup* lookup, const std::function<void(Lookup&)>& drive)
+    {
+        lookup->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(lookup));
+        if (drive)
+            drive(*lookup);
+        stillOpen = lookup->isVisible();
+        return 0;
     }
 
     QStringList Origins() const

@@ -11,7 +11,7 @@
 #include "platform/grid/FlexGrid.h"
 #include "security/FrmSistemas.h"
 #include "shell/MDIMenu.h"
-#include "tests/security/OpenInArea.h"
+#include "tests/platform/forms/OpenInArea.h"
 #include "tests/support/SeamsFixture.h"
 
 #include <QCoreApplication>
@@ -86,7 +86,7 @@ protected:
     }
 
     // A second systems window beside the one the menu opens, as a second console shows it.
-    FrmSistemas* AbrirOtra() { return OpenInArea<FrmSistemas>(Principal().Workspace()); }
+    FrmSistemas* AbrirOtra() { return testforms::OpenInArea<FrmSistemas>(Principal().Workspace()); }
 
     void Activar(FrmSistemas* w)
     {

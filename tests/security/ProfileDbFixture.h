@@ -38,12 +38,7 @@ protected:
             return;
         Exec("INSERT INTO Sistemas (SistemaId, Nombre) VALUES (3, 'VACIO')");
         // Inserted out of Nro order, so that id order and menu order differ.
-        struct Item {
-            const char* nombre;
-            const char* real;
-            const char* padre;
-            int sistema, nro, borrado;
-        } items[] = {
+        const testsupport::MenuRow items[] = {
             {"mnuAyuda", "Ayuda", "", kSis, 7, 0},
             {"mnuArchivo", "Archivo", "", kSis, 1, 0},
             {"mnuUsuarios", "Usuarios", "mnuArchivo", kSis, 2, 0},
@@ -53,12 +48,8 @@ protected:
             {"mnuViejo", "Viejo", "", kSis, 6, 1},
             {"mnuOtro", "Otro", "", kOtro, 1, 0},
         };
-        for (const Item& it : items) {
-            Exec("INSERT INTO Menu (Nombre, NombreReal, Padre, SistemaId, Nro, Borrado)"
-                 " VALUES (?, ?, ?, ?, ?, ?)",
-                 {it.nombre, it.real, it.padre, it.sistema, it.nro, it.borrado});
-            menu[QString::fromUtf8(it.nombre)] = Scalar("SELECT max(MenuId) FROM Menu").toInt();
-        }
+        for (const testsupport::MenuRow& it : items)
+            menu[QString::fromUtf8(it.nombre)] = AddMenuRow(it);
         for (const char* u : {"CARLA", "ANA", "BRUNO"})
             user[QString::fromUtf8(u)] = AddUser(QString::fromUtf8(u), QStringLiteral("x"));
         user[QStringLiteral("DIEGO")] = AddUser(QStringLiteral("DIEGO"), QStringLiteral("x"), false, true);

@@ -136,6 +136,13 @@ int SecurityDbFixture::MenuId(int sistemaId, const QString& nombre)
         .toInt();
 }
 
+int SecurityDbFixture::AddMenuRow(const MenuRow& row)
+{
+    Exec("INSERT INTO Menu (Nombre, NombreReal, Padre, SistemaId, Nro, Borrado) VALUES (?, ?, ?, ?, ?, ?)",
+         {row.nombre, row.real, row.padre, row.sistema, row.nro, row.borrado});
+    return Scalar("SELECT max(MenuId) FROM Menu").toInt();
+}
+
 void SecurityDbFixture::Grant(int usuarioId, const QStringList& items, int sistemaId)
 {
     Exec("INSERT INTO Perfiles (Nombre, SistemaId) VALUES ('P', ?)", {sistemaId});
