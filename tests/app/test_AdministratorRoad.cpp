@@ -13,6 +13,7 @@
 #include "shell/FrmCambioClave.h"
 #include "shell/FrmUsuarios.h"
 #include "tests/foundation/OwnBoxAnswers.h"
+#include "tests/shell/SignInDialog.h"
 #include "tests/shell/ConsoleMenuFixture.h"
 
 #include <QCryptographicHash>
@@ -96,12 +97,8 @@ protected:
                 return 1;
             }
             d->show();
-            if (auto* s = qobject_cast<frmSplash*>(d)) {
-                ++signIns;
-                if (ingreso)
-                    ingreso(*s);
-                return s->SignedIn() ? QDialog::Accepted : QDialog::Rejected;
-            }
+            if (auto* s = qobject_cast<frmSplash*>(d))
+                return testshell::DriveSignIn(*s, signIns, ingreso);
             if (auto* c = qobject_cast<FrmCambioClave*>(d)) {
                 if (cambio)
                     cambio(*c);

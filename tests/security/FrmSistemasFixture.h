@@ -62,17 +62,7 @@ protected:
         SeamsFixture::TearDown();
     }
 
-    MDIMenu& Principal()
-    {
-        if (!ventana) {
-            MDIMenu& m = SeamsFixture::Abrir();
-            m.resize(1100, 800);
-            m.show();
-            m.activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&m));
-        }
-        return *ventana;
-    }
+    MDIMenu& Principal() { return Activa(QSize(1100, 800)); }
 
     // As the menu item "&Sistemas" opens it.
     FrmSistemas* Abrir()

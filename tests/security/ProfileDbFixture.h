@@ -7,6 +7,7 @@
 #include "platform/ado/Recordset.h"
 #include "security/ClsSistemas.h"
 #include "tests/security/Selecciones.h"
+#include "tests/support/DatabaseFolder.h"
 #include "tests/support/SecurityDbFixture.h"
 
 #include <QMap>
@@ -85,15 +86,9 @@ protected:
 
     static QStringList Rows(QSqlDatabase db, const char* sql)
     {
-        QStringList out;
         QSqlQuery q(db);
         EXPECT_TRUE(q.exec(QString::fromUtf8(sql))) << q.lastError().text().toStdString();
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
-            out << cells.join(QLatin1Char('|'));
-        }
+        QStringList out = testsupport::rowTexts(q);
         out.sort();
         return out;
     }
@@ -111,11 +106,9 @@ protected:
     QMap<QString, QString> Grants(int perfilId)
     {
         QMap<QString, QString> out;
-        QSqlQuery q(Db());
-        q.prepare(QStringLiteral("SELECT m.Nombre, pm.NombreMenu, pm.SistemaId FROM PerfilesMenu pm"
-                                 " JOIN Menu m ON m.MenuId = pm.MenuId WHERE pm.PerfilId = ?"));
-        q.addBindValue(perfilId);
-        EXPECT_TRUE(q.exec());
+        QSqlQuery q = Query("SELECT m.Nombre, pm.NombreMenu, pm.SistemaId FROM PerfilesMenu pm"
+                            " JOIN Menu m ON m.MenuId = pm.MenuId WHERE pm.PerfilId = ?",
+                            {perfilId});
         while (q.next())
             out[q.value(0).toString()] = q.value(1).toString();
         return out;
@@ -124,11 +117,9 @@ protected:
     QStringList Members(int perfilId)
     {
         QStringList out;
-        QSqlQuery q(Db());
-        q.prepare(QStringLiteral("SELECT u.Nombre FROM PerfilesUsuarios pu JOIN Usuarios u"
-                                 " ON u.UsuarioId = pu.UsuarioId WHERE pu.PerfilId = ?"));
-        q.addBindValue(perfilId);
-        EXPECT_TRUE(q.exec());
+        QSqlQuery q = Query("SELECT u.Nombre FROM PerfilesUsuarios pu JOIN Usuarios u"
+                            " ON u.UsuarioId = pu.UsuarioId WHERE pu.PerfilId = ?",
+                            {perfilId});
         while (q.next())
             out << q.value(0).toString();
         out.sort();

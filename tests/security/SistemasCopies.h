@@ -19,33 +19,21 @@ class SistemasCopies : public testsupport::DbCopiesFixture {
 protected:
     SistemasCopies() : DbCopiesFixture(QStringLiteral("principal.db"), db::Database::Main) {}
 
-    void SetUp() override
+    void FillBase(QSqlDatabase& db) override
     {
-        DbCopiesFixture::SetUp();
-        if (HasFatalFailure())
-            return;
-        withDb(base_, [](QSqlDatabase& db) {
-            QSqlQuery q(db);
-            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre, BaseDatos, Borrado) "
-                                              "VALUES (1, 'VENTAS', 'ventas', 0), (2, 'COMPRAS', 'compras', 0)")));
-        });
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre, BaseDatos, Borrado) "
+                                          "VALUES (1, 'VENTAS', 'ventas', 0), (2, 'COMPRAS', 'compras', 0)")));
     }
 
     // Every row of Sistemas as text, by key; the file checked whole.
     QStringList Rows(const QString& folder) const
     {
         QStringList out;
-        withDb(folder, [&](QSqlDatabase& db) {
+        withWholeDb(folder, [&](QSqlDatabase& db) {
             QSqlQuery q(db);
-            EXPECT_TRUE(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() &&
-                        q.value(0).toString() == QLatin1String("ok"));
             EXPECT_TRUE(q.exec(QStringLiteral("SELECT SistemaId, Nombre, BaseDatos, Borrado FROM Sistemas ORDER BY 1")));
-            while (q.next()) {
-                QStringList cells;
-                for (int i = 0; i < 4; ++i)
-                    cells << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
-                out << cells.join(QLatin1Char('|'));
-            }
+            out = testsupport::rowTexts(q);
         });
         return out;
     }

@@ -46,12 +46,13 @@ class PlanCuentasConsolas : public testsupport::DbCopiesFixture {
 protected:
     PlanCuentasConsolas() : DbCopiesFixture(QStringLiteral("principal.db"), db::Database::Main) {}
 
+    void FillBase(QSqlDatabase& db) override { fillMenu1(db); }
+
     void SetUp() override
     {
         DbCopiesFixture::SetUp();
         if (HasFatalFailure())
             return;
-        withDb(base_, [](QSqlDatabase& db) { fillMenu1(db); });
         // Opened once by the data layer, so that no copy does its first-opening work in a save.
         ado::Connection cn = ado::Connection::New();
         cn.Open(basConexiones::ArmarCadena(base_, QStringLiteral("sa"), QString(), QStringLiteral("principal")));
@@ -63,13 +64,7 @@ protected:
     QStringList RowsOf(const QString& folder) const
     {
         QStringList rows;
-        withDb(folder, [&](QSqlDatabase& db) {
-            QSqlQuery q(db);
-            EXPECT_TRUE(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
-            EXPECT_EQ(q.value(0).toString(), QStringLiteral("ok"));
-            q.finish();
-            rows = menuRows(db);
-        });
+        withWholeDb(folder, [&](QSqlDatabase& db) { rows = menuRows(db); });
         return rows;
     }
 

@@ -49,34 +49,27 @@ class UsuariosReliability : public testsupport::DbCopiesFixture {
 protected:
     UsuariosReliability() : DbCopiesFixture(QStringLiteral("seguridad.db"), db::Database::Security) {}
 
-    void SetUp() override
+    void FillBase(QSqlDatabase& db) override
     {
-        DbCopiesFixture::SetUp();
-        if (HasFatalFailure())
-            return;
         const QString clave = basGeneral::FG_Encripta(QStringLiteral("C0"));
         const QString llave = basGeneral::LlaveEncripta;
-        withDb(base_, [&](QSqlDatabase& db) {
-            QSqlQuery q(db);
-            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre) VALUES (1, 'SEGURIDAD')")));
-            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Parametros (EmpresaId, Empresa) VALUES (1, 'E')")));
-            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Usuarios (UsuarioId, Nombre, ApellidoNombre) VALUES (1, 'ADMIN', 'A')")));
-            ASSERT_TRUE(q.prepare(QStringLiteral("INSERT INTO Usuarios (UsuarioId, Nombre, ApellidoNombre, Password, Nro)"
-                                                 " VALUES (2, 'JUAN', 'C0', ?, ?)")));
-            q.addBindValue(clave);
-            q.addBindValue(llave);
-            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
-        });
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre) VALUES (1, 'SEGURIDAD')")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Parametros (EmpresaId, Empresa) VALUES (1, 'E')")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Usuarios (UsuarioId, Nombre, ApellidoNombre) VALUES (1, 'ADMIN', 'A')")));
+        ASSERT_TRUE(q.prepare(QStringLiteral("INSERT INTO Usuarios (UsuarioId, Nombre, ApellidoNombre, Password, Nro)"
+                                             " VALUES (2, 'JUAN', 'C0', ?, ?)")));
+        q.addBindValue(clave);
+        q.addBindValue(llave);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
     }
 
     // The file checked whole, and JUAN's row read back.
     Estado Leer(const QString& folder) const
     {
         Estado e;
-        withDb(folder, [&](QSqlDatabase& db) {
+        withWholeDb(folder, [&](QSqlDatabase& db) {
             QSqlQuery q(db);
-            EXPECT_TRUE(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() &&
-                        q.value(0).toString() == QLatin1String("ok"));
             EXPECT_TRUE(q.exec(QStringLiteral("SELECT Password, Nro, ApellidoNombre FROM Usuarios WHERE UsuarioId = 2")));
             EXPECT_TRUE(q.next());
             e.clave = basGeneral::FG_Descencripta(q.value(0).toString(), q.value(1).toString());

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUuid>
 
 namespace testsupport {
@@ -92,6 +93,18 @@ QString odbcIniFolder()
         qputenv("ODBCINI", dir.filePath(QStringLiteral("odbc.ini")).toLocal8Bit());
     }
     return dir.path();
+}
+
+QStringList rowTexts(QSqlQuery& q, const QString& null)
+{
+    QStringList out;
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i)
+            cells << (q.value(i).isNull() ? null : q.value(i).toString());
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
 }
 
 const char* backendName(Backend b)

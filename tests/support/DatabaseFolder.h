@@ -6,6 +6,7 @@
 // string works unchanged.
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -31,6 +32,8 @@ testing::AssertionResult openDbFile(const QString& path, const QString& connecti
 testing::AssertionResult createSchemaDb(const QString& path, db::Database which);
 // The file copied into the new folder `folder`, under its own name; returns the folder.
 QString copyDbFile(const QString& path, const QString& folder);
+// The rows the query has left, each as its cells joined by "|", Null written as `null`.
+QStringList rowTexts(QSqlQuery& q, const QString& null = QStringLiteral("NULL"));
 
 // An ODBC driver library of the system, wherever the architecture puts it; "" when missing.
 QString odbcDriverLibrary(const QString& fileName);

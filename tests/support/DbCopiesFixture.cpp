@@ -1,6 +1,7 @@
 #include "tests/support/DbCopiesFixture.h"
 
 #include <QDir>
+#include <QSqlQuery>
 
 namespace testsupport {
 
@@ -15,11 +16,25 @@ void DbCopiesFixture::SetUp()
     base_ = tmp_.path() + QStringLiteral("/base");
     ASSERT_TRUE(QDir().mkpath(base_));
     ASSERT_TRUE(createSchemaDb(base_ + QLatin1Char('/') + fileName_, which_));
+    withDb(base_, [this](QSqlDatabase& db) { FillBase(db); });
 }
 
 void DbCopiesFixture::withDb(const QString& folder, const std::function<void(QSqlDatabase&)>& f) const
 {
     withDbFile(folder + QLatin1Char('/') + fileName_, f);
+}
+
+void DbCopiesFixture::withWholeDb(const QString& folder, const std::function<void(QSqlDatabase&)>& f) const
+{
+    withDb(folder, [&](QSqlDatabase& db) {
+        {
+            QSqlQuery q(db);
+            EXPECT_TRUE(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() &&
+                        q.value(0).toString() == QLatin1String("ok"))
+                << folder.toStdString() << " is not whole";
+        }
+        f(db);
+    });
 }
 
 QString DbCopiesFixture::Copy()

@@ -21,10 +21,15 @@ protected:
     // The file `fileName` of each folder, a database of the kind `which`.
     DbCopiesFixture(QString fileName, db::Database which);
 
+    // Builds the base file, then fills it.
     void SetUp() override;
+    // The rows the base database starts with.
+    virtual void FillBase(QSqlDatabase& db) = 0;
 
     // The file of a folder (base_ or a copy's) open on a connection of its own while f runs.
     void withDb(const QString& folder, const std::function<void(QSqlDatabase&)>& f) const;
+    // The same after checking that the file is whole, as a child killed part-way must leave it.
+    void withWholeDb(const QString& folder, const std::function<void(QSqlDatabase&)>& f) const;
     // A fresh copy of the base database; returns its folder.
     QString Copy();
 

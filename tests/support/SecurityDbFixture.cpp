@@ -82,11 +82,7 @@ QSqlDatabase SecurityDbFixture::Db() const
 
 void SecurityDbFixture::Exec(const char* sql, const QVariantList& params)
 {
-    QSqlQuery q(Db());
-    ASSERT_TRUE(q.prepare(QString::fromUtf8(sql))) << q.lastError().text().toStdString();
-    for (const QVariant& p : params)
-        q.addBindValue(p);
-    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString() << " in " << sql;
+    ASSERT_TRUE(Query(sql, params).isActive());
 }
 
 QVariant SecurityDbFixture::Scalar(const char* sql, const QVariantList& params)
@@ -98,6 +94,16 @@ QVariant SecurityDbFixture::Scalar(const char* sql, const QVariantList& params)
     if (!q.exec() || !q.next())
         return {};
     return q.value(0);
+}
+
+QSqlQuery SecurityDbFixture::Query(const char* sql, const QVariantList& params)
+{
+    QSqlQuery q(Db());
+    EXPECT_TRUE(q.prepare(QString::fromUtf8(sql))) << q.lastError().text().toStdString();
+    for (const QVariant& p : params)
+        q.addBindValue(p);
+    EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString() << " in " << sql;
+    return q;
 }
 
 int SecurityDbFixture::AddUser(const QString& nombre, const QString& password, bool deshabilitado,

@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -43,6 +44,8 @@ protected:
     QSqlDatabase Db() const;
     void Exec(const char* sql, const QVariantList& params = {});
     QVariant Scalar(const char* sql, const QVariantList& params = {});
+    // The statement run, its rows still to read.
+    QSqlQuery Query(const char* sql, const QVariantList& params = {});
 
     // A user whose password is stored scrambled, as the user window stores it.
     int AddUser(const QString& nombre, const QString& password, bool deshabilitado = false,

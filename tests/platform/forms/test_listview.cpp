@@ -1,6 +1,6 @@
 // The list view of keyed items, as a real widget offscreen.
 
-#include "QtApp.h"
+#include "tests/support/QtAppBeforeTests.h"
 #include "tests/support/Errors.h"
 
 #include "platform/forms/ImageList.h"

@@ -1,6 +1,6 @@
 // The tree of keyed nodes and the image list, as real widgets offscreen.
 
-#include "QtApp.h"
+#include "tests/support/QtAppBeforeTests.h"
 #include "tests/support/Errors.h"
 
 #include "platform/forms/ImageList.h"
