@@ -20,7 +20,7 @@
 
 namespace tablastest {
 
-class FrmTablasTest : public testmaint::MaintenanceFixture {
+class FrmTablasTest : public maintest::MaintenanceFixture {
 protected:
     void SetUp() override
     {

@@ -36,7 +36,7 @@
 
 #include <functional>
 
-namespace testmaint {
+namespace maintest {
 
 struct Reported {
     vb::ErrObject err;
@@ -155,4 +155,4 @@ private:
     QString conn_;
 };
 
-}  // namespace testmaint
+}  // namespace maintest

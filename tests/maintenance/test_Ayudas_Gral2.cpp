@@ -26,7 +26,7 @@ const QString kClientes = QStringLiteral("SELECT Codigo, Nombre, Localidad FROM 
 const QString kCampos = QStringLiteral("Codigo,Nombre,Localidad");
 const QString kRaro = QStringLiteral("O'Brien \"el\" 50%_x");
 
-class FilterLookup : public testmaint::MaintenanceFixture {
+class FilterLookup : public maintest::MaintenanceFixture {
 protected:
     void SetUp() override
     {

@@ -22,7 +22,7 @@ const QString kMenu = QStringLiteral("SELECT MenuId, Nombre, NombreReal, Padre F
 const QString kTitulos = QStringLiteral("ID#,Nombre,NombreReal,Padre");
 const QString kCampos = QStringLiteral("MenuId,Nombre,NombreReal,Padre");
 
-class Lookup : public testmaint::MaintenanceFixture {
+class Lookup : public maintest::MaintenanceFixture {
 protected:
     void SetUp() override
     {

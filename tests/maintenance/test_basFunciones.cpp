@@ -21,7 +21,7 @@ using basFunciones::Sn_CargarGrilla;
 
 namespace {
 
-class BasFunciones : public testmaint::MaintenanceFixture {
+class BasFunciones : public maintest::MaintenanceFixture {
 protected:
     void SetUp() override
     {

@@ -12,7 +12,7 @@
 
 namespace {
 
-class TablasAyudas : public testmaint::MaintenanceFixture {
+class TablasAyudas : public maintest::MaintenanceFixture {
 protected:
     void SetUp() override
     {

@@ -14,7 +14,7 @@ using namespace plancuentastest;
 
 namespace {
 
-class PlanCuentasLookup : public testmaint::MaintenanceFixture {
+class PlanCuentasLookup : public maintest::MaintenanceFixture {
 protected:
     void SetUp() override
     {

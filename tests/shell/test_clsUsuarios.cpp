@@ -19,7 +19,7 @@ namespace {
 using testsupport::errorNumberOf;
 using testsupport::errorOf;
 
-class UsuariosDatos : public testmaint::MaintenanceFixture {
+class UsuariosDatos : public maintest::MaintenanceFixture {
 protected:
     void SetUp() override
     {
