@@ -6,7 +6,7 @@
 
 #include "app/StarterDatabases.h"
 #include "db/Schema.h"
-#include "tests/support/QtTestApp.h"
+#include "tests/support/QtAppBeforeTests.h"
 #include "app/basMain.h"
 #include "foundation/FRM_NoBase.h"
 #include "foundation/FrmMsg.h"
@@ -34,13 +34,6 @@
 
 namespace startup {
 inline const QString kApp = QStringLiteral("HKLM\\SOFTWARE\\Brantolesca\\SEGURIDAD");
-
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override { testsupport::EnsureQtApp(); }
-};
-// Once per test executable, whichever file includes this first.
-inline const bool registeredQt = (::testing::AddGlobalTestEnvironment(new QtEnvironment), true);
 
 // The first value a statement gives on a database file; invalid, with *error, when it fails.
 inline QVariant firstValue(const QString& file, const QString& sql, QString* error = nullptr)

@@ -12,6 +12,8 @@
 #include "security/FrmPermisos.h"
 #include "shell/FrmCambioClave.h"
 #include "shell/FrmUsuarios.h"
+#include "tests/foundation/OwnBoxAnswers.h"
+#include "tests/shell/SignInDialog.h"
 #include "tests/shell/ConsoleMenuFixture.h"
 
 #include <QCryptographicHash>
@@ -90,18 +92,13 @@ protected:
         };
         forms::seams().inputBox = [this](const QString&, const QString&, const QString&) { return nombrePerfil; };
         forms::seams().showModal = [this](QDialog* d) -> int {
-            if (auto* m = qobject_cast<FrmMsg*>(d)) {
-                messages << m->lbl->text();
-                m->Respuesta = forms::MsgBoxResult::OK;
+            if (const auto message = testfoundation::AnswerOwnBox(d)) {
+                messages << *message;
                 return 1;
             }
             d->show();
-            if (auto* s = qobject_cast<frmSplash*>(d)) {
-                ++signIns;
-                if (ingreso)
-                    ingreso(*s);
-                return s->SignedIn() ? QDialog::Accepted : QDialog::Rejected;
-            }
+            if (auto* s = qobject_cast<frmSplash*>(d))
+                return testshell::DriveSignIn(*s, signIns, ingreso);
             if (auto* c = qobject_cast<FrmCambioClave*>(d)) {
                 if (cambio)
                     cambio(*c);

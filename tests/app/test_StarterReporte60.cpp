@@ -12,9 +12,8 @@
 #include "reports/ImpresionPlanCuentas.h"
 #include "reports/clsReportServer.h"
 #include "reports/rptReporte.h"
+#include "tests/reports/InstalledLayouts.h"
 
-#include <QDir>
-#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -67,13 +66,7 @@ TEST(StarterReporte60, TheChartPreviewsOnTheEmbeddedDefault)
     run(base, {"INSERT INTO PlanCuentas (codigo, Nombre, Tip_Cta) VALUES ('1010000', 'Disponible', 2)",
                     "INSERT INTO PlanCuentas (codigo, Nombre, Tip_Cta) VALUES ('1000000', 'Activo', 1)"});
 
-    // The program's folder as an installation leaves it: the shipped layouts in RPT/.
-    const QString programa = tmp.filePath("bin");
-    QDir().mkpath(programa + QStringLiteral("/RPT"));
-    const QDir rpt(QStringLiteral(SEG_SOURCE_DIR "/rpt"));
-    for (const QString& f : rpt.entryList({QStringLiteral("*.rpx")}, QDir::Files))
-        ASSERT_TRUE(QFile::copy(rpt.filePath(f), programa + QStringLiteral("/RPT/") + f));
-    os::SetProgramFolderForTests(programa);
+    ASSERT_TRUE(reportstest::InstallProgramFolder(tmp.filePath("bin")));
 
     const QString savedCadena = basConexiones::CadenaConexion;
     basConexiones::CadenaConexion =

@@ -16,14 +16,9 @@
 
 namespace {
 
-void AsegurarApp()
-{
-    testsupport::EnsureQtApp();
-}
-
 class FrmNoBaseTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { AsegurarApp(); }
+    static void SetUpTestSuite() { testsupport::EnsureQtApp(); }
     void SetUp() override
     {
         ASSERT_TRUE(tmp_.isValid());

@@ -26,11 +26,6 @@
 
 namespace {
 
-void AsegurarApp()
-{
-    testsupport::EnsureQtApp();
-}
-
 // What the dialog looked like when it was shown.
 struct Vista {
     QString titulo;
@@ -47,7 +42,7 @@ struct Vista {
 
 class FrmMsgTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { AsegurarApp(); }
+    static void SetUpTestSuite() { testsupport::EnsureQtApp(); }
 
     void SetUp() override
     {

@@ -5,13 +5,22 @@
 #include "foundation/clsSistema.h"
 
 #include "db/Schema.h"
-#include "tests/platform/ado/AdoTestSupport.h"
+#include "platform/ado/Ado.h"
+#include "tests/foundation/ContextScope.h"
+#include "tests/support/DatabaseFolder.h"
+#include "tests/support/Errors.h"
 
-using adotest::Backend;
-using adotest::DatabaseFolder;
-using adotest::errorOf;
-
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSqlQuery>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+using testsupport::Backend;
+using testsupport::DatabaseFolder;
+using testsupport::errorOf;
 
 namespace {
 
@@ -19,41 +28,19 @@ const QString kPassword = QStringLiteral("Clave-Del-Servidor");
 
 class ConexionesTest : public ::testing::TestWithParam<Backend> {
 protected:
-    ConexionesTest() : db_(GetParam())
+    ConexionesTest()
+        : db_(GetParam()),
+          // stored with blanks after it
+          context_(db_.server() + QStringLiteral("  "), QStringLiteral(" sa "), QStringLiteral("Principal  "), kPassword)
     {
-        build(QStringLiteral("Principal"), db::Database::Main);
-        build(QStringLiteral("Seguridad"), db::Database::Security);
+        EXPECT_TRUE(db_.createSchema(QStringLiteral("Principal"), db::Database::Main));
+        EXPECT_TRUE(db_.createSchema(QStringLiteral("Seguridad"), db::Database::Security));
         db_.create(QStringLiteral("Principal"),
                    {QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre, Borrado) VALUES "
                                    "(3, 'Ventas', 0), (1, 'Seguridad', 1), (2, 'compras', 0)")});
         db_.create(QStringLiteral("Seguridad"),
                    {QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre) VALUES (9, 'SoloSeguridad')")});
-        previous_ = objSistema;
-        objSistema = new clsSistema;
-        objSistema->StrServer = db_.server() + QStringLiteral("  ");
-        objSistema->StrUser = QStringLiteral(" sa ");
-        objSistema->strBase = QStringLiteral("Principal  ");  // stored with blanks after it
         objSistema->strBaseSistema = QStringLiteral("Seguridad");
-        basConexiones::SetServerPassword(kPassword);
-        basConexiones::CadenaConexion = basConexiones::ArmarCadena(
-            objSistema->StrServer, objSistema->StrUser, kPassword, objSistema->strBase);
-    }
-    ~ConexionesTest() override
-    {
-        basConexiones::RoolbackT();
-        basConexiones::Conexion.reset();
-        basConexiones::CadenaConexion.clear();
-        basConexiones::SetServerPassword(QString());
-        delete objSistema;
-        objSistema = previous_;
-    }
-
-    void build(const QString& name, db::Database which)
-    {
-        db_.withRaw(name, [&](QSqlDatabase& raw) {
-            QString error;
-            EXPECT_TRUE(db::applySqliteSchema(raw, which, &error)) << error.toStdString();
-        });
     }
 
     int count(const QString& database, const QString& where)
@@ -62,7 +49,7 @@ protected:
     }
 
     DatabaseFolder db_;
-    clsSistema* previous_ = nullptr;
+    testfoundation::ContextScope context_;
 };
 
 }  // namespace
@@ -336,4 +323,4 @@ TEST(ConexionesEmbedded, DatabaseNamesMatchWithoutCase)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ConexionesTest, ::testing::Values(Backend::Embedded, Backend::Odbc),
-                         [](const auto& info) { return std::string(adotest::backendName(info.param)); });
+                         [](const auto& info) { return std::string(testsupport::backendName(info.param)); });

@@ -24,11 +24,6 @@
 
 namespace {
 
-void AsegurarApp()
-{
-    testsupport::EnsureQtApp();
-}
-
 struct Caja {
     QString texto;
     int estilo;
@@ -43,7 +38,7 @@ struct Arranque {
 
 class BasErrorTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { AsegurarApp(); }
+    static void SetUpTestSuite() { testsupport::EnsureQtApp(); }
 
     void SetUp() override
     {

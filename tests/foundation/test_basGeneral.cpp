@@ -33,11 +33,6 @@
 
 namespace {
 
-void AsegurarApp()
-{
-    testsupport::EnsureQtApp();
-}
-
 const QString kRaiz = QStringLiteral("HKLM\\SOFTWARE\\Brantolesca\\PRUEBA");
 
 // What a prompt was and how the test answered it.
@@ -49,7 +44,7 @@ struct Pregunta {
 
 class BasGeneralTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { AsegurarApp(); }
+    static void SetUpTestSuite() { testsupport::EnsureQtApp(); }
 
     void SetUp() override
     {

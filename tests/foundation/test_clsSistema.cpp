@@ -4,14 +4,18 @@
 #include "foundation/clsSistema.h"
 
 #include "db/Schema.h"
-#include "tests/platform/ado/AdoTestSupport.h"
+#include "platform/ado/Ado.h"
+#include "tests/support/DatabaseFolder.h"
+#include "tests/support/Errors.h"
 
 #include "foundation/basGeneral.h"
 #include "platform/os/Machine.h"
 
-using adotest::Backend;
-using adotest::DatabaseFolder;
-using adotest::errorOf;
+#include <gtest/gtest.h>
+
+using testsupport::Backend;
+using testsupport::DatabaseFolder;
+using testsupport::errorOf;
 
 namespace {
 
@@ -19,10 +23,7 @@ class SistemaTest : public ::testing::Test {
 protected:
     SistemaTest() : db_(Backend::Embedded)
     {
-        db_.withRaw(QStringLiteral("Principal"), [](QSqlDatabase& raw) {
-            QString error;
-            EXPECT_TRUE(db::applySqliteSchema(raw, &error)) << error.toStdString();
-        });
+        EXPECT_TRUE(db_.createSchema(QStringLiteral("Principal"), db::Database::Main));
         db_.create(QStringLiteral("Principal"),
                    {QStringLiteral("INSERT INTO Accesos VALUES (1, 'Caja', 1), (2, 'Stock', 0), "
                                    "(3, 'Otro', NULL), (4, 'Lejos', 1)"),

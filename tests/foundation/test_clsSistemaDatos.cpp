@@ -7,13 +7,16 @@
 #include "foundation/clsSistema.h"
 
 #include "db/Schema.h"
+#include "platform/ado/Ado.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/TextBox.h"
 #include "platform/os/Machine.h"
 #include "platform/os/Paths.h"
 #include "platform/skin/Skn.h"
-#include "tests/platform/ado/AdoTestSupport.h"
+#include "tests/foundation/OwnBoxAnswers.h"
+#include "tests/support/DatabaseFolder.h"
+#include "tests/support/Errors.h"
 #include "tests/support/QtTestApp.h"
 
 #include <QDir>
@@ -21,11 +24,13 @@
 #include <QImage>
 #include <QPushButton>
 
+#include <gtest/gtest.h>
+
 #include <memory>
 
-using adotest::Backend;
-using adotest::DatabaseFolder;
-using adotest::errorOf;
+using testsupport::Backend;
+using testsupport::DatabaseFolder;
+using testsupport::errorOf;
 
 namespace {
 
@@ -37,10 +42,7 @@ protected:
     DatosSistema() : db_(GetParam())
     {
         testsupport::EnsureQtApp();
-        db_.withRaw(kBase, [](QSqlDatabase& raw) {
-            QString error;
-            EXPECT_TRUE(db::applySqliteSchema(raw, db::Database::Main, &error)) << error.toStdString();
-        });
+        EXPECT_TRUE(db_.createSchema(kBase, db::Database::Main));
         db_.create(kBase, {QStringLiteral("INSERT INTO Sistema (nombre, NombreTitular, EmpresaNombre, Direccion, "
                                           "Telefono, CodigoPostal, CuitNumero, LocalidadId, ProvinciaId, "
                                           "CondicionIvaId) VALUES ('la empresa', NULL, 'Empresa SA', 'Calle 1', "
@@ -76,16 +78,12 @@ protected:
             return forms::MsgBoxResult::OK;
         };
         s.showModal = [this](QDialog* d) -> int {
-            auto* msg = qobject_cast<FrmMsg*>(d);
-            if (!msg) {
+            const auto caja = testfoundation::AnswerOwnBox(d, testfoundation::BoxText::WithButtons);
+            if (!caja) {
                 ADD_FAILURE() << "unexpected dialog " << d->metaObject()->className();
                 return 0;
             }
-            QStringList botones;
-            for (QPushButton* b : msg->CmdDatos.Elements())
-                if (!b->isHidden()) botones << b->text();
-            propias.append(msg->lbl->text() + QStringLiteral(" [") + botones.join(u',') + u']');
-            msg->Respuesta = 1;
+            propias.append(*caja);
             return 1;
         };
     }
@@ -127,7 +125,7 @@ private:
 };
 
 INSTANTIATE_TEST_SUITE_P(Backends, DatosSistema, ::testing::Values(Backend::Embedded, Backend::Odbc),
-                         [](const auto& info) { return adotest::backendName(info.param); });
+                         [](const auto& info) { return testsupport::backendName(info.param); });
 
 TEST_P(DatosSistema, OpensTheRowReadsNombreUpperCaseAndLooksAtTheTableApart)
 {

@@ -14,6 +14,7 @@
 #include "platform/skin/Skn.h"
 #include "platform/vb/ErrObject.h"
 #include "platform/vb/Runtime.h"
+#include "tests/foundation/OwnBoxAnswers.h"
 #include "tests/support/QtTestApp.h"
 
 #include <QFrame>
@@ -193,16 +194,12 @@ protected:
             reportados << origen + QStringLiteral(": ") + e.Description;
         });
         forms::seams().showModal = [this](QDialog* d) -> int {
-            auto* msg = qobject_cast<FrmMsg*>(d);
-            if (!msg) {
+            const auto caja = testfoundation::AnswerOwnBox(d, respuestas, testfoundation::BoxText::WithButtons);
+            if (!caja) {
                 ADD_FAILURE() << "unexpected dialog " << d->metaObject()->className();
                 return 0;
             }
-            QStringList botones;
-            for (QPushButton* b : msg->CmdDatos.Elements())
-                if (!b->isHidden()) botones << b->text();
-            cajas << msg->lbl->text() + QStringLiteral(" [") + botones.join(u',') + u']';
-            msg->Respuesta = respuestas.isEmpty() ? 1 : respuestas.takeFirst();
+            cajas << *caja;
             return 1;
         };
     }

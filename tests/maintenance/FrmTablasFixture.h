@@ -9,6 +9,7 @@
 #include "platform/forms/Measures.h"
 #include "platform/grid/FlexGrid.h"
 #include "tests/maintenance/MaintenanceFixture.h"
+#include "tests/platform/forms/OpenInArea.h"
 
 #include <QMainWindow>
 #include <QMdiArea>
@@ -19,11 +20,12 @@
 
 namespace tablastest {
 
-class FrmTablasTest : public testmaint::MaintenanceDb {
+class FrmTablasTest : public maintest::MaintenanceFixture {
 protected:
     void SetUp() override
     {
-        MaintenanceDb::SetUp();
+        MaintenanceFixture::SetUp();
+        boxText = testfoundation::BoxText::Text;
         Exec(QStringLiteral("CREATE TABLE Rubros (RubroId INTEGER PRIMARY KEY AUTOINCREMENT,"
                             " Nombre varchar(50) COLLATE NOCASE NULL, Codigo varchar(10) COLLATE NOCASE NULL,"
                             " Borrado bit NOT NULL DEFAULT 0)"));
@@ -48,25 +50,13 @@ protected:
         principal->show();
         principal->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(principal.get()));
-
-        // The program's own box answers from the queue; the lookup goes to `drive`.
-        forms::Seams& s = forms::seams();
-        auto lookup = s.showModal;
-        s.showModal = [this, lookup](QDialog* d) -> int {
-            if (auto* msg = qobject_cast<FrmMsg*>(d)) {
-                boxes.append(msg->lbl->text());
-                msg->Respuesta = respuestas.isEmpty() ? 1 : respuestas.takeFirst();
-                return 1;
-            }
-            return lookup(d);
-        };
     }
 
     void TearDown() override
     {
         area = nullptr;
         principal.reset();
-        MaintenanceDb::TearDown();
+        MaintenanceFixture::TearDown();
     }
 
     // As the main window opens a child: made and loaded, in a sub-window, shown, active.
@@ -80,13 +70,7 @@ protected:
     template <class Ventana>
     Ventana* Mostrar(Ventana* w)
     {
-        w->Load();
-        QMdiSubWindow* sub = area->addSubWindow(w);
-        w->show();
-        sub->show();
-        area->setActiveSubWindow(sub);
-        QCoreApplication::processEvents();
-        return w;
+        return testforms::ShowInArea(area, w);
     }
 
     static QMdiSubWindow* Marco(MaintenanceWindow* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
@@ -112,7 +96,6 @@ protected:
 
     std::unique_ptr<QMainWindow> principal;
     QMdiArea* area = nullptr;
-    QList<long> respuestas;
 };
 
 }  // namespace tablastest

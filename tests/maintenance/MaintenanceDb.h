@@ -2,20 +2,26 @@
 
 // A main database built from db/ in a temporary folder, reached by basConexiones through the
 // embedded back end or through unixODBC, with a few tables of other programs of the suite
-// added for the cases the console's own tables do not have.
+// added for the cases the console's own tables do not have. The maintenance tests that need
+// only the embedded back end, with the boxes and the lookup answered, use MaintenanceFixture.
 
 #include "db/Schema.h"
 #include "foundation/basConexiones.h"
 #include "foundation/clsSistema.h"
-#include "tests/platform/ado/AdoTestSupport.h"
+#include "platform/ado/Ado.h"
+#include "tests/foundation/ContextScope.h"
+#include "tests/support/DatabaseFolder.h"
+#include "tests/support/Errors.h"
 
 #include <QVariant>
 
+#include <gtest/gtest.h>
+
 namespace maintest {
 
-using adotest::Backend;
-using adotest::DatabaseFolder;
-using adotest::errorOf;
+using testsupport::Backend;
+using testsupport::DatabaseFolder;
+using testsupport::errorOf;
 
 inline const QString kBase = QStringLiteral("Principal");
 
@@ -49,31 +55,11 @@ inline const QStringList kExtraTables = {
 
 class MaintenanceDb : public ::testing::TestWithParam<Backend> {
 protected:
-    MaintenanceDb() : db_(GetParam())
+    MaintenanceDb() : db_(GetParam()), context_(db_.server(), QStringLiteral("sa"), kBase, QStringLiteral("clave"))
     {
-        db_.withRaw(kBase, [&](QSqlDatabase& raw) {
-            QString error;
-            EXPECT_TRUE(db::applySqliteSchema(raw, db::Database::Main, &error)) << error.toStdString();
-        });
+        EXPECT_TRUE(db_.createSchema(kBase, db::Database::Main));
         db_.create(kBase, kExtraTables);
         ado::Connection::clearCatalogueCache();
-        previous_ = objSistema;
-        objSistema = new clsSistema;
-        objSistema->StrServer = db_.server();
-        objSistema->StrUser = QStringLiteral("sa");
-        objSistema->strBase = kBase;
-        basConexiones::SetServerPassword(QStringLiteral("clave"));
-        basConexiones::CadenaConexion =
-            basConexiones::ArmarCadena(db_.server(), QStringLiteral("sa"), QStringLiteral("clave"), kBase);
-    }
-    ~MaintenanceDb() override
-    {
-        basConexiones::RoolbackT();
-        basConexiones::Conexion.reset();
-        basConexiones::CadenaConexion.clear();
-        basConexiones::SetServerPassword(QString());
-        delete objSistema;
-        objSistema = previous_;
     }
 
     void exec(const QString& sql) { db_.exec(kBase, sql); }
@@ -81,7 +67,7 @@ protected:
     int count(const QString& from) { return scalar(QStringLiteral("SELECT count(*) FROM ") + from).toInt(); }
 
     DatabaseFolder db_;
-    clsSistema* previous_ = nullptr;
+    testfoundation::ContextScope context_;
 };
 
 inline std::string text(const vb::Variant& v)

@@ -2,10 +2,10 @@
 
 // A fresh main database built from db/ in a temporary folder with objSistema pointing at
 // it, the error guards recording what they report, and every box and dialog answered
-// here: the program's own message box is recorded and answers OK, the lookup dialog is
-// shown offscreen and handed to the test's `drive`.
+// here: the program's own message box is recorded and answers from a queue (OK once it is
+// empty), the lookup dialog is shown offscreen and handed to the test's `drive`. The tests
+// that run on both back ends use MaintenanceDb.
 
-#include "tests/support/QtTestApp.h"
 #include "db/Schema.h"
 #include "foundation/FrmMsg.h"
 #include "foundation/basConexiones.h"
@@ -17,7 +17,10 @@
 #include "platform/forms/Forms.h"
 #include "platform/os/Paths.h"
 #include "platform/skin/Skn.h"
-#include "tests/platform/vb/Printers.h"
+#include "tests/foundation/ContextScope.h"
+#include "tests/foundation/OwnBoxAnswers.h"
+#include "tests/support/DatabaseFolder.h"
+#include "tests/support/QtTestApp.h"
 
 #include <gtest/gtest.h>
 
@@ -33,14 +36,14 @@
 
 #include <functional>
 
-namespace testmaint {
+namespace maintest {
 
 struct Reported {
     vb::ErrObject err;
     QString origin;
 };
 
-class MaintenanceDb : public ::testing::Test {
+class MaintenanceFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -48,24 +51,15 @@ protected:
         ASSERT_TRUE(tmp_.isValid());
         folder_ = QDir(tmp_.path()).canonicalPath();
         conn_ = QStringLiteral("maint_fixture_%1").arg(++counter());
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn_);
-            db.setDatabaseName(folder_ + QStringLiteral("/principal.db"));
-            ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-            QString error;
-            ASSERT_TRUE(db::applySqliteSchema(db, db::Database::Main, &error)) << error.toStdString();
-        }
+        const QString file = folder_ + QStringLiteral("/principal.db");
+        ASSERT_TRUE(testsupport::createSchemaDb(file, db::Database::Main));
+        ASSERT_TRUE(testsupport::openDbFile(file, conn_));
         ado::Connection::clearCatalogueCache();
         if (!objSistema)
             objSistema = new clsSistema;
         *objSistema = clsSistema();
-        objSistema->StrServer = folder_;
-        objSistema->StrUser = QStringLiteral("sa");
-        objSistema->strBase = QStringLiteral("principal");
+        testfoundation::ConnectContext(folder_, QStringLiteral("sa"), QStringLiteral("principal"));
         objSistema->Empresa = QStringLiteral("La Empresa SA");
-        basConexiones::SetServerPassword(QString());
-        basConexiones::CadenaConexion = basConexiones::ArmarCadena(
-            objSistema->StrServer, objSistema->StrUser, QString(), objSistema->strBase);
         os::SetDataFolderForTests(folder_ + QStringLiteral("/datos"));
 
         forms::ResetSeams();
@@ -74,27 +68,18 @@ protected:
             reported.append({e, origin});
         });
         forms::Seams& s = forms::seams();
-        s.msgBox = [this](const QString& prompt, int, const QString&) {
+        s.msgBox = [](const QString& prompt, int, const QString&) {
             ADD_FAILURE() << "standard box: " << prompt.toStdString();
             return forms::MsgBoxResult::OK;
         };
         s.showModal = [this](QDialog* d) -> int {
-            if (auto* msg = qobject_cast<FrmMsg*>(d)) {
-                QStringList buttons;
-                for (QPushButton* b : msg->CmdDatos.Elements())
-                    if (!b->isHidden()) buttons << b->text();
-                boxes.append(msg->lbl->text() + QStringLiteral(" [") + buttons.join(u',') + u']');
-                msg->Respuesta = 1;
+            if (const auto shown = testfoundation::AnswerOwnBox(d, respuestas, boxText)) {
+                boxes.append(*shown);
                 return 1;
             }
             if (auto* lookup = qobject_cast<Ayudas_Gral*>(d)) {
                 ++lookupsShown;
-                lookup->show();
-                EXPECT_TRUE(QTest::qWaitForWindowExposed(lookup));
-                if (drive)
-                    drive(*lookup);
-                stillOpen = lookup->isVisible();
-                return 0;
+                return ShowLookup(lookup, drive);
             }
             ADD_FAILURE() << "unexpected dialog " << d->metaObject()->className();
             return 0;
@@ -131,6 +116,18 @@ protected:
         return q.value(0).isNull() ? QStringLiteral("<NULL>") : q.value(0).toString();
     }
 
+    // A lookup dialog shown offscreen and handed to `drive`; stillOpen says whether it stayed.
+    template <class Lookup>
+    int ShowLookup(Lookup* lookup, const std::function<void(Lookup&)>& drive)
+    {
+        lookup->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(lookup));
+        if (drive)
+            drive(*lookup);
+        stillOpen = lookup->isVisible();
+        return 0;
+    }
+
     QStringList Origins() const
     {
         QStringList out;
@@ -141,6 +138,8 @@ protected:
 
     QList<Reported> reported;
     QStringList boxes;
+    testfoundation::BoxText boxText = testfoundation::BoxText::WithButtons;  // what `boxes` records
+    QList<long> respuestas;
     int lookupsShown = 0;
     bool stillOpen = false;
     std::function<void(Ayudas_Gral&)> drive;
@@ -156,4 +155,4 @@ private:
     QString conn_;
 };
 
-}  // namespace testmaint
+}  // namespace maintest

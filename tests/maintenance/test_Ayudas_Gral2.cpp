@@ -26,11 +26,11 @@ const QString kClientes = QStringLiteral("SELECT Codigo, Nombre, Localidad FROM 
 const QString kCampos = QStringLiteral("Codigo,Nombre,Localidad");
 const QString kRaro = QStringLiteral("O'Brien \"el\" 50%_x");
 
-class FilterLookup : public testmaint::MaintenanceDb {
+class FilterLookup : public maintest::MaintenanceFixture {
 protected:
     void SetUp() override
     {
-        MaintenanceDb::SetUp();
+        MaintenanceFixture::SetUp();
         Exec(QStringLiteral("CREATE TABLE Clientes (Codigo int NOT NULL PRIMARY KEY, "
                             "Nombre varchar(50) COLLATE NOCASE NULL, Localidad varchar(50) COLLATE NOCASE NULL, "
                             "Alta datetime NULL, Nota varchar(20) COLLATE NOCASE NULL, Activo bit NULL)"));
@@ -56,12 +56,7 @@ protected:
             if (!lookup)
                 return previous(d);
             ++shown;
-            lookup->show();
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(lookup));
-            if (drive2)
-                drive2(*lookup);
-            stillOpen = lookup->isVisible();
-            return 0;
+            return ShowLookup(lookup, drive2);
         };
     }
 
@@ -87,16 +82,11 @@ protected:
     int CountClientes()
     {
         int n = -1;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("ag2_cuenta"));
-            db.setDatabaseName(folder_ + QStringLiteral("/principal.db"));
-            if (db.open()) {
-                QSqlQuery q(QStringLiteral("SELECT count(*) FROM Clientes"), db);
-                if (q.next())
-                    n = q.value(0).toInt();
-            }
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("ag2_cuenta"));
+        testsupport::withDbFile(folder_ + QStringLiteral("/principal.db"), [&](QSqlDatabase& db) {
+            QSqlQuery q(QStringLiteral("SELECT count(*) FROM Clientes"), db);
+            if (q.next())
+                n = q.value(0).toInt();
+        });
         return n;
     }
 

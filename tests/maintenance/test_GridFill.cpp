@@ -1,6 +1,5 @@
 #include "maintenance/GridFill.h"
 #include "platform/vb/Runtime.h"
-#include "tests/platform/vb/Printers.h"
 
 #include <gtest/gtest.h>
 

@@ -22,11 +22,11 @@ const QString kMenu = QStringLiteral("SELECT MenuId, Nombre, NombreReal, Padre F
 const QString kTitulos = QStringLiteral("ID#,Nombre,NombreReal,Padre");
 const QString kCampos = QStringLiteral("MenuId,Nombre,NombreReal,Padre");
 
-class Lookup : public testmaint::MaintenanceDb {
+class Lookup : public maintest::MaintenanceFixture {
 protected:
     void SetUp() override
     {
-        MaintenanceDb::SetUp();
+        MaintenanceFixture::SetUp();
         // Ids 1 to 7; sorted by name: Alvarez Lista, EZeta, Gomez, Menu Arbol, Perfiles,
         // Sistemas, Usuarios.
         const char* rows[][3] = {{"Usuarios", "mnuUsuarios", "mnuSeguridad"},

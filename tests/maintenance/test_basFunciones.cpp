@@ -21,11 +21,11 @@ using basFunciones::Sn_CargarGrilla;
 
 namespace {
 
-class BasFunciones : public testmaint::MaintenanceDb {
+class BasFunciones : public maintest::MaintenanceFixture {
 protected:
     void SetUp() override
     {
-        MaintenanceDb::SetUp();
+        MaintenanceFixture::SetUp();
         Exec(QStringLiteral("CREATE TABLE Cuentas (Id INTEGER PRIMARY KEY AUTOINCREMENT, "
                             "Nombre varchar(50) NULL, MontoTotal money NULL, Activo bit NULL, "
                             "Password varchar(20) NULL)"));

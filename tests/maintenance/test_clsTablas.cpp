@@ -350,4 +350,4 @@ TEST(DataClassProtocol, AMemberLeftOutSaysWhichOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ClsTablasTest, ::testing::Values(Backend::Embedded, Backend::Odbc),
-                         [](const auto& info) { return adotest::backendName(info.param); });
+                         [](const auto& info) { return testsupport::backendName(info.param); });

@@ -12,11 +12,11 @@
 
 namespace {
 
-class TablasAyudas : public testmaint::MaintenanceDb {
+class TablasAyudas : public maintest::MaintenanceFixture {
 protected:
     void SetUp() override
     {
-        MaintenanceDb::SetUp();
+        MaintenanceFixture::SetUp();
         Exec(QStringLiteral("CREATE TABLE Rubros (RubroId INTEGER PRIMARY KEY AUTOINCREMENT,"
                             " Nombre varchar(50) COLLATE NOCASE NULL, Codigo varchar(10) COLLATE NOCASE NULL,"
                             " MontoTotal money NULL, Activo bit NULL, Borrado bit NOT NULL DEFAULT 0)"));

@@ -119,7 +119,7 @@ TEST_P(DosConsolas, ARefusedDeleteDoesNotRideAlongWithTheNextSave)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DosConsolas, ::testing::Values(Backend::Embedded, Backend::Odbc),
-                         [](const auto& info) { return adotest::backendName(info.param); });
+                         [](const auto& info) { return testsupport::backendName(info.param); });
 
 // ---- killed while saving -------------------------------------------------------------------
 
@@ -165,10 +165,7 @@ TEST(ConsolaInterrumpida, AKilledSaveLeavesEveryRowOldOrNew)
 
     testsupport::EnsureQtApp();
     DatabaseFolder db(Backend::Embedded);
-    db.withRaw(kBase, [](QSqlDatabase& raw) {
-        QString error;
-        EXPECT_TRUE(db::applySqliteSchema(raw, db::Database::Main, &error)) << error.toStdString();
-    });
+    EXPECT_TRUE(db.createSchema(kBase, db::Database::Main));
     db.exec(kBase, QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre, BaseDatos) VALUES "
                                   "(1, 'A', 'A'), (2, 'B', 'B'), (3, 'C', 'C'), (4, 'D', 'D'), (5, 'E', 'E')"));
 

@@ -5,6 +5,8 @@
 #include "maintenance/clsTablas.h"
 #include "tests/maintenance/MaintenanceDb.h"
 
+#include <QSqlQuery>
+
 #include <functional>
 
 using namespace maintest;
@@ -193,4 +195,4 @@ TEST_P(Navegacion, HostileNamesReachNoOtherStatement)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, Navegacion, ::testing::Values(Backend::Embedded, Backend::Odbc),
-                         [](const auto& info) { return adotest::backendName(info.param); });
+                         [](const auto& info) { return testsupport::backendName(info.param); });

@@ -3,7 +3,7 @@
 // receive intact never reaches it, and no login or statement waits for ever.
 
 #include "tests/odbc/TdsListener.h"
-#include "tests/platform/ado/AdoTestSupport.h"
+#include "tests/support/DatabaseFolder.h"
 #include "tests/support/QtTestApp.h"
 
 #include "app/basMain.h"
@@ -32,7 +32,7 @@ protected:
     {
         testsupport::EnsureQtApp();
         static QTemporaryDir dir;
-        const QString driver = adotest::odbcDriverLibrary(QStringLiteral("libtdsodbc.so"));
+        const QString driver = testsupport::odbcDriverLibrary(QStringLiteral("libtdsodbc.so"));
         if (driver.isEmpty())
             return;
         QFile inst(dir.filePath("odbcinst.ini"));

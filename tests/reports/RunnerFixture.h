@@ -4,8 +4,9 @@
 // a program folder whose RPT/ holds the fixture layout 7 and the shipped layout 60, and the
 // preview, the printer and the boxes answered by seams.
 
-#include "tests/platform/ado/AdoTestSupport.h"
 #include "tests/reports/ReportsFixture.h"
+#include "tests/support/DatabaseFolder.h"
+#include "tests/support/Errors.h"
 
 #include "db/Schema.h"
 #include "foundation/basConexiones.h"
@@ -16,6 +17,10 @@
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
+#include <QSqlError>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -25,16 +30,13 @@ inline const QString kPrincipal = QStringLiteral("Principal");
 
 class RunnerFixture : public ReportsFixture {
 protected:
-    explicit RunnerFixture(adotest::Backend backend = adotest::Backend::Embedded) : backend_(backend) {}
+    explicit RunnerFixture(testsupport::Backend backend = testsupport::Backend::Embedded) : backend_(backend) {}
 
     void SetUp() override
     {
         ReportsFixture::SetUp();
-        db_ = std::make_unique<adotest::DatabaseFolder>(backend_);
-        db_->withRaw(kPrincipal, [](QSqlDatabase& raw) {
-            QString error;
-            EXPECT_TRUE(db::applySqliteSchema(raw, db::Database::Main, &error)) << error.toStdString();
-        });
+        db_ = std::make_unique<testsupport::DatabaseFolder>(backend_);
+        EXPECT_TRUE(db_->createSchema(kPrincipal, db::Database::Main));
         savedCadena_ = basConexiones::CadenaConexion;
         basConexiones::CadenaConexion = db_->connectionString(kPrincipal);
         programa_ = TmpPath(QStringLiteral("programa"));
@@ -133,11 +135,11 @@ protected:
     template <class F>
     vb::ErrObject Error(F&& f)
     {
-        return adotest::errorOf(std::forward<F>(f));
+        return testsupport::errorOf(std::forward<F>(f));
     }
 
-    adotest::Backend backend_;
-    std::unique_ptr<adotest::DatabaseFolder> db_;
+    testsupport::Backend backend_;
+    std::unique_ptr<testsupport::DatabaseFolder> db_;
     QString programa_;
     int previews = 0;
     int otrosDialogos = 0;

@@ -38,7 +38,7 @@ QString cod(const Cuenta& c)
     return QString(c.blancos, u' ') + QLatin1String(c.codigo) + u'-' + QString::fromUtf8(c.nombre);
 }
 
-class ImpresionPlanCuentasTest : public RunnerFixture, public ::testing::WithParamInterface<adotest::Backend> {
+class ImpresionPlanCuentasTest : public RunnerFixture, public ::testing::WithParamInterface<testsupport::Backend> {
 protected:
     ImpresionPlanCuentasTest() : RunnerFixture(GetParam()) {}
 
@@ -179,5 +179,5 @@ TEST_P(ImpresionPlanCuentasTest, ExportedToTextTheBlanksStay)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ImpresionPlanCuentasTest,
-                         ::testing::Values(adotest::Backend::Embedded, adotest::Backend::Odbc),
-                         [](const auto& info) { return std::string(adotest::backendName(info.param)); });
+                         ::testing::Values(testsupport::Backend::Embedded, testsupport::Backend::Odbc),
+                         [](const auto& info) { return std::string(testsupport::backendName(info.param)); });

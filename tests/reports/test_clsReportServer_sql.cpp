@@ -55,7 +55,7 @@ TEST(BindPlaceholders, TextSentAndParameters)
 
 namespace {
 
-class CatalogueQuery : public RunnerFixture, public ::testing::WithParamInterface<adotest::Backend> {
+class CatalogueQuery : public RunnerFixture, public ::testing::WithParamInterface<testsupport::Backend> {
 protected:
     CatalogueQuery() : RunnerFixture(GetParam()) {}
 
@@ -135,5 +135,5 @@ TEST_P(CatalogueQuery, ShowReportSqlRunsItsTextUnchanged)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, CatalogueQuery,
-                         ::testing::Values(adotest::Backend::Embedded, adotest::Backend::Odbc),
-                         [](const auto& info) { return std::string(adotest::backendName(info.param)); });
+                         ::testing::Values(testsupport::Backend::Embedded, testsupport::Backend::Odbc),
+                         [](const auto& info) { return std::string(testsupport::backendName(info.param)); });

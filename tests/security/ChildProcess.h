@@ -1,23 +1,16 @@
 #pragma once
 
 // Running the reliability tests' child processes: start one, read its output until a line,
-// and collect how it ended; and the database files they work on, copied and read back.
+// and collect how it ended.
 
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QProcess>
-#include <QSqlDatabase>
-#include <QSqlError>
 #include <QString>
 #include <QStringList>
 #include <QThread>
-#include <QUuid>
 
-#include <functional>
 #include <string>
 
 namespace testsecurity {
@@ -94,27 +87,6 @@ inline HeldPair RunWhileHeld(int k, const QString& program, const QStringList& a
     r.where = "B held after statement " + std::to_string(k) + "; A: " + r.a.out.toStdString() +
               "B: " + r.b.out.toStdString();
     return r;
-}
-
-// The SQLite file open on a connection of its own while f runs.
-inline void WithDbFile(const QString& path, const std::function<void(QSqlDatabase&)>& f)
-{
-    const QString cn = QStringLiteral("hijo-") + QUuid::createUuid().toString();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), cn);
-        db.setDatabaseName(path);
-        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-        f(db);
-    }
-    QSqlDatabase::removeDatabase(cn);
-}
-
-// The file copied into a new folder `folder`, under its own name; returns the folder.
-inline QString CopyDbFile(const QString& path, const QString& folder)
-{
-    EXPECT_TRUE(QDir().mkpath(folder));
-    EXPECT_TRUE(QFile::copy(path, folder + QLatin1Char('/') + QFileInfo(path).fileName()));
-    return folder;
 }
 
 }  // namespace testsecurity

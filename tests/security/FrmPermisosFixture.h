@@ -9,6 +9,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/os/Paths.h"
 #include "security/FrmPermisos.h"
+#include "tests/foundation/OwnBoxAnswers.h"
 #include "tests/security/ProfileDbFixture.h"
 #include "tests/security/TreeText.h"
 #include "tests/support/QtTestApp.h"
@@ -44,13 +45,12 @@ protected:
             return forms::MsgBoxResult::OK;
         };
         s.showModal = [this](QDialog* d) -> int {
-            auto* msg = qobject_cast<FrmMsg*>(d);
-            if (!msg) {
+            const auto mensaje = testfoundation::AnswerOwnBox(d);
+            if (!mensaje) {
                 ADD_FAILURE() << "unexpected dialog " << d->metaObject()->className();
                 return 0;
             }
-            mensajes << msg->lbl->text();
-            msg->Respuesta = forms::MsgBoxResult::OK;
+            mensajes << *mensaje;
             return 1;
         };
         s.inputBox = [this](const QString& prompt, const QString& title, const QString& def) {

@@ -80,14 +80,8 @@ protected:
     QStringList Filas(const QString& where = QString())
     {
         QStringList out;
-        const QString nombre = QStringLiteral("plancuentas_filas");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
-            db.setDatabaseName(folder_ + QStringLiteral("/principal.db"));
-            EXPECT_TRUE(db.open());
-            out = menuRows(db, where);
-        }
-        QSqlDatabase::removeDatabase(nombre);
+        testsupport::withDbFile(folder_ + QStringLiteral("/principal.db"),
+                                [&](QSqlDatabase& db) { out = menuRows(db, where); });
         return out;
     }
 

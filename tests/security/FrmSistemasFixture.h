@@ -11,7 +11,7 @@
 #include "platform/grid/FlexGrid.h"
 #include "security/FrmSistemas.h"
 #include "shell/MDIMenu.h"
-#include "tests/security/OpenInArea.h"
+#include "tests/platform/forms/OpenInArea.h"
 #include "tests/support/SeamsFixture.h"
 
 #include <QCoreApplication>
@@ -62,17 +62,7 @@ protected:
         SeamsFixture::TearDown();
     }
 
-    MDIMenu& Principal()
-    {
-        if (!ventana) {
-            MDIMenu& m = SeamsFixture::Abrir();
-            m.resize(1100, 800);
-            m.show();
-            m.activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(&m));
-        }
-        return *ventana;
-    }
+    MDIMenu& Principal() { return Activa(QSize(1100, 800)); }
 
     // As the menu item "&Sistemas" opens it.
     FrmSistemas* Abrir()
@@ -86,7 +76,7 @@ protected:
     }
 
     // A second systems window beside the one the menu opens, as a second console shows it.
-    FrmSistemas* AbrirOtra() { return OpenInArea<FrmSistemas>(Principal().Workspace()); }
+    FrmSistemas* AbrirOtra() { return testforms::OpenInArea<FrmSistemas>(Principal().Workspace()); }
 
     void Activar(FrmSistemas* w)
     {

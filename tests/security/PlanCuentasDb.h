@@ -5,6 +5,7 @@
 // deleted item, and one item of another system id.
 
 #include "tests/maintenance/MaintenanceDb.h"
+#include "tests/support/DatabaseFolder.h"
 #include "tests/support/QtTestApp.h"
 
 #include <QSqlError>
@@ -67,17 +68,10 @@ inline void fillMenu1(QSqlDatabase& db)
 // One row of Menu1 as text: "id|Nombre|NombreReal|Padre|SistemaId|Borrado", Null as "<null>".
 inline QStringList menuRows(QSqlDatabase& db, const QString& where = QString())
 {
-    QStringList out;
     QSqlQuery q(db);
     q.exec(QStringLiteral("SELECT MenuId, Nombre, NombreReal, Padre, SistemaId, Borrado FROM Menu1 ") +
            where + QStringLiteral(" ORDER BY MenuId"));
-    while (q.next()) {
-        QStringList cells;
-        for (int i = 0; i < 6; ++i)
-            cells << (q.value(i).isNull() ? QStringLiteral("<null>") : q.value(i).toString());
-        out << cells.join(QLatin1Char('|'));
-    }
-    return out;
+    return testsupport::rowTexts(q, QStringLiteral("<null>"));
 }
 
 // The main database on both back ends, with the items above.

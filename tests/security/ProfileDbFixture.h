@@ -7,17 +7,20 @@
 #include "platform/ado/Recordset.h"
 #include "security/ClsSistemas.h"
 #include "tests/security/Selecciones.h"
-#include "tests/shell/SecurityDbFixture.h"
+#include "tests/support/DatabaseFolder.h"
+#include "tests/support/SecurityDbFixture.h"
 
 #include <QMap>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <cstdint>
 
 namespace testsecurity {
 
-inline constexpr int kSis = testshell::kSistemaId;          // SEGURIDAD
-inline constexpr int kOtro = testshell::kOtroSistemaId;     // OTRO
+inline constexpr int kSis = testsupport::kSistemaId;          // SEGURIDAD
+inline constexpr int kOtro = testsupport::kOtroSistemaId;     // OTRO
 inline constexpr int kVacio = 3;                            // no items, no profiles
 
 // Rows of the four tables a save writes, one text per row, sorted: what "nothing changed"
@@ -27,7 +30,7 @@ struct Snapshot {
     bool operator==(const Snapshot&) const = default;
 };
 
-class ProfileDbFixture : public testshell::SecurityDbFixture {
+class ProfileDbFixture : public testsupport::SecurityDbFixture {
 protected:
     void SetUp() override
     {
@@ -36,12 +39,7 @@ protected:
             return;
         Exec("INSERT INTO Sistemas (SistemaId, Nombre) VALUES (3, 'VACIO')");
         // Inserted out of Nro order, so that id order and menu order differ.
-        struct Item {
-            const char* nombre;
-            const char* real;
-            const char* padre;
-            int sistema, nro, borrado;
-        } items[] = {
+        const testsupport::MenuRow items[] = {
             {"mnuAyuda", "Ayuda", "", kSis, 7, 0},
             {"mnuArchivo", "Archivo", "", kSis, 1, 0},
             {"mnuUsuarios", "Usuarios", "mnuArchivo", kSis, 2, 0},
@@ -51,12 +49,8 @@ protected:
             {"mnuViejo", "Viejo", "", kSis, 6, 1},
             {"mnuOtro", "Otro", "", kOtro, 1, 0},
         };
-        for (const Item& it : items) {
-            Exec("INSERT INTO Menu (Nombre, NombreReal, Padre, SistemaId, Nro, Borrado)"
-                 " VALUES (?, ?, ?, ?, ?, ?)",
-                 {it.nombre, it.real, it.padre, it.sistema, it.nro, it.borrado});
-            menu[QString::fromUtf8(it.nombre)] = Scalar("SELECT max(MenuId) FROM Menu").toInt();
-        }
+        for (const testsupport::MenuRow& it : items)
+            menu[QString::fromUtf8(it.nombre)] = AddMenuRow(it);
         for (const char* u : {"CARLA", "ANA", "BRUNO"})
             user[QString::fromUtf8(u)] = AddUser(QString::fromUtf8(u), QStringLiteral("x"));
         user[QStringLiteral("DIEGO")] = AddUser(QStringLiteral("DIEGO"), QStringLiteral("x"), false, true);
@@ -92,15 +86,9 @@ protected:
 
     static QStringList Rows(QSqlDatabase db, const char* sql)
     {
-        QStringList out;
         QSqlQuery q(db);
         EXPECT_TRUE(q.exec(QString::fromUtf8(sql))) << q.lastError().text().toStdString();
-        while (q.next()) {
-            QStringList cells;
-            for (int i = 0; i < q.record().count(); ++i)
-                cells << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
-            out << cells.join(QLatin1Char('|'));
-        }
+        QStringList out = testsupport::rowTexts(q);
         out.sort();
         return out;
     }
@@ -118,11 +106,9 @@ protected:
     QMap<QString, QString> Grants(int perfilId)
     {
         QMap<QString, QString> out;
-        QSqlQuery q(Db());
-        q.prepare(QStringLiteral("SELECT m.Nombre, pm.NombreMenu, pm.SistemaId FROM PerfilesMenu pm"
-                                 " JOIN Menu m ON m.MenuId = pm.MenuId WHERE pm.PerfilId = ?"));
-        q.addBindValue(perfilId);
-        EXPECT_TRUE(q.exec());
+        QSqlQuery q = Query("SELECT m.Nombre, pm.NombreMenu, pm.SistemaId FROM PerfilesMenu pm"
+                            " JOIN Menu m ON m.MenuId = pm.MenuId WHERE pm.PerfilId = ?",
+                            {perfilId});
         while (q.next())
             out[q.value(0).toString()] = q.value(1).toString();
         return out;
@@ -131,11 +117,9 @@ protected:
     QStringList Members(int perfilId)
     {
         QStringList out;
-        QSqlQuery q(Db());
-        q.prepare(QStringLiteral("SELECT u.Nombre FROM PerfilesUsuarios pu JOIN Usuarios u"
-                                 " ON u.UsuarioId = pu.UsuarioId WHERE pu.PerfilId = ?"));
-        q.addBindValue(perfilId);
-        EXPECT_TRUE(q.exec());
+        QSqlQuery q = Query("SELECT u.Nombre FROM PerfilesUsuarios pu JOIN Usuarios u"
+                            " ON u.UsuarioId = pu.UsuarioId WHERE pu.PerfilId = ?",
+                            {perfilId});
         while (q.next())
             out << q.value(0).toString();
         out.sort();

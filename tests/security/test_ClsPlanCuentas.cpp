@@ -201,4 +201,4 @@ TEST_P(PlanCuentas, GetPlanCuentasReadsEveryRowByKey)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, PlanCuentas, ::testing::Values(maintest::Backend::Embedded, maintest::Backend::Odbc),
-                         [](const auto& info) { return adotest::backendName(info.param); });
+                         [](const auto& info) { return testsupport::backendName(info.param); });

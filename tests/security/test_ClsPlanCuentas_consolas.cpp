@@ -9,9 +9,7 @@
 #include "foundation/basConexiones.h"
 #include "platform/ado/Connection.h"
 #include "platform/vb/ErrObject.h"
-
-#include <QDir>
-#include <QTemporaryDir>
+#include "tests/support/DbCopiesFixture.h"
 
 using namespace plancuentastest;
 using testsecurity::Outcome;
@@ -44,18 +42,17 @@ Outcome RunChild(const QStringList& args)
     return testsecurity::FinishChild(p);
 }
 
-class PlanCuentasConsolas : public ::testing::Test {
+class PlanCuentasConsolas : public testsupport::DbCopiesFixture {
 protected:
+    PlanCuentasConsolas() : DbCopiesFixture(QStringLiteral("principal.db"), db::Database::Main) {}
+
+    void FillBase(QSqlDatabase& db) override { fillMenu1(db); }
+
     void SetUp() override
     {
-        ASSERT_TRUE(tmp_.isValid());
-        base_ = tmp_.path() + QStringLiteral("/base");
-        ASSERT_TRUE(QDir().mkpath(base_));
-        withDb(base_, [](QSqlDatabase& db) {
-            QString error;
-            ASSERT_TRUE(db::applySqliteSchema(db, db::Database::Main, &error)) << error.toStdString();
-            fillMenu1(db);
-        });
+        DbCopiesFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         // Opened once by the data layer, so that no copy does its first-opening work in a save.
         ado::Connection cn = ado::Connection::New();
         cn.Open(basConexiones::ArmarCadena(base_, QStringLiteral("sa"), QString(), QStringLiteral("principal")));
@@ -63,29 +60,11 @@ protected:
         old_ = RowsOf(base_);
     }
 
-    static void withDb(const QString& folder, const std::function<void(QSqlDatabase&)>& f)
-    {
-        testsecurity::WithDbFile(folder + QStringLiteral("/principal.db"), f);
-    }
-
-    // A fresh copy of the base database; returns its folder.
-    QString Copy()
-    {
-        return testsecurity::CopyDbFile(base_ + QStringLiteral("/principal.db"),
-                                        tmp_.path() + QStringLiteral("/c") + QString::number(++copies_));
-    }
-
     // Every row of Menu1, after checking that the file is whole.
-    static QStringList RowsOf(const QString& folder)
+    QStringList RowsOf(const QString& folder) const
     {
         QStringList rows;
-        withDb(folder, [&](QSqlDatabase& db) {
-            QSqlQuery q(db);
-            EXPECT_TRUE(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next());
-            EXPECT_EQ(q.value(0).toString(), QStringLiteral("ok"));
-            q.finish();
-            rows = menuRows(db);
-        });
+        withWholeDb(folder, [&](QSqlDatabase& db) { rows = menuRows(db); });
         return rows;
     }
 
@@ -126,11 +105,8 @@ protected:
         return o;
     }
 
-    QTemporaryDir tmp_;
-    QString base_;
     int aWaited_ = 0;  // overlaps in which A was still saving when B went on
     QStringList old_;
-    int copies_ = 0;
 };
 
 }  // namespace

@@ -228,4 +228,4 @@ TEST_P(PlanCuentasGrabar, ASecondConsoleChangedTheItemSinceItWasShown)
 
 INSTANTIATE_TEST_SUITE_P(Backends, PlanCuentasGrabar,
                          ::testing::Values(maintest::Backend::Embedded, maintest::Backend::Odbc),
-                         [](const auto& info) { return adotest::backendName(info.param); });
+                         [](const auto& info) { return testsupport::backendName(info.param); });

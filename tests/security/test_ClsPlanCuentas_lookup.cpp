@@ -14,11 +14,11 @@ using namespace plancuentastest;
 
 namespace {
 
-class PlanCuentasLookup : public testmaint::MaintenanceDb {
+class PlanCuentasLookup : public maintest::MaintenanceFixture {
 protected:
     void SetUp() override
     {
-        MaintenanceDb::SetUp();
+        MaintenanceFixture::SetUp();
         fillMenu1([this](const QString& sql, const QVariantList& params) { Exec(sql, params); });
     }
 

@@ -137,4 +137,4 @@ TEST_P(PlanCuentasNavegacion, AnEmptyTable)
 
 INSTANTIATE_TEST_SUITE_P(Backends, PlanCuentasNavegacion,
                          ::testing::Values(maintest::Backend::Embedded, maintest::Backend::Odbc),
-                         [](const auto& info) { return adotest::backendName(info.param); });
+                         [](const auto& info) { return testsupport::backendName(info.param); });

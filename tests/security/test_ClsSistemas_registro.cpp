@@ -8,6 +8,8 @@
 #include "security/ClsSistemas.h"
 #include "tests/maintenance/MaintenanceDb.h"
 
+#include <QSqlQuery>
+
 #include <functional>
 
 using namespace maintest;
@@ -388,4 +390,4 @@ TEST_P(SistemasRegistro, WhatTheObjectSaysOfItself)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, SistemasRegistro, ::testing::Values(Backend::Embedded, Backend::Odbc),
-                         [](const auto& info) { return adotest::backendName(info.param); });
+                         [](const auto& info) { return testsupport::backendName(info.param); });

@@ -25,7 +25,6 @@ namespace {
 
 constexpr int kSeguridad = testsupport::kSistemaId;
 constexpr int kOtro = testsupport::kOtroSistemaId;
-constexpr int kVacio = 3;  // no menu items
 constexpr int kViejo = 4;  // logically deleted, items without functions
 
 class FrmFuncionesTest : public testsupport::SeamsFixture {
@@ -38,12 +37,7 @@ protected:
         Exec("INSERT INTO Sistemas (SistemaId, Nombre, Borrado) VALUES (3, 'VACIO', 0), (4, 'VIEJO', 1)");
         // Out of Nro order; two items of one name; a name with a quote; live items under a
         // deleted one.
-        struct Item {
-            const char* nombre;
-            const char* real;
-            const char* padre;
-            int sistema, nro, borrado;
-        } items[] = {
+        const testsupport::MenuRow items[] = {
             {"mnuAyuda", "Ayuda", "", kSeguridad, 8, 0},
             {"mnuArchivo", "Archivo", "", kSeguridad, 1, 0},
             {"mnuUsuarios", "Usuarios", "mnuArchivo", kSeguridad, 2, 0},
@@ -60,11 +54,8 @@ protected:
             {"mnuOtro", "Otro", "", kOtro, 1, 0},
             {"mnuVieja", "Vieja", "", kViejo, 1, 0},
         };
-        for (const Item& it : items) {
-            Exec("INSERT INTO Menu (Nombre, NombreReal, Padre, SistemaId, Nro, Borrado) VALUES (?, ?, ?, ?, ?, ?)",
-                 {it.nombre, it.real, it.padre, it.sistema, it.nro, it.borrado});
-            menu[QString::fromUtf8(it.real)] = Scalar("SELECT max(MenuId) FROM Menu").toInt();
-        }
+        for (const testsupport::MenuRow& it : items)
+            menu[QString::fromUtf8(it.real)] = AddMenuRow(it);
         // Ids in this order: by item, then by id, "Zeta" comes before "Abrir".
         struct Funcion {
             const char* nombre;

@@ -275,14 +275,14 @@ TEST_F(FrmPermisosTest, EachHandlerAndRoutineReportsItsOwnErrors)
         Paso despues;
     } casos[] = {
         {"FrmPermisos.Form_Load", "Sistemas", true, false,
-         [this](FrmPermisos& w) { w.cmdABM_Click(0); },
+         [](FrmPermisos& w) { w.cmdABM_Click(0); },
          [this](FrmPermisos& w) {
              EXPECT_EQ(w.CmbData(0)->ListCount(), 0);
              EXPECT_TRUE(preguntas.isEmpty());  // no system to add a profile to
          }},
         {"FrmPermisos.cmbData_Click", "Perfiles", false, false,
          [this](FrmPermisos&) { Sistema(kSis); },
-         [this](FrmPermisos& w) { EXPECT_EQ(w.CmbData(0)->Text(), "SEGURIDAD"); }},
+         [](FrmPermisos& w) { EXPECT_EQ(w.CmbData(0)->Text(), "SEGURIDAD"); }},
         {"FrmPermisos.MostrarDatos", nullptr, false, false,
          [this](FrmPermisos& w) {
              Sistema(kSis);

@@ -385,7 +385,7 @@ TEST_F(FrmPlanCuentasTest, AFailedActivationIsReportedOnceAndLeavingABoxReportsO
     w->TxtData(4)->setFocus();
     EXPECT_EQ(Origins(), (QStringList{"FrmPlanCuentas.txtData_GotFocus", "FrmPlanCuentas.txtData_Validate",
                                       "FrmPlanCuentas.txtData_GotFocus"}));
-    for (const testmaint::Reported& r : reported) EXPECT_EQ(r.err.Number, 91);
+    for (const maintest::Reported& r : reported) EXPECT_EQ(r.err.Number, 91);
     // Without a controller the buttons report it too.
     reported.clear();
     Boton(w, 4);

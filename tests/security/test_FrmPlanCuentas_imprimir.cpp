@@ -8,9 +8,8 @@
 #include "platform/os/SettingsStore.h"
 #include "reports/clsReportServer.h"
 #include "reports/rptReporte.h"
+#include "tests/reports/InstalledLayouts.h"
 
-#include <QDir>
-#include <QFile>
 
 using plancuentastest::FrmPlanCuentasTest;
 
@@ -27,13 +26,7 @@ protected:
         ASSERT_TRUE(r.ok) << r.error.toStdString();
         starterFolder = r.folder;
 
-        // The program's folder as an installation leaves it: the shipped layouts in RPT/.
-        const QString programa = tmp.filePath("bin");
-        QDir().mkpath(programa + QStringLiteral("/RPT"));
-        const QDir rpt(QStringLiteral(SEG_SOURCE_DIR "/rpt"));
-        for (const QString& f : rpt.entryList({QStringLiteral("*.rpx")}, QDir::Files))
-            ASSERT_TRUE(QFile::copy(rpt.filePath(f), programa + QStringLiteral("/RPT/") + f));
-        os::SetProgramFolderForTests(programa);
+        ASSERT_TRUE(reportstest::InstallProgramFolder(tmp.filePath("bin")));
 
         objSistema->StrServer = r.folder;
         objSistema->strBase = QString::fromLatin1(starter::kBaseSeguridad);
@@ -62,15 +55,10 @@ protected:
 
     void Principal(const QString& sql)
     {
-        const QString nombre = QStringLiteral("plancuentas_starter");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nombre);
-            db.setDatabaseName(starterFolder + QStringLiteral("/seguridad.db"));
-            ASSERT_TRUE(db.open());
+        testsupport::withDbFile(starterFolder + QStringLiteral("/seguridad.db"), [&](QSqlDatabase& db) {
             QSqlQuery q(db);
             ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString();
-        }
-        QSqlDatabase::removeDatabase(nombre);
+        });
     }
 
     QTemporaryDir tmp;

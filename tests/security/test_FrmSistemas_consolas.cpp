@@ -100,8 +100,8 @@ TEST_F(FrmSistemasTest, ASecondConsolesChangeIsNeverOverwritten)
         const char* campos;
     } casos[] = {
         {"dos ediciones del nombre",
-         [this](FrmSistemas* w) { Editar(w, 1, QStringLiteral("primero")); },
-         [this](FrmSistemas* w) { Editar(w, 1, QStringLiteral("x'); drop table Sistemas; --")); },
+         [](FrmSistemas* w) { Editar(w, 1, QStringLiteral("primero")); },
+         [](FrmSistemas* w) { Editar(w, 1, QStringLiteral("x'); drop table Sistemas; --")); },
          "2|PRIMERO|NULL|0", "&Grabar/&Cancelar/Editando.../2", "2|X'); DROP TABLE SISTEMAS; --|"},
         {"dos borrados",
          [this](FrmSistemas* w) { Borrar(w); },
@@ -109,15 +109,15 @@ TEST_F(FrmSistemasTest, ASecondConsolesChangeIsNeverOverwritten)
          "2|OTRO|NULL|1", "&Agregar/&Editar/Consultando.../1", "2|OTRO|"},
         {"borrado y edición",
          [this](FrmSistemas* w) { Borrar(w); },
-         [this](FrmSistemas* w) { Editar(w, 2, QStringLiteral("base")); },
+         [](FrmSistemas* w) { Editar(w, 2, QStringLiteral("base")); },
          "2|OTRO|NULL|1", "&Grabar/&Cancelar/Editando.../2", "2|OTRO|BASE"},
         {"edición y borrado",
-         [this](FrmSistemas* w) { Editar(w, 1, QStringLiteral("primero")); },
+         [](FrmSistemas* w) { Editar(w, 1, QStringLiteral("primero")); },
          [this](FrmSistemas* w) { Borrar(w); },
          "2|PRIMERO|NULL|0", "&Agregar/&Editar/Consultando.../1", "2|OTRO|"},
         {"otro programa cambia solo mayúsculas, y edición",
          [this](FrmSistemas*) { Exec("UPDATE Sistemas SET Nombre = 'Otro' WHERE SistemaId = 2"); },
-         [this](FrmSistemas* w) { Editar(w, 2, QStringLiteral("base")); },
+         [](FrmSistemas* w) { Editar(w, 2, QStringLiteral("base")); },
          "2|Otro|NULL|0", "&Grabar/&Cancelar/Editando.../2", "2|OTRO|BASE"},
     };
     for (const Caso& c : casos) {

@@ -6,9 +6,9 @@
 #include "tests/security/ProfileDbFixture.h"
 
 #include "platform/vb/ErrObject.h"
+#include "tests/support/DatabaseFolder.h"
 
 #include <QProcess>
-#include <QUuid>
 
 namespace {
 
@@ -27,24 +27,16 @@ protected:
     // A fresh copy of the fixture's database; returns its folder.
     QString Copy()
     {
-        const QString folder = tmp_.path() + QStringLiteral("/c") + QString::number(++copies_);
-        EXPECT_TRUE(QDir().mkpath(folder));
-        EXPECT_TRUE(QFile::copy(dbPath_, folder + QStringLiteral("/seguridad.db")));
-        return folder;
+        return testsupport::copyDbFile(dbPath_, tmp_.path() + QStringLiteral("/c") + QString::number(++copies_));
     }
 
     Snapshot SnapOf(const QString& folder)
     {
-        const QString cn = QStringLiteral("reliability-") + QUuid::createUuid().toString();
         Snapshot s;
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), cn);
-            db.setDatabaseName(folder + QStringLiteral("/seguridad.db"));
-            EXPECT_TRUE(db.open());
+        testsupport::withDbFile(folder + QStringLiteral("/seguridad.db"), [&](QSqlDatabase& db) {
             s = Snap(db);
             EXPECT_EQ(Rows(db, "PRAGMA integrity_check"), QStringList{"ok"});
-        }
-        QSqlDatabase::removeDatabase(cn);
+        });
         return s;
     }
 

@@ -29,16 +29,7 @@ protected:
     }
 
     // The console, shown and active, signed in as the administrator.
-    MDIMenu& Consola()
-    {
-        if (!ventana) {
-            Abrir();
-            ventana->show();
-            ventana->activateWindow();
-            EXPECT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
-        }
-        return *ventana;
-    }
+    MDIMenu& Consola() { return Activa(); }
 
     // "&Usuarios" chosen in the console's menu.
     FrmUsuarios* Usuarios()

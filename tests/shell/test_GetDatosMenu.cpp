@@ -90,11 +90,9 @@ protected:
     std::vector<Fila> Filas(int sistemaId = kSistemaId)
     {
         std::vector<Fila> out;
-        QSqlQuery q(Db());
-        q.prepare(QStringLiteral("SELECT MenuId, Nombre, NombreReal, Padre, Nro, Borrado FROM Menu"
-                                 " WHERE SistemaId = ? ORDER BY Nro, MenuId"));
-        q.addBindValue(sistemaId);
-        EXPECT_TRUE(q.exec());
+        QSqlQuery q = Query("SELECT MenuId, Nombre, NombreReal, Padre, Nro, Borrado FROM Menu"
+                            " WHERE SistemaId = ? ORDER BY Nro, MenuId",
+                            {sistemaId});
         while (q.next())
             out.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
                            q.value(3), q.value(4).toInt(), q.value(5).toInt()});

@@ -4,6 +4,7 @@
 #include "app/StarterDatabases.h"
 #include "platform/os/Paths.h"
 #include "platform/os/SettingsStore.h"
+#include "tests/support/DatabaseFolder.h"
 #include "tests/support/QtTestApp.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,6 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
-#include <QUuid>
 
 #include <algorithm>
 #include <memory>
@@ -57,11 +57,7 @@ protected:
     QList<QVariantList> Query(const QString& sql)
     {
         QList<QVariantList> rows;
-        const QString name = QUuid::createUuid().toString();
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
-            db.setDatabaseName(seguridad_);
-            EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+        testsupport::withDbFile(seguridad_, [&](QSqlDatabase& db) {
             QSqlQuery q(db);
             EXPECT_TRUE(q.exec(sql)) << sql.toStdString() << ": " << q.lastError().text().toStdString();
             while (q.isSelect() && q.next()) {
@@ -70,8 +66,7 @@ protected:
                     row << q.value(i);
                 rows << row;
             }
-        }
-        QSqlDatabase::removeDatabase(name);
+        });
         return rows;
     }
 

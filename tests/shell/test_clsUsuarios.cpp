@@ -19,11 +19,11 @@ namespace {
 using testsupport::errorNumberOf;
 using testsupport::errorOf;
 
-class UsuariosDatos : public testmaint::MaintenanceDb {
+class UsuariosDatos : public maintest::MaintenanceFixture {
 protected:
     void SetUp() override
     {
-        MaintenanceDb::SetUp();
+        MaintenanceFixture::SetUp();
         Exec(QStringLiteral("INSERT INTO Usuarios (UsuarioId, Nombre, ApellidoNombre, Password, Nro, Deshabilitado)"
                             " VALUES (3, 'PEDRO', 'Pedro Paz', '1.', '0.5', 0), (5, 'ANA', NULL, '2.', '0.5', 0),"
                             " (9, 'LUIS', 'Luis Lago', '3.', '0.5', 1)"));

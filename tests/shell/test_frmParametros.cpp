@@ -425,7 +425,7 @@ TEST_F(ParametrosTest, WithoutARowTheFieldsAreEmptyNoButtonAddsOneAndAnEditRepor
     QTest::keyClick(w->TxtData(1), Qt::Key_Tab);
     QTest::mouseClick(w->CmdABM(1), Qt::LeftButton);
     ASSERT_EQ(Origins(), (QStringList{"frmParametros.txtData_Validate", "frmParametros.cmdABM_Click"}));
-    for (const testmaint::Reported& r : reported) {
+    for (const maintest::Reported& r : reported) {
         EXPECT_EQ(r.err.Number, vb::ErrNumber::NoCurrentRecord);
         EXPECT_TRUE(r.err.Source.contains(QStringLiteral("clsSistema | .Let Campos"))) << r.err.Source.toStdString();
     }

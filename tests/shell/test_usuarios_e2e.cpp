@@ -8,11 +8,11 @@
 #include "platform/ado/Connection.h"
 #include "tests/shell/ConsoleMenuFixture.h"
 #include "tests/shell/UsuariosFixture.h"
+#include "tests/support/DatabaseFolder.h"
 
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QUuid>
 
 namespace {
 
@@ -22,19 +22,14 @@ protected:
     QVariant Sql(const QString& sql, const QVariantList& params = {})
     {
         QVariant out;
-        const QString cn = QUuid::createUuid().toString();
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), cn);
-            db.setDatabaseName(carpeta + QStringLiteral("/seguridad.db"));
-            EXPECT_TRUE(db.open()) << db.lastError().text().toStdString();
+        testsupport::withDbFile(carpeta + QStringLiteral("/seguridad.db"), [&](QSqlDatabase& db) {
             QSqlQuery q(db);
             EXPECT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString();
             for (const QVariant& p : params) q.addBindValue(p);
             EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString() << " in " << sql.toStdString();
             if (q.next())
                 out = q.value(0);
-        }
-        QSqlDatabase::removeDatabase(cn);
+        });
         return out;
     }
 

@@ -7,6 +7,7 @@
 #include "platform/vb/ErrObject.h"
 #include "shell/basGeneral.h"
 #include "tests/security/ChildProcess.h"
+#include "tests/support/DbCopiesFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -44,49 +45,31 @@ void PrintTo(const Estado& e, std::ostream* os)
     *os << e.clave.toStdString() << " / " << e.nombre.toStdString() << " / " << e.cambios;
 }
 
-class UsuariosReliability : public ::testing::Test {
+class UsuariosReliability : public testsupport::DbCopiesFixture {
 protected:
-    void SetUp() override
+    UsuariosReliability() : DbCopiesFixture(QStringLiteral("seguridad.db"), db::Database::Security) {}
+
+    void FillBase(QSqlDatabase& db) override
     {
-        ASSERT_TRUE(tmp_.isValid());
-        base_ = tmp_.path() + QStringLiteral("/base");
-        ASSERT_TRUE(QDir().mkpath(base_));
         const QString clave = basGeneral::FG_Encripta(QStringLiteral("C0"));
         const QString llave = basGeneral::LlaveEncripta;
-        withDb(base_, [&](QSqlDatabase& db) {
-            QString error;
-            ASSERT_TRUE(db::applySqliteSchema(db, db::Database::Security, &error)) << error.toStdString();
-            QSqlQuery q(db);
-            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre) VALUES (1, 'SEGURIDAD')")));
-            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Parametros (EmpresaId, Empresa) VALUES (1, 'E')")));
-            ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Usuarios (UsuarioId, Nombre, ApellidoNombre) VALUES (1, 'ADMIN', 'A')")));
-            ASSERT_TRUE(q.prepare(QStringLiteral("INSERT INTO Usuarios (UsuarioId, Nombre, ApellidoNombre, Password, Nro)"
-                                                 " VALUES (2, 'JUAN', 'C0', ?, ?)")));
-            q.addBindValue(clave);
-            q.addBindValue(llave);
-            ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
-        });
-    }
-
-    static void withDb(const QString& folder, const std::function<void(QSqlDatabase&)>& f)
-    {
-        testsecurity::WithDbFile(folder + QStringLiteral("/seguridad.db"), f);
-    }
-
-    QString Copy()
-    {
-        return testsecurity::CopyDbFile(base_ + QStringLiteral("/seguridad.db"),
-                                        tmp_.path() + QStringLiteral("/c") + QString::number(++copies_));
+        QSqlQuery q(db);
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre) VALUES (1, 'SEGURIDAD')")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Parametros (EmpresaId, Empresa) VALUES (1, 'E')")));
+        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Usuarios (UsuarioId, Nombre, ApellidoNombre) VALUES (1, 'ADMIN', 'A')")));
+        ASSERT_TRUE(q.prepare(QStringLiteral("INSERT INTO Usuarios (UsuarioId, Nombre, ApellidoNombre, Password, Nro)"
+                                             " VALUES (2, 'JUAN', 'C0', ?, ?)")));
+        q.addBindValue(clave);
+        q.addBindValue(llave);
+        ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
     }
 
     // The file checked whole, and JUAN's row read back.
-    static Estado Leer(const QString& folder)
+    Estado Leer(const QString& folder) const
     {
         Estado e;
-        withDb(folder, [&](QSqlDatabase& db) {
+        withWholeDb(folder, [&](QSqlDatabase& db) {
             QSqlQuery q(db);
-            EXPECT_TRUE(q.exec(QStringLiteral("PRAGMA integrity_check")) && q.next() &&
-                        q.value(0).toString() == QLatin1String("ok"));
             EXPECT_TRUE(q.exec(QStringLiteral("SELECT Password, Nro, ApellidoNombre FROM Usuarios WHERE UsuarioId = 2")));
             EXPECT_TRUE(q.next());
             e.clave = basGeneral::FG_Descencripta(q.value(0).toString(), q.value(1).toString());
@@ -115,10 +98,6 @@ protected:
         Start(p, folder, accion, clave, extra);
         return testsecurity::FinishChild(p);
     }
-
-    QTemporaryDir tmp_;
-    QString base_;
-    int copies_ = 0;
 };
 
 // Ended before statement k + 1, for every k until the save runs through.

@@ -1,5 +1,6 @@
 #include "tests/support/DatabaseFolder.h"
 
+#include "db/Schema.h"
 #include "platform/ado/ConnectionString.h"
 
 #include <QDir>
@@ -7,11 +8,51 @@
 #include <QFileInfo>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QUuid>
 
-#include <gtest/gtest.h>
-
 namespace testsupport {
+
+void withDbFile(const QString& path, const std::function<void(QSqlDatabase&)>& f)
+{
+    const QString cn = QStringLiteral("file-") + QUuid::createUuid().toString();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), cn);
+        db.setDatabaseName(path);
+        if (db.open())
+            f(db);
+        else
+            ADD_FAILURE() << path.toStdString() << ": " << db.lastError().text().toStdString();
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(cn);
+}
+
+testing::AssertionResult openDbFile(const QString& path, const QString& connection)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+    db.setDatabaseName(path);
+    if (!db.open())
+        return testing::AssertionFailure() << path.toStdString() << ": " << db.lastError().text().toStdString();
+    return testing::AssertionSuccess();
+}
+
+testing::AssertionResult createSchemaDb(const QString& path, db::Database which)
+{
+    bool built = false;
+    QString error = QStringLiteral("the file does not open");
+    withDbFile(path, [&](QSqlDatabase& db) { built = db::applySqliteSchema(db, which, &error); });
+    if (!built)
+        return testing::AssertionFailure() << path.toStdString() << ": " << error.toStdString();
+    return testing::AssertionSuccess();
+}
+
+QString copyDbFile(const QString& path, const QString& folder)
+{
+    EXPECT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(QFile::copy(path, folder + QLatin1Char('/') + QFileInfo(path).fileName()));
+    return folder;
+}
 
 QString odbcDriverLibrary(const QString& fileName)
 {
@@ -52,6 +93,18 @@ QString odbcIniFolder()
         qputenv("ODBCINI", dir.filePath(QStringLiteral("odbc.ini")).toLocal8Bit());
     }
     return dir.path();
+}
+
+QStringList rowTexts(QSqlQuery& q, const QString& null)
+{
+    QStringList out;
+    while (q.next()) {
+        QStringList cells;
+        for (int i = 0; i < q.record().count(); ++i)
+            cells << (q.value(i).isNull() ? null : q.value(i).toString());
+        out << cells.join(QLatin1Char('|'));
+    }
+    return out;
 }
 
 const char* backendName(Backend b)
@@ -103,18 +156,14 @@ void DatabaseFolder::create(const QString& name, const QStringList& statements) 
     });
 }
 
+testing::AssertionResult DatabaseFolder::createSchema(const QString& name, db::Database which) const
+{
+    return createSchemaDb(fileOf(name), which);
+}
+
 void DatabaseFolder::withRaw(const QString& name, const std::function<void(QSqlDatabase&)>& f) const
 {
-    const QString cn = QStringLiteral("raw-") + QUuid::createUuid().toString();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), cn);
-        db.setDatabaseName(fileOf(name));
-        if (!db.open())
-            ADD_FAILURE() << db.lastError().text().toStdString();
-        f(db);
-        db.close();
-    }
-    QSqlDatabase::removeDatabase(cn);
+    withDbFile(fileOf(name), f);
 }
 
 QVariant DatabaseFolder::scalar(const QString& name, const QString& sql) const

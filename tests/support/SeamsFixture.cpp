@@ -9,12 +9,15 @@
 #include "shell/FrmCambioClave.h"
 #include "shell/MDIMenu.h"
 #include "shell/frmSplash.h"
+#include "tests/foundation/OwnBoxAnswers.h"
+#include "tests/shell/SignInDialog.h"
 #include "tests/support/QtTestApp.h"
 
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 namespace testsupport {
 
@@ -39,17 +42,12 @@ void SeamsFixture::SetUp()
         return forms::MsgBoxResult::OK;
     };
     s.showModal = [this](QDialog* d) -> int {
-        if (auto* msg = qobject_cast<FrmMsg*>(d)) {
-            cajas.append({msg->lbl ? msg->lbl->text() : QString(), 0, true});
-            msg->Respuesta = respuestas.isEmpty() ? 1 : respuestas.takeFirst();
+        if (const auto texto = testfoundation::AnswerOwnBox(d, respuestas)) {
+            cajas.append({*texto, 0, true});
             return 1;
         }
-        if (auto* splash = qobject_cast<frmSplash*>(d)) {
-            ++ingresosMostrados;
-            if (ingreso)
-                ingreso(*splash);
-            return splash->SignedIn() ? QDialog::Accepted : QDialog::Rejected;
-        }
+        if (auto* splash = qobject_cast<frmSplash*>(d))
+            return testshell::DriveSignIn(*splash, ingresosMostrados, ingreso);
         if (auto* cambio = qobject_cast<FrmCambioClave*>(d)) {
             ++cambiosClaveMostrados;
             if (!cambioClave)
@@ -116,6 +114,19 @@ void SeamsFixture::Ingresar(frmSplash& d, const QString& usuario, const QString&
 MDIMenu& SeamsFixture::Abrir()
 {
     ventana = std::make_unique<MDIMenu>(false);
+    return *ventana;
+}
+
+MDIMenu& SeamsFixture::Activa(const QSize& size)
+{
+    if (!ventana) {
+        Abrir();
+        if (size.isValid())
+            ventana->resize(size);
+        ventana->show();
+        ventana->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
+    }
     return *ventana;
 }
 

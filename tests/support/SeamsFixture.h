@@ -11,6 +11,7 @@
 #include "tests/support/SecurityDbFixture.h"
 
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -47,6 +48,8 @@ protected:
 
     // The main window of a normal run, signed in through the dialog.
     MDIMenu& Abrir();
+    // The same, shown and active: opened (at `size`, when given) on the first call.
+    MDIMenu& Activa(const QSize& size = QSize());
 
     // Texts of the boxes shown: the program's own (true) or the standard one (false).
     QStringList Textos(bool propia) const;

@@ -7,6 +7,8 @@
 #include "platform/ado/Connection.h"
 #include "platform/os/SettingsStore.h"
 #include "shell/basGeneral.h"
+#include "tests/foundation/ContextScope.h"
+#include "tests/support/DatabaseFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,13 +31,8 @@ void SecurityDbFixture::SetUp()
     ASSERT_TRUE(tmp_.isValid());
     dbPath_ = tmp_.path() + QStringLiteral("/seguridad.db");
     conn_ = QStringLiteral("signin_fixture_%1").arg(nextConnection());
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), conn_);
-        db.setDatabaseName(dbPath_);
-        ASSERT_TRUE(db.open()) << db.lastError().text().toStdString();
-        QString error;
-        ASSERT_TRUE(db::applySqliteSchema(db, db::Database::Security, &error)) << error.toStdString();
-    }
+    ASSERT_TRUE(createSchemaDb(dbPath_, db::Database::Security));
+    ASSERT_TRUE(openDbFile(dbPath_, conn_));
     ado::Connection::clearCatalogueCache();
 
     QDir().mkpath(tmp_.path() + QStringLiteral("/user"));
@@ -50,13 +47,8 @@ void SecurityDbFixture::SetUp()
         objSistema = new clsSistema;
     *objSistema = clsSistema();
     objSistema->StrSistema = QString::fromUtf8(kSistema);
-    objSistema->StrServer = tmp_.path();
-    objSistema->StrUser = QStringLiteral("sa");
-    objSistema->strBase = QStringLiteral("seguridad");
     objSistema->strBaseSistema = QStringLiteral("seguridad");
-    basConexiones::SetServerPassword(QString());
-    basConexiones::CadenaConexion = basConexiones::ArmarCadena(
-        objSistema->StrServer, objSistema->StrUser, QString(), objSistema->strBase);
+    testfoundation::ConnectContext(tmp_.path(), QStringLiteral("sa"), QStringLiteral("seguridad"));
 
     Exec("INSERT INTO Sistemas (SistemaId, Nombre) VALUES (?, ?)", {kSistemaId, kSistema});
     Exec("INSERT INTO Sistemas (SistemaId, Nombre) VALUES (?, ?)", {kOtroSistemaId, "OTRO"});
@@ -90,11 +82,7 @@ QSqlDatabase SecurityDbFixture::Db() const
 
 void SecurityDbFixture::Exec(const char* sql, const QVariantList& params)
 {
-    QSqlQuery q(Db());
-    ASSERT_TRUE(q.prepare(QString::fromUtf8(sql))) << q.lastError().text().toStdString();
-    for (const QVariant& p : params)
-        q.addBindValue(p);
-    ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString() << " in " << sql;
+    ASSERT_TRUE(Query(sql, params).isActive());
 }
 
 QVariant SecurityDbFixture::Scalar(const char* sql, const QVariantList& params)
@@ -106,6 +94,16 @@ QVariant SecurityDbFixture::Scalar(const char* sql, const QVariantList& params)
     if (!q.exec() || !q.next())
         return {};
     return q.value(0);
+}
+
+QSqlQuery SecurityDbFixture::Query(const char* sql, const QVariantList& params)
+{
+    QSqlQuery q(Db());
+    EXPECT_TRUE(q.prepare(QString::fromUtf8(sql))) << q.lastError().text().toStdString();
+    for (const QVariant& p : params)
+        q.addBindValue(p);
+    EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString() << " in " << sql;
+    return q;
 }
 
 int SecurityDbFixture::AddUser(const QString& nombre, const QString& password, bool deshabilitado,
@@ -142,6 +140,13 @@ int SecurityDbFixture::MenuId(int sistemaId, const QString& nombre)
          {nombre, nombre, sistemaId});
     return Scalar("SELECT MenuId FROM Menu WHERE SistemaId = ? AND Nombre = ?", {sistemaId, nombre})
         .toInt();
+}
+
+int SecurityDbFixture::AddMenuRow(const MenuRow& row)
+{
+    Exec("INSERT INTO Menu (Nombre, NombreReal, Padre, SistemaId, Nro, Borrado) VALUES (?, ?, ?, ?, ?, ?)",
+         {row.nombre, row.real, row.padre, row.sistema, row.nro, row.borrado});
+    return Scalar("SELECT max(MenuId) FROM Menu").toInt();
 }
 
 void SecurityDbFixture::Grant(int usuarioId, const QStringList& items, int sistemaId)

@@ -1,13 +1,17 @@
 // The SQLite rewrite of the system's T-SQL, run on real databases built from db/, through the
 // embedded back end and through unixODBC.
 
-#include "AdoTestSupport.h"
+#include "platform/ado/Ado.h"
+#include "tests/support/DatabaseFolder.h"
+#include "tests/support/Errors.h"
 
 #include "db/Schema.h"
 
+#include <gtest/gtest.h>
+
 using namespace ado;
-using adotest::Backend;
-using adotest::DatabaseFolder;
+using testsupport::Backend;
+using testsupport::DatabaseFolder;
 
 namespace {
 
@@ -15,13 +19,7 @@ const QString kMain = QStringLiteral("Principal");
 
 class DialectDbTest : public ::testing::TestWithParam<Backend> {
 protected:
-    DialectDbTest() : db_(GetParam())
-    {
-        db_.withRaw(kMain, [](QSqlDatabase& raw) {
-            QString error;
-            EXPECT_TRUE(db::applySqliteSchema(raw, db::Database::Main, &error)) << error.toStdString();
-        });
-    }
+    DialectDbTest() : db_(GetParam()) { EXPECT_TRUE(db_.createSchema(kMain, db::Database::Main)); }
 
     Connection open()
     {
@@ -70,7 +68,7 @@ TEST_P(DialectDbTest, MisspeltBracketedNameFails)
 {
     Connection cn = open();
     Recordset rs;
-    EXPECT_EQ(adotest::errorOf([&] { rs.Open(QStringLiteral("SELECT [Nonbre] FROM Menu1"), cn, adOpenStatic, adLockReadOnly); }).Number,
+    EXPECT_EQ(testsupport::errorOf([&] { rs.Open(QStringLiteral("SELECT [Nonbre] FROM Menu1"), cn, adOpenStatic, adLockReadOnly); }).Number,
               vb::ErrNumber::SyntaxError);
 }
 
@@ -135,4 +133,4 @@ TEST_P(DialectDbTest, ChartOfAccountsListing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DialectDbTest, ::testing::Values(Backend::Embedded, Backend::Odbc),
-                         [](const auto& info) { return std::string(adotest::backendName(info.param)); });
+                         [](const auto& info) { return std::string(testsupport::backendName(info.param)); });

@@ -1,12 +1,16 @@
 // Money, 64-bit and wide decimal columns keep every digit between a text, the field and the
 // database, on both back ends.
 
-#include "AdoTestSupport.h"
+#include "platform/ado/Ado.h"
+#include "tests/support/DatabaseFolder.h"
+#include "tests/support/Errors.h"
+
+#include <gtest/gtest.h>
 
 using namespace ado;
-using adotest::Backend;
-using adotest::DatabaseFolder;
-using adotest::errorOf;
+using testsupport::Backend;
+using testsupport::DatabaseFolder;
+using testsupport::errorOf;
 
 namespace {
 
@@ -108,4 +112,4 @@ TEST_P(ExactTest, A64BitValueTravelsWhole)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, ExactTest, ::testing::Values(Backend::Embedded, Backend::Odbc),
-                         [](const auto& info) { return adotest::backendName(info.param); });
+                         [](const auto& info) { return testsupport::backendName(info.param); });

@@ -1,12 +1,15 @@
 // The id of an inserted row is read in the scope of its insert, so a trigger that inserts
 // elsewhere cannot hand back its own row's id.
 
-#include "AdoTestSupport.h"
+#include "platform/ado/Ado.h"
 #include "platform/ado/Identity.h"
+#include "tests/support/DatabaseFolder.h"
+
+#include <gtest/gtest.h>
 
 using namespace ado;
-using adotest::Backend;
-using adotest::DatabaseFolder;
+using testsupport::Backend;
+using testsupport::DatabaseFolder;
 
 TEST(IdentityText, OnlyServerInsertsWantingTheirIdBecomeABatch)
 {
@@ -126,4 +129,4 @@ TEST_P(IdentityDbTest, BatchInsertsGetTheirOwnIdsDespiteATrigger)
 
 INSTANTIATE_TEST_SUITE_P(Backends, IdentityDbTest,
                          ::testing::Values(Backend::Embedded, Backend::Odbc),
-                         [](const auto& info) { return std::string(adotest::backendName(info.param)); });
+                         [](const auto& info) { return std::string(testsupport::backendName(info.param)); });

@@ -1,15 +1,21 @@
 // Recordsets on real SQLite files, through the embedded back end and through unixODBC.
 
-#include "AdoTestSupport.h"
+#include "platform/ado/Ado.h"
+#include "tests/support/DatabaseFolder.h"
+#include "tests/support/Errors.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <QSqlQuery>
+
+#include <gtest/gtest.h>
 
 using namespace ado;
-using adotest::Backend;
-using adotest::DatabaseFolder;
-using adotest::errorOf;
+using testsupport::Backend;
+using testsupport::DatabaseFolder;
+using testsupport::errorOf;
 
 namespace {
 
@@ -549,4 +555,4 @@ TEST_P(DbTest, OpenFailuresCreateNothingAndHideThePassword)
 }
 
 INSTANTIATE_TEST_SUITE_P(Backends, DbTest, ::testing::Values(Backend::Embedded, Backend::Odbc),
-                         [](const auto& info) { return std::string(adotest::backendName(info.param)); });
+                         [](const auto& info) { return std::string(testsupport::backendName(info.param)); });

@@ -1,13 +1,16 @@
 // In-memory recordsets built from appended fields: moving, Find, Filter, Sort, editing.
 
-#include "AdoTestSupport.h"
+#include "platform/ado/Ado.h"
+#include "tests/support/Errors.h"
 
 #include <QStringList>
+
+#include <gtest/gtest.h>
 
 #include <functional>
 
 using namespace ado;
-using adotest::errorOf;
+using testsupport::errorOf;
 
 namespace {
 

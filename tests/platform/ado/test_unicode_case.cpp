@@ -1,12 +1,16 @@
 // The embedded default compares and upper-cases names as the server does: without regard to
 // case beyond ASCII ("Muñoz" = "MUÑOZ"), in NOCASE columns, upper() and indexes alike.
 
-#include "tests/platform/ado/AdoTestSupport.h"
+#include "platform/ado/Ado.h"
+#include "tests/support/DatabaseFolder.h"
+#include "tests/support/Errors.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
-using adotest::Backend;
-using adotest::DatabaseFolder;
+using testsupport::Backend;
+using testsupport::DatabaseFolder;
 
 class UnicodeCaseTest : public ::testing::Test {
 protected:
@@ -68,7 +72,7 @@ TEST_F(UnicodeCaseTest, OrderAndKeysFollowTheSameRule)
     EXPECT_EQ(order, (QStringList{"abel", "Muñoz", "peña", "Zoe", "ÁLVAREZ"}));
 
     // A key that differs from a stored one only in case is the same key.
-    const vb::ErrObject e = adotest::errorOf([&] { cn_.Execute(QStringLiteral("insert into Cuentas values ('ÑA')")); });
+    const vb::ErrObject e = testsupport::errorOf([&] { cn_.Execute(QStringLiteral("insert into Cuentas values ('ÑA')")); });
     EXPECT_EQ(e.Number, ado::ErrNumber::IntegrityViolation);
     EXPECT_EQ(scalar(QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
 

@@ -9,7 +9,7 @@
 #include "platform/forms/TextBox.h"
 #include "platform/forms/TwipsLayout.h"
 #include "platform/vb/ErrObject.h"
-#include "tests/platform/vb/Printers.h"
+#include "tests/support/Errors.h"
 
 #include <QCheckBox>
 #include <QClipboard>
@@ -25,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+
+using testsupport::errorNumberOf;
 
 namespace {
 
@@ -112,8 +114,8 @@ TEST_F(Controls, ComboBoxRaisesClickWhenCodeOrUserChoosesAndAddingSelectsNothing
     cmb.Clear();
     EXPECT_EQ(cmb.NewIndex(), -1);
     EXPECT_EQ(cmb.ListIndex(), -1);
-    EXPECT_EQ(ErrNumberOf([&] { cmb.SetListIndex(0); }), 380);
-    EXPECT_EQ(ErrNumberOf([&] { cmb.ItemData(0); }), 381);
+    EXPECT_EQ(errorNumberOf([&] { cmb.SetListIndex(0); }), 380);
+    EXPECT_EQ(errorNumberOf([&] { cmb.ItemData(0); }), 381);
 }
 
 // ---- tab strip -------------------------------------------------------------------------
@@ -137,7 +139,7 @@ TEST_F(Controls, TabStripCountsFromOneAndClicksOnEveryChange)
     QTest::mouseClick(&tabs, Qt::LeftButton, {}, tabs.tabRect(0).center());
     EXPECT_EQ(tabs.Tab(), 1);
     EXPECT_EQ(clicks.count(), 2);
-    EXPECT_EQ(ErrNumberOf([&] { tabs.SetTab(3); }), 380);
+    EXPECT_EQ(errorNumberOf([&] { tabs.SetTab(3); }), 380);
 }
 
 // ---- text box --------------------------------------------------------------------------
@@ -409,10 +411,10 @@ TEST_F(Controls, DefaultPropertyIsWhatAssigningAControlWrites)
     }
     EXPECT_EQ(list->ListIndex(), 1);
     EXPECT_EQ(clicks.count(), 1);
-    EXPECT_EQ(ErrNumberOf([&] { forms::SetDefaultText(list, QStringLiteral("TRES")); }), 383);
-    EXPECT_EQ(ErrNumberOf([&] { forms::SetDefaultText(nullptr, QStringLiteral("x")); }), 91);
+    EXPECT_EQ(errorNumberOf([&] { forms::SetDefaultText(list, QStringLiteral("TRES")); }), 383);
+    EXPECT_EQ(errorNumberOf([&] { forms::SetDefaultText(nullptr, QStringLiteral("x")); }), 91);
     QWidget plain(&form);
-    EXPECT_EQ(ErrNumberOf([&] { forms::SetDefaultText(&plain, QStringLiteral("x")); }), 438);
+    EXPECT_EQ(errorNumberOf([&] { forms::SetDefaultText(&plain, QStringLiteral("x")); }), 438);
 }
 
 TEST_F(Controls, TabOrderPutsTheGivenControlsFirst)

@@ -1,7 +1,7 @@
 // The list view of keyed items, as a real widget offscreen.
 
-#include "QtApp.h"
-#include "ErrorNumber.h"
+#include "tests/support/QtAppBeforeTests.h"
+#include "tests/support/Errors.h"
 
 #include "platform/forms/ImageList.h"
 #include "platform/forms/ListView.h"
@@ -26,7 +26,7 @@ using forms::ListView;
 
 namespace {
 
-using testforms::errorOf;
+using testsupport::errorNumberOf;
 
 QStringList Keys(const ListView& l)
 {
@@ -91,7 +91,7 @@ TEST_F(ListViewTest, ItemsAreKeyedAndPlacedByIndex)
         {"item past the end", [&] { items.Item(6); }, forms::CollectionErr::IndexOutOfBounds},
     };
     for (const Refused& r : refused)
-        EXPECT_EQ(errorOf(r.call), r.number) << r.what;
+        EXPECT_EQ(errorNumberOf(r.call), r.number) << r.what;
     EXPECT_EQ(items.Count(), 5);
     EXPECT_FALSE(items.Exists(QStringLiteral("9ID")));
 
@@ -131,13 +131,13 @@ TEST_F(ListViewTest, EachViewShowsItsOwnPicture)
     list->SetView(forms::lvwSmallIcon);
     a->SetSmallIcon(QStringLiteral("UserOk"));
     EXPECT_EQ(Shown(*list, a), forms::StandardPicture(QStringLiteral("UserOk")).pixmap(16).toImage());
-    EXPECT_EQ(errorOf([&] { a->SetSmallIcon(QStringLiteral("Nada")); }), forms::CollectionErr::ElementNotFound);
+    EXPECT_EQ(errorNumberOf([&] { a->SetSmallIcon(QStringLiteral("Nada")); }), forms::CollectionErr::ElementNotFound);
     EXPECT_EQ(a->SmallIcon(), QStringLiteral("UserOk"));
     // An item with no large picture shows none in the icon view.
     ListItem* b = list->ListItems().Add(QStringLiteral("2ID"), QStringLiteral("BRUNO"), QString(), QStringLiteral("User"));
     list->SetView(forms::lvwIcon);
     EXPECT_TRUE(Shown(*list, b).isNull());
-    EXPECT_EQ(errorOf([&] { list->SetView(static_cast<forms::ListViewView>(4)); }), vb::ErrNumber::InvalidArgument);
+    EXPECT_EQ(errorNumberOf([&] { list->SetView(static_cast<forms::ListViewView>(4)); }), vb::ErrNumber::InvalidArgument);
 }
 
 TEST_F(ListViewTest, ReportHasTheHeadersAndSubItems)
@@ -157,9 +157,9 @@ TEST_F(ListViewTest, ReportHasTheHeadersAndSubItems)
     a->SetSubItems(1, QStringLiteral("cmdGrabar"));
     EXPECT_EQ(a->SubItems(1), QStringLiteral("cmdGrabar"));
     EXPECT_EQ(table->model()->index(0, 1).data().toString(), QStringLiteral("cmdGrabar"));
-    EXPECT_EQ(errorOf([&] { a->SubItems(2); }), forms::CollectionErr::IndexOutOfBounds);
-    EXPECT_EQ(errorOf([&] { a->SetSubItems(0, QStringLiteral("x")); }), forms::CollectionErr::IndexOutOfBounds);
-    EXPECT_EQ(errorOf([&] { list->ColumnHeaders().Text(3); }), forms::CollectionErr::IndexOutOfBounds);
+    EXPECT_EQ(errorNumberOf([&] { a->SubItems(2); }), forms::CollectionErr::IndexOutOfBounds);
+    EXPECT_EQ(errorNumberOf([&] { a->SetSubItems(0, QStringLiteral("x")); }), forms::CollectionErr::IndexOutOfBounds);
+    EXPECT_EQ(errorNumberOf([&] { list->ColumnHeaders().Text(3); }), forms::CollectionErr::IndexOutOfBounds);
 }
 
 TEST_F(ListViewTest, CheckBoxesReportOnlyTheUsersTicks)

@@ -1,7 +1,7 @@
 // The tree of keyed nodes and the image list, as real widgets offscreen.
 
-#include "QtApp.h"
-#include "ErrorNumber.h"
+#include "tests/support/QtAppBeforeTests.h"
+#include "tests/support/Errors.h"
 
 #include "platform/forms/ImageList.h"
 #include "platform/forms/TreeView.h"
@@ -24,7 +24,7 @@ using forms::TreeView;
 
 namespace {
 
-using testforms::errorOf;
+using testsupport::errorNumberOf;
 
 // Keys of the tree, depth first, a child's key after its parent's with a "/".
 QStringList Shape(const TreeView& t)
@@ -72,15 +72,15 @@ TEST_F(TreeViewTest, KeysAreUniqueAndFreedWithTheirNodes)
     EXPECT_EQ(nodes.Count(), 5);
 
     // A repeated key is refused and nothing is added, wherever it would go.
-    EXPECT_EQ(errorOf([&] { nodes.Add(root, forms::tvwChild, QStringLiteral("2ID"), QStringLiteral("x")); }),
+    EXPECT_EQ(errorNumberOf([&] { nodes.Add(root, forms::tvwChild, QStringLiteral("2ID"), QStringLiteral("x")); }),
               forms::CollectionErr::KeyNotUnique);
-    EXPECT_EQ(errorOf([&] { nodes.Add(QStringLiteral("Todos"), QStringLiteral("x")); }),
+    EXPECT_EQ(errorNumberOf([&] { nodes.Add(QStringLiteral("Todos"), QStringLiteral("x")); }),
               forms::CollectionErr::KeyNotUnique);
     EXPECT_EQ(nodes.Count(), 5);
     EXPECT_EQ(root->Children(), 3);
     EXPECT_TRUE(nodes.Exists(QStringLiteral("2ID")));
     EXPECT_EQ(nodes.Item(QStringLiteral("1ID")), a);
-    EXPECT_EQ(errorOf([&] { nodes.Item(QStringLiteral("9ID")); }), forms::CollectionErr::ElementNotFound);
+    EXPECT_EQ(errorNumberOf([&] { nodes.Item(QStringLiteral("9ID")); }), forms::CollectionErr::ElementNotFound);
     EXPECT_EQ(nodes.Find(QStringLiteral("9ID")), nullptr);
     EXPECT_EQ(nodes.Find(QString()), nullptr);
 
@@ -131,11 +131,11 @@ TEST_F(TreeViewTest, RelationshipsPlaceTheNode)
         QStringList expected = c.shape;
         EXPECT_EQ(Shape(*tree), expected) << c.relative << " " << c.rel;
     }
-    EXPECT_EQ(errorOf([&] { tree->Nodes().Add(QStringLiteral("nadie"), forms::tvwChild, QStringLiteral("Z"), QString()); }),
+    EXPECT_EQ(errorNumberOf([&] { tree->Nodes().Add(QStringLiteral("nadie"), forms::tvwChild, QStringLiteral("Z"), QString()); }),
               forms::CollectionErr::ElementNotFound);
     TreeView other;
     TreeNode* foreign = other.Nodes().Add(QStringLiteral("F"), QStringLiteral("F"));
-    EXPECT_EQ(errorOf([&] { tree->Nodes().Add(foreign, forms::tvwChild, QStringLiteral("Z"), QString()); }),
+    EXPECT_EQ(errorNumberOf([&] { tree->Nodes().Add(foreign, forms::tvwChild, QStringLiteral("Z"), QString()); }),
               vb::ErrNumber::InvalidArgument);
     EXPECT_FALSE(tree->Nodes().Exists(QStringLiteral("Z")));
 }
@@ -163,9 +163,9 @@ TEST_F(TreeViewTest, NodesKeepTextTagPictureAndFamily)
     EXPECT_EQ(b->Previous(), nullptr);
 
     // A picture the list does not hold is refused, in place and on adding.
-    EXPECT_EQ(errorOf([&] { a->SetImage(QStringLiteral("Nada")); }), forms::CollectionErr::ElementNotFound);
+    EXPECT_EQ(errorNumberOf([&] { a->SetImage(QStringLiteral("Nada")); }), forms::CollectionErr::ElementNotFound);
     EXPECT_EQ(a->Image(), QStringLiteral("CarpetaOk"));
-    EXPECT_EQ(errorOf([&] { nodes.Add(root, forms::tvwChild, QStringLiteral("7ID"), QString(), QStringLiteral("Nada")); }),
+    EXPECT_EQ(errorNumberOf([&] { nodes.Add(root, forms::tvwChild, QStringLiteral("7ID"), QString(), QStringLiteral("Nada")); }),
               forms::CollectionErr::ElementNotFound);
     EXPECT_FALSE(nodes.Exists(QStringLiteral("7ID")));
     const QImage before = a->icon(0).pixmap(16).toImage();
@@ -215,13 +215,13 @@ TEST_F(TreeViewTest, ALevelAddedAtOnceKeepsOrderAndKeys)
     EXPECT_EQ(tree->HitTest(tree->visualItemRect(ventas).center()), ventas);
 
     // A picture the list lacks, or a parent of another tree, adds nothing.
-    EXPECT_EQ(errorOf([&] { nodes.AddChildren(root, {{"8ID", "a", "", "Carpeta"}, {"9ID", "b", "", "Nada"}}); }),
+    EXPECT_EQ(errorNumberOf([&] { nodes.AddChildren(root, {{"8ID", "a", "", "Carpeta"}, {"9ID", "b", "", "Nada"}}); }),
               forms::CollectionErr::ElementNotFound);
     TreeView other;
     TreeNode* foreign = other.Nodes().Add(QStringLiteral("F"), QStringLiteral("F"));
-    EXPECT_EQ(errorOf([&] { nodes.AddChildren(foreign, {{"8ID", "a", "", "Carpeta"}}); }),
+    EXPECT_EQ(errorNumberOf([&] { nodes.AddChildren(foreign, {{"8ID", "a", "", "Carpeta"}}); }),
               vb::ErrNumber::InvalidArgument);
-    EXPECT_EQ(errorOf([&] { nodes.AddChildren(nullptr, {{"8ID", "a", "", "Carpeta"}}); }),
+    EXPECT_EQ(errorNumberOf([&] { nodes.AddChildren(nullptr, {{"8ID", "a", "", "Carpeta"}}); }),
               vb::ErrNumber::InvalidArgument);
     EXPECT_FALSE(nodes.Exists(QStringLiteral("8ID")));
     EXPECT_EQ(nodes.Count(), 6);
@@ -339,8 +339,8 @@ TEST(StandardPictures, EachIsOurOwnAtBothSizes)
     forms::ImageList list;
     list.AddStandard({QStringLiteral("User"), QStringLiteral("UserOk")});
     EXPECT_EQ(list.Keys(), (QStringList{"User", "UserOk"}));
-    EXPECT_EQ(errorOf([&] { list.AddStandard({QStringLiteral("User")}); }), forms::CollectionErr::KeyNotUnique);
-    EXPECT_EQ(errorOf([&] { list.Picture(QStringLiteral("Carpeta")); }), forms::CollectionErr::ElementNotFound);
+    EXPECT_EQ(errorNumberOf([&] { list.AddStandard({QStringLiteral("User")}); }), forms::CollectionErr::KeyNotUnique);
+    EXPECT_EQ(errorNumberOf([&] { list.Picture(QStringLiteral("Carpeta")); }), forms::CollectionErr::ElementNotFound);
     EXPECT_EQ(list.Count(), 2);
 }
 

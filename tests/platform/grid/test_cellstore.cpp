@@ -1,5 +1,4 @@
 #include "platform/grid/CellStore.h"
-#include "tests/platform/vb/Printers.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "platform/forms/Forms.h"
 #include "platform/grid/FlexGrid.h"
 #include "platform/vb/ErrObject.h"
-#include "tests/platform/vb/Printers.h"
+#include "tests/support/Errors.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -17,6 +17,7 @@
 #include <memory>
 
 using grid::FlexGrid;
+using testsupport::errorNumberOf;
 
 namespace {
 
@@ -114,7 +115,7 @@ TEST_F(FlexGridTest, CellsLiveInRowsAndColumnsWithTheHeaderAsRowZero)
                  {[&] { g->SetTextMatrix(-1, 0, "x"); }}, {[&] { g->SetRow(5); }},
                  {[&] { g->SetColWidth(3, 10); }}, {[&] { g->SetRows(0); }},
                  {[&] { g->AddItem({"x"}, 0); }}, {[&] { g->RemoveItem(0); }}};
-    for (const auto& c : fuera) EXPECT_EQ(ErrNumberOf(c.f), 381);
+    for (const auto& c : fuera) EXPECT_EQ(errorNumberOf(c.f), 381);
 }
 
 TEST_F(FlexGridTest, FixedColumnIsTheVerticalHeader)

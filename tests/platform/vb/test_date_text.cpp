@@ -1,6 +1,5 @@
 #include "platform/vb/Convert.h"
 #include "platform/vb/Variant.h"
-#include "tests/platform/vb/Printers.h"
 
 #include <QDate>
 

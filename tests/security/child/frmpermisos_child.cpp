@@ -16,7 +16,7 @@
 #include "platform/forms/TreeView.h"
 #include "platform/vb/ErrObject.h"
 #include "security/FrmPermisos.h"
-#include "tests/security/OpenInArea.h"
+#include "tests/platform/forms/OpenInArea.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -98,7 +98,7 @@ int main(int argc, char** argv)
     principal.setCentralWidget(area);
     principal.resize(1000, 760);
     principal.show();
-    FrmPermisos* w = testsecurity::OpenInArea<FrmPermisos>(area);
+    FrmPermisos* w = testforms::OpenInArea<FrmPermisos>(area);
     if (!QTest::qWaitForWindowExposed(w) || !elegir(w->CmbData(0), a[3].toInt()) ||
         !elegir(w->CmbData(1), a[4].toInt())) {
         std::fprintf(stderr, "no system %s or profile %s\n", qPrintable(a[3]), qPrintable(a[4]));

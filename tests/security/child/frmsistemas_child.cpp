@@ -20,7 +20,7 @@
 #include "platform/grid/FlexGrid.h"
 #include "platform/vb/ErrObject.h"
 #include "security/FrmSistemas.h"
-#include "tests/security/OpenInArea.h"
+#include "tests/platform/forms/OpenInArea.h"
 #include "tests/security/child/StatementHook.h"
 
 #include <QApplication>
@@ -94,7 +94,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the main window never became active\n");
         return 2;
     }
-    FrmSistemas* w = testsecurity::OpenInArea<FrmSistemas>(area);
+    FrmSistemas* w = testforms::OpenInArea<FrmSistemas>(area);
 
     const QString accion = a[3];
     const int id = a[4].toInt();

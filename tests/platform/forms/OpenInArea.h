@@ -7,12 +7,12 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
-namespace testsecurity {
+namespace testforms {
 
+// A window the caller made, loaded and shown in the area.
 template <class T>
-T* OpenInArea(QMdiArea* area)
+T* ShowInArea(QMdiArea* area, T* w)
 {
-    auto* w = new T;
     w->Load();
     QMdiSubWindow* sub = area->addSubWindow(w);
     w->show();
@@ -22,4 +22,10 @@ T* OpenInArea(QMdiArea* area)
     return w;
 }
 
-}  // namespace testsecurity
+template <class T>
+T* OpenInArea(QMdiArea* area)
+{
+    return ShowInArea(area, new T);
+}
+
+}  // namespace testforms
