@@ -42,7 +42,12 @@ void SetFixedDialogFrame(QDialog* dialog, CloseBox closeBox, Qt::WindowType type
     flags |= Qt::MSWindowsFixedSizeDialogHint;
     dialog->setWindowFlags(flags);
     dialog->setSizeGripEnabled(false);
-    if (!dialog->findChild<KeepRestored*>(QString(), Qt::FindDirectChildrenOnly)) new KeepRestored(dialog);
+    // The filter has no meta-object of its own, so a property marks the dialog that has it.
+    static const char* const kInstalled = "seg_keepRestored";
+    if (!dialog->property(kInstalled).toBool()) {
+        new KeepRestored(dialog);
+        dialog->setProperty(kInstalled, true);
+    }
 }
 
 }  // namespace forms
