@@ -175,6 +175,7 @@ struct RowStore {
 
     int indexOf(const QString& name) const;
     Row* addRow();
+    Row* addFetchedRow();                    // an unmodified row at the end, without values
     bool hasPending() const;
 };
 
@@ -272,5 +273,8 @@ void revertSentRows(RowStore& store);
 // Fills a store from an executed query.
 void fetchInto(RecordsetData& rs, QSqlQuery& q, ConnectionData& cn, const QString& tsql,
                long maxRecords);
+// The rows of an executed select of the embedded back end, read from its statement (the
+// store's fields already set); false, reading nothing, when the query is not such a select.
+bool fetchSqliteRows(RowStore& store, QSqlQuery& q, const ConnectionData& cn, long maxRecords);
 
 }  // namespace ado::detail

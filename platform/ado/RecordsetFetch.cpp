@@ -176,16 +176,20 @@ void fetchInto(RecordsetData& rs, QSqlQuery& q, ConnectionData& cn, const QStrin
     }
 
     store.rows.clear();
-    int id = 0;
-    while (q.next()) {
-        auto r = std::make_unique<Row>();
-        r->values.reserve(n);
-        for (int i = 0; i < n; ++i)
-            r->values.push_back(fromDb(q.value(i), store.meta[i]));
-        r->id = ++id;
-        store.rows.push_back(std::move(r));
-        if (maxRecords > 0 && id >= maxRecords)
-            break;
+    if (!fetchSqliteRows(store, q, cn, maxRecords)) {
+        int id = 0;
+        while (q.next()) {
+            Row* r = store.addFetchedRow();
+            r->values.reserve(n);
+            for (int i = 0; i < n; ++i)
+                r->values.push_back(fromDb(q.value(i), store.meta[i]));
+            r->id = ++id;
+            if (maxRecords > 0 && id >= maxRecords)
+                break;
+        }
+        // A read that fails half way is an error, not a shorter result.
+        if (q.lastError().isValid())
+            cn.raiseSqlError(q.lastError(), tsql);
     }
     for (int i : untyped) {
         for (const auto& r : store.rows) {

@@ -99,6 +99,12 @@ Row* RowStore::addRow()
     return rows.back().get();
 }
 
+Row* RowStore::addFetchedRow()
+{
+    rows.push_back(std::make_unique<Row>());
+    return rows.back().get();
+}
+
 bool RowStore::hasPending() const
 {
     for (const auto& r : rows)
