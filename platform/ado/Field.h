@@ -60,8 +60,10 @@ public:
     // vb::ErrNumber::ItemNotFound.
     Field& Item(int index);
     Field& Item(const QString& name);
+    Field& Item(const char* utf8Name);
     Field& operator[](int index) { return Item(index); }
     Field& operator[](const QString& name) { return Item(name); }
+    Field& operator[](const char* utf8Name) { return Item(utf8Name); }
     // Ordinal of a field, -1 when there is none of that name.
     int indexOf(const QString& name) const;
 

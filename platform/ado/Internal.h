@@ -14,6 +14,7 @@
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -135,16 +136,18 @@ struct SentState {
     vb::Variant identityBefore;
 };
 
+// What a walk reads of every row (its values, state and bookmark) comes first, in one cache
+// line; the rest serves edits and saves.
 struct Row {
     std::vector<vb::Variant> values;
-    std::vector<vb::Variant> original;  // empty while equal to values
-    std::vector<bool> dirty;            // columns assigned since the last accepted state
-    std::unique_ptr<SentState> sent;
-    std::uint32_t version = 0;
     int id = 0;                         // bookmark
+    std::uint32_t version = 0;
     RowState state = RowState::Unmodified;
     bool conflict = false;
     bool removed = false;               // gone for good: accepted delete or cancelled add
+    std::vector<vb::Variant> original;  // empty while equal to values
+    std::vector<bool> dirty;            // columns assigned since the last accepted state
+    std::unique_ptr<SentState> sent;
 
     const std::vector<vb::Variant>& originalValues() const {
         return original.empty() ? values : original;
@@ -159,10 +162,37 @@ struct Row {
 struct ConnectionData;
 struct CriteriaNode;
 
+// A row ends in its block, which its store frees with the others.
+struct RowDestroy {
+    void operator()(Row* r) const noexcept { r->~Row(); }
+};
+using RowPtr = std::unique_ptr<Row, RowDestroy>;
+
+// The memory of a store's rows: blocks of rows side by side, so that a load makes one
+// allocation per block and a walk reads the rows in order.
+class RowBlocks {
+public:
+    RowBlocks() = default;
+    RowBlocks(const RowBlocks&) = delete;
+    RowBlocks& operator=(const RowBlocks&) = delete;
+    ~RowBlocks();
+    Row* make();  // a new default row
+
+private:
+    static constexpr size_t kRowsPerBlock = 256;
+    std::vector<Row*> blocks_;
+    size_t used_ = kRowsPerBlock;
+};
+
 // Rows and metadata, shared by a recordset and its clones.
 struct RowStore {
     std::vector<FieldMeta> meta;
-    std::vector<std::unique_ptr<Row>> rows;  // fetch order, then added rows; index = id - 1
+    RowBlocks rowBlocks;                     // before the rows: they end first
+    std::vector<RowPtr> rows;                // fetch order, then added rows; index = id - 1
+    // The values of the fetched rows, row after row, while a row's own `values` is empty;
+    // a row takes its own copy (expand) before it is changed.
+    std::vector<vb::Variant> cells;
+    size_t cellsPerRow = 0;
     std::shared_ptr<ConnectionData> connection;
     QString source;
     QString baseTable;
@@ -173,10 +203,37 @@ struct RowStore {
     bool open = false;
     std::uint64_t epoch = 0;                 // bumped when rows appear or disappear
 
+    // The columns last found from each text, by the text's address; checked before use,
+    // against the text itself, which a name of 8-bit characters keeps a copy of.
+    struct NameHint {
+        const void* text = nullptr;
+        int column = -1;
+        int length = -1;
+        char bytes[24] = {};
+    };
+    mutable std::array<NameHint, 8> nameHints{};
+
+    // Ordinal of a column by name, case ignored; -1 when none. A name asked for again from the
+    // same text (a caller's loop) is found at once.
     int indexOf(const QString& name) const;
+    int indexOf(const char* utf8) const;
     Row* addRow();
-    Row* addFetchedRow();                    // an unmodified row at the end, without values
+    Row* addFetchedRow();                    // an unmodified row at the end; its values in cells
     bool hasPending() const;
+
+    const vb::Variant& valueOf(const Row& r, int column) const
+    {
+        return r.values.empty() ? cells[size_t(r.id - 1) * cellsPerRow + size_t(column)]
+                                : r.values[size_t(column)];
+    }
+    // Gives a fetched row its own values, before anything changes it or its state.
+    void expand(Row& r) const
+    {
+        if (r.values.empty() && cellsPerRow > 0) {
+            const auto first = cells.begin() + std::ptrdiff_t(size_t(r.id - 1) * cellsPerRow);
+            r.values.assign(first, first + std::ptrdiff_t(cellsPerRow));
+        }
+    }
 };
 
 // One cursor over a store.
@@ -217,11 +274,38 @@ struct RecordsetData : std::enable_shared_from_this<RecordsetData> {
 
     void resetFields();
     void buildFields();
+    // The checks of every move and read, inline: a walk makes them per row.
     bool isOpen() const { return store && store->open; }
-    void requireOpen(const QString& source = kRecordsetSource) const;
-    Row* current() const;                // nullptr at BOF/EOF
-    Row& requireCurrent() const;         // raises NoCurrentRecord / DeletedRow
-    bool visible(const Row* r) const;
+    void requireOpen(const QString& source = kRecordsetSource) const
+    {
+        if (!isOpen())
+            raiseClosed(source);
+    }
+    Row* current() const                 // nullptr at BOF/EOF
+    {
+        return pos < 0 || pos >= long(view.size()) ? nullptr : view[size_t(pos)];
+    }
+    // A row deleted through this cursor stays current until the cursor moves, even when it
+    // was the last one: BOF and EOF turn true at the next move.
+    bool atBOF() const { return pos < 0 || (long(view.size()) == hidden && pos >= long(view.size())); }
+    bool atEOF() const { return pos >= long(view.size()) || (long(view.size()) == hidden && pos < 0); }
+    Row& requireCurrent() const          // raises NoCurrentRecord / DeletedRow
+    {
+        Row* r = current();
+        if (!r || r->removed || r->state == RowState::Deleted)
+            raiseNotCurrent();
+        return *r;
+    }
+    [[noreturn]] void raiseNotCurrent() const;
+    bool visible(const Row* r) const
+    {
+        if (r->removed)
+            return false;
+        if (r->state == RowState::Deleted)
+            return filterGroup == adFilterPendingRecords || filterGroup == adFilterConflictingRecords ||
+                   filterGroup == adFilterAffectedRecords;
+        return true;
+    }
     void sync();                         // adapts the view after another cursor changed the store
     void rebuildView();
     void moveTo(long p);                 // p in [-1, size]; skips rows no longer visible

@@ -53,10 +53,9 @@ Recordset Recordset::New()
     return Recordset(std::make_shared<RecordsetData>());
 }
 
-RecordsetData& Recordset::data() const
+RecordsetData& Recordset::create() const
 {
-    if (!d_)
-        d_ = std::make_shared<RecordsetData>();
+    d_ = std::make_shared<RecordsetData>();
     return *d_;
 }
 
@@ -100,6 +99,8 @@ void Recordset::Open()
     d.store->lockType = adLockBatchOptimistic;
     d.store->connection.reset();
     d.store->rows.clear();
+    d.store->cells.clear();
+    d.store->cellsPerRow = 0;
     ++d.store->epoch;
     d.buildFields();
     d.rebuildView();
@@ -146,6 +147,11 @@ Field& Recordset::Fields(const QString& name)
     return data().fields.Item(name);
 }
 
+Field& Recordset::Fields(const char* utf8Name)
+{
+    return data().fields.Item(utf8Name);
+}
+
 Field& Recordset::Fields(int index)
 {
     return data().fields.Item(index);
@@ -180,7 +186,7 @@ void Recordset::MoveNext()
     RecordsetData& d = data();
     d.requireOpen();
     d.sync();
-    if (EOF())
+    if (d.atEOF())
         raiseNoCurrentRecord(kRecordsetSource);
     d.finishEdit();
     long p = d.pos + 1;
@@ -194,7 +200,7 @@ void Recordset::MovePrevious()
     RecordsetData& d = data();
     d.requireOpen();
     d.sync();
-    if (BOF())
+    if (d.atBOF())
         raiseNoCurrentRecord(kRecordsetSource);
     d.finishEdit();
     long p = d.pos - 1;
@@ -287,9 +293,7 @@ bool Recordset::BOF() const
     RecordsetData& d = data();
     d.requireOpen();
     d.sync();
-    // A row deleted through this cursor stays current until the cursor moves, even when it
-    // was the last one: BOF and EOF turn true at the next move.
-    return d.pos < 0 || (RecordCount() == 0 && d.pos >= long(d.view.size()));
+    return d.atBOF();
 }
 
 bool Recordset::EOF() const
@@ -297,7 +301,7 @@ bool Recordset::EOF() const
     RecordsetData& d = data();
     d.requireOpen();
     d.sync();
-    return d.pos >= long(d.view.size()) || (RecordCount() == 0 && d.pos < 0);
+    return d.atEOF();
 }
 
 long Recordset::RecordCount() const

@@ -176,15 +176,14 @@ void fetchInto(RecordsetData& rs, QSqlQuery& q, ConnectionData& cn, const QStrin
     }
 
     store.rows.clear();
+    store.cells.clear();
+    store.cellsPerRow = size_t(n);
     if (!fetchSqliteRows(store, q, cn, maxRecords)) {
-        int id = 0;
         while (q.next()) {
-            Row* r = store.addFetchedRow();
-            r->values.reserve(n);
             for (int i = 0; i < n; ++i)
-                r->values.push_back(fromDb(q.value(i), store.meta[i]));
-            r->id = ++id;
-            if (maxRecords > 0 && id >= maxRecords)
+                store.cells.push_back(fromDb(q.value(i), store.meta[i]));
+            store.addFetchedRow();
+            if (maxRecords > 0 && long(store.rows.size()) >= maxRecords)
                 break;
         }
         // A read that fails half way is an error, not a shorter result.
@@ -193,8 +192,8 @@ void fetchInto(RecordsetData& rs, QSqlQuery& q, ConnectionData& cn, const QStrin
     }
     for (int i : untyped) {
         for (const auto& r : store.rows) {
-            if (!r->values[i].isNull()) {
-                store.meta[i].type = typeOfValue(r->values[i]);
+            if (!store.valueOf(*r, i).isNull()) {
+                store.meta[i].type = typeOfValue(store.valueOf(*r, i));
                 fillTypeDefaults(store.meta[i]);
                 break;
             }

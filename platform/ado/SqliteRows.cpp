@@ -111,15 +111,12 @@ bool fetchSqliteRows(RowStore& store, QSqlQuery& q, const ConnectionData& cn, lo
     sqlite3_stmt* st = positionedStatement(q, n);
     if (!st)
         return false;
-    int id = 0;
     int rc = SQLITE_ROW;
     while (rc == SQLITE_ROW) {
-        Row* r = store.addFetchedRow();
-        r->values.reserve(size_t(n));
         for (int i = 0; i < n; ++i)
-            r->values.push_back(cellOf(st, i, store.meta[size_t(i)]));
-        r->id = ++id;
-        if (maxRecords > 0 && id >= maxRecords)
+            store.cells.push_back(cellOf(st, i, store.meta[size_t(i)]));
+        store.addFetchedRow();
+        if (maxRecords > 0 && long(store.rows.size()) >= maxRecords)
             return true;
         rc = sqlite3_step(st);
     }
