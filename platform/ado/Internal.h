@@ -145,6 +145,7 @@ struct Row {
     RowState state = RowState::Unmodified;
     bool conflict = false;
     bool removed = false;               // gone for good: accepted delete or cancelled add
+    const vb::Variant* cells = nullptr; // a fetched row's values while `values` is empty
     std::vector<vb::Variant> original;  // empty while equal to values
     std::vector<bool> dirty;            // columns assigned since the last accepted state
     std::unique_ptr<SentState> sent;
@@ -184,15 +185,36 @@ private:
     size_t used_ = kRowsPerBlock;
 };
 
+// The values of fetched rows, a row's side by side, in blocks that never move.
+class CellBlocks {
+public:
+    CellBlocks() = default;
+    CellBlocks(const CellBlocks&) = delete;
+    CellBlocks& operator=(const CellBlocks&) = delete;
+    ~CellBlocks() { clear(); }
+    // Room for n values, to be constructed in place by the caller, one after the other.
+    vb::Variant* room(size_t n);
+    void constructed(size_t n) { blocks_.back().used += n; }
+    void clear();
+
+private:
+    static constexpr size_t kCellsPerBlock = 16384;
+    struct Block {
+        vb::Variant* cells;
+        size_t used;
+        size_t capacity;
+    };
+    std::vector<Block> blocks_;
+};
+
 // Rows and metadata, shared by a recordset and its clones.
 struct RowStore {
     std::vector<FieldMeta> meta;
     RowBlocks rowBlocks;                     // before the rows: they end first
     std::vector<RowPtr> rows;                // fetch order, then added rows; index = id - 1
-    // The values of the fetched rows, row after row, while a row's own `values` is empty;
-    // a row takes its own copy (expand) before it is changed.
-    std::vector<vb::Variant> cells;
-    size_t cellsPerRow = 0;
+    // The values of the fetched rows, while a row's own `values` is empty; a row takes its
+    // own copy (expand) before it or its state changes.
+    CellBlocks cells;
     std::shared_ptr<ConnectionData> connection;
     QString source;
     QString baseTable;
@@ -218,21 +240,19 @@ struct RowStore {
     int indexOf(const QString& name) const;
     int indexOf(const char* utf8) const;
     Row* addRow();
-    Row* addFetchedRow();                    // an unmodified row at the end; its values in cells
+    // An unmodified row at the end, whose values were constructed at `cells` (from room()).
+    Row* addFetchedRow(const vb::Variant* values);
     bool hasPending() const;
 
-    const vb::Variant& valueOf(const Row& r, int column) const
+    static const vb::Variant& valueOf(const Row& r, int column)
     {
-        return r.values.empty() ? cells[size_t(r.id - 1) * cellsPerRow + size_t(column)]
-                                : r.values[size_t(column)];
+        return r.values.empty() ? r.cells[column] : r.values[size_t(column)];
     }
     // Gives a fetched row its own values, before anything changes it or its state.
     void expand(Row& r) const
     {
-        if (r.values.empty() && cellsPerRow > 0) {
-            const auto first = cells.begin() + std::ptrdiff_t(size_t(r.id - 1) * cellsPerRow);
-            r.values.assign(first, first + std::ptrdiff_t(cellsPerRow));
-        }
+        if (r.values.empty() && r.cells)
+            r.values.assign(r.cells, r.cells + meta.size());
     }
 };
 

@@ -100,7 +100,6 @@ void Recordset::Open()
     d.store->connection.reset();
     d.store->rows.clear();
     d.store->cells.clear();
-    d.store->cellsPerRow = 0;
     ++d.store->epoch;
     d.buildFields();
     d.rebuildView();

@@ -177,12 +177,14 @@ void fetchInto(RecordsetData& rs, QSqlQuery& q, ConnectionData& cn, const QStrin
 
     store.rows.clear();
     store.cells.clear();
-    store.cellsPerRow = size_t(n);
     if (!fetchSqliteRows(store, q, cn, maxRecords)) {
         while (q.next()) {
-            for (int i = 0; i < n; ++i)
-                store.cells.push_back(fromDb(q.value(i), store.meta[i]));
-            store.addFetchedRow();
+            vb::Variant* cells = store.cells.room(size_t(n));
+            for (int i = 0; i < n; ++i) {
+                new (cells + i) vb::Variant(fromDb(q.value(i), store.meta[i]));
+                store.cells.constructed(1);
+            }
+            store.addFetchedRow(cells);
             if (maxRecords > 0 && long(store.rows.size()) >= maxRecords)
                 break;
         }

@@ -1,5 +1,8 @@
 #include "platform/ado/Internal.h"
 
+#include <algorithm>
+#include <memory>
+
 // Where a store keeps its rows and the values of the fetched ones.
 
 namespace ado::detail {
@@ -31,12 +34,33 @@ Row* RowStore::addRow()
     return r;
 }
 
-Row* RowStore::addFetchedRow()
+Row* RowStore::addFetchedRow(const vb::Variant* values)
 {
     Row* r = rowBlocks.make();
     rows.emplace_back(r);
     r->id = int(rows.size());
+    r->cells = values;
     return r;
+}
+
+vb::Variant* CellBlocks::room(size_t n)
+{
+    if (blocks_.empty() || blocks_.back().capacity - blocks_.back().used < n) {
+        const size_t capacity = std::max(n, kCellsPerBlock);
+        auto* cells = static_cast<vb::Variant*>(
+            ::operator new(sizeof(vb::Variant) * capacity, std::align_val_t(alignof(vb::Variant))));
+        blocks_.push_back({cells, 0, capacity});
+    }
+    return blocks_.back().cells + blocks_.back().used;
+}
+
+void CellBlocks::clear()
+{
+    for (const Block& b : blocks_) {
+        std::destroy_n(b.cells, b.used);
+        ::operator delete(static_cast<void*>(b.cells), std::align_val_t(alignof(vb::Variant)));
+    }
+    blocks_.clear();
 }
 
 }  // namespace ado::detail

@@ -113,9 +113,12 @@ bool fetchSqliteRows(RowStore& store, QSqlQuery& q, const ConnectionData& cn, lo
         return false;
     int rc = SQLITE_ROW;
     while (rc == SQLITE_ROW) {
-        for (int i = 0; i < n; ++i)
-            store.cells.push_back(cellOf(st, i, store.meta[size_t(i)]));
-        store.addFetchedRow();
+        vb::Variant* cells = store.cells.room(size_t(n));
+        for (int i = 0; i < n; ++i) {
+            new (cells + i) vb::Variant(cellOf(st, i, store.meta[size_t(i)]));
+            store.cells.constructed(1);
+        }
+        store.addFetchedRow(cells);
         if (maxRecords > 0 && long(store.rows.size()) >= maxRecords)
             return true;
         rc = sqlite3_step(st);

@@ -92,12 +92,15 @@ void Pager::collectRows()
             keyColumn[size_t(l)] = h->GroupKey;
     }
     std::array<std::vector<vb::Variant>, 2> keys;
+    bookmarks_.reserve(size_t(rs_.RecordCount()));
+    for (int l = 0; l < 2; ++l)
+        if (!keyColumn[size_t(l)].isEmpty())
+            keys[size_t(l)].reserve(size_t(rs_.RecordCount()));
     for (rs_.MoveFirst(); !rs_.EOF(); rs_.MoveNext()) {
         bookmarks_.push_back(rs_.Bookmark().toDouble());
         for (int l = 0; l < 2; ++l)
-            keys[size_t(l)].push_back(keyColumn[size_t(l)].isEmpty()
-                                          ? vb::Variant()
-                                          : rs_.Fields(keyColumn[size_t(l)]).Value());
+            if (!keyColumn[size_t(l)].isEmpty())
+                keys[size_t(l)].push_back(rs_.Fields(keyColumn[size_t(l)]).Value());
     }
     rows_ = long(bookmarks_.size());
     for (int l = 0; l < 2; ++l) {
@@ -107,9 +110,11 @@ void Pager::collectRows()
         en.assign(size_t(rows_), false);
         if (!level[size_t(l)])
             continue;
+        // A level without a key (a footer alone) is one group.
+        const std::vector<vb::Variant>& k = keys[size_t(l)];
         for (long i = 0; i < rows_; ++i) {
             const bool outer = l == 1 && starts_[0].size() == size_t(rows_) && starts_[0][size_t(i)];
-            st[size_t(i)] = i == 0 || outer || !sameKey(keys[size_t(l)][size_t(i)], keys[size_t(l)][size_t(i - 1)]);
+            st[size_t(i)] = i == 0 || outer || (!k.empty() && !sameKey(k[size_t(i)], k[size_t(i - 1)]));
         }
     }
     for (int l = 0; l < 2; ++l) {
