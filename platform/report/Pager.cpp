@@ -161,20 +161,24 @@ void Pager::bind(Section& s)
             c.Text.clear();
             continue;
         }
-        const QString key = c.DataField.toLower();
-        auto it = columnIndex_.find(key);
-        if (it == columnIndex_.end())
-            it = columnIndex_.insert(key, rs_.Fields().indexOf(c.DataField));
-        if (it.value() < 0)
+        ControlMemo& memo = memos_.Of(s.Type(), i);
+        if (!memo.HasColumnFor(c.DataField)) {
+            const QString key = c.DataField.toLower();
+            auto it = columnIndex_.find(key);
+            if (it == columnIndex_.end())
+                it = columnIndex_.insert(key, rs_.Fields().indexOf(c.DataField));
+            memo.SetColumn(c.DataField, it.value());
+        }
+        if (memo.Column() < 0)
             vb::Raise(vb::ErrNumber::ItemNotFound, QString(),
                       QStringLiteral("El control \"%1\" de la sección \"%2\" muestra la columna "
                                      "\"%3\", que los datos no tienen")
                           .arg(c.Name, s.Name(), c.DataField));
-        const vb::Variant v = rs_.Fields(it.value()).Value();
+        const vb::Variant v = rs_.Fields(memo.Column()).Value();
         if (v.isNull() || v.isEmpty())
             c.Text.clear();
         else
-            c.Text = c.OutputFormat.isEmpty() ? vb::CStr(v) : vb::Format(v, c.OutputFormat);
+            c.Text = c.OutputFormat.isEmpty() ? vb::CStr(v) : memo.Format(v, c.OutputFormat);
     }
 }
 
@@ -190,7 +194,7 @@ int Pager::fitHeight(const Section& s)
             continue;
         int h = c.Height;
         if (c.Kind != ControlKind::Shape && (c.CanGrow || c.CanShrink)) {
-            const int text = LayoutText(c, c.Width).Height;
+            const int text = memos_.Of(s.Type(), i).Layout(c, c.Width).Height;
             if ((c.CanGrow && text > h) || (c.CanShrink && text < h))
                 h = text;
         }
@@ -222,7 +226,7 @@ void Pager::draw(const Section& s, int top, int height)
             page_.Items.push_back(std::move(p));
             continue;
         }
-        TextBlock block = LayoutText(c, c.Width);
+        TextBlock block = memos_.Of(s.Type(), i).Layout(c, c.Width);
         if (block.Lines.isEmpty())
             continue;
         int h = c.Height;

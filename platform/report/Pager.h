@@ -3,6 +3,7 @@
 // One run of a report: walks the data, raises the section events and lays each section
 // instance out into pages. Only Report uses it.
 
+#include "platform/report/ControlMemo.h"
 #include "platform/report/Report.h"
 
 #include <QHash>
@@ -51,6 +52,7 @@ private:
     std::array<std::vector<bool>, 2> ends_;    // and ends at it
     std::array<bool, 2> groupOpen_{false, false};
     QHash<QString, int> columnIndex_;  // column ordinals by lower-case name
+    ControlMemos memos_;
 
     Page page_;
     bool pageOpen_ = false;
