@@ -46,6 +46,20 @@ inline ado::Recordset Rows(const QStringList& columns, const std::vector<QString
     return rs;
 }
 
+// A disconnected recordset of one column of the type, a row per value.
+inline ado::Recordset Column(const QString& name, ado::DataTypeEnum type, const std::vector<vb::Variant>& values)
+{
+    ado::Recordset rs = ado::Recordset::New();
+    rs.Fields().Append(name, type);
+    rs.Open();
+    for (const vb::Variant& v : values) {
+        rs.AddNew();
+        rs.Fields(0).setValue(v);
+        rs.Update();
+    }
+    return rs;
+}
+
 // A layout from its sections' XML, on a small page: 8000 x 6000 twips, margins 500.
 inline report::Design Layout(const QString& sections, const QString& page = QString())
 {

@@ -231,14 +231,8 @@ TEST_F(Pager, BoundFieldsAndMissingColumns)
     rpt.SetDesign(Layout(QStringLiteral(
         "<Detail Height=\"300\"><Field Name=\"fldImporte\" DataField=\"importe\" OutputFormat=\"##,###,##0.00\""
         " Width=\"2000\" Height=\"240\" Alignment=\"right\"/></Detail>")));
-    ado::Recordset rs = ado::Recordset::New();
-    rs.Fields().Append(QStringLiteral("Importe"), ado::adDouble);
-    rs.Open();
-    for (const vb::Variant& v : {vb::Variant(1234567.5), vb::Variant::Null(), vb::Variant(-250.0)}) {
-        rs.AddNew();
-        rs(QStringLiteral("Importe")).setValue(v);
-        rs.Update();
-    }
+    ado::Recordset rs = Column(QStringLiteral("Importe"), ado::adDouble,
+                               {vb::Variant(1234567.5), vb::Variant::Null(), vb::Variant(-250.0)});
     rpt.dataControl().Recordset = rs;
     rpt.Run();
     const report::Page page = rpt.PageCollection()->Item(0);
@@ -297,15 +291,10 @@ TEST_F(Pager, AControlChangedBetweenRowsIsLaidOutAsItStandsOnEachRow)
     rpt.SetDesign(Layout(QStringLiteral(
         "<Detail Height=\"400\"><Field Name=\"fldN\" DataField=\"N\" Width=\"3000\" Height=\"240\" "
         "OutputFormat='\"Sí\";\"Sí\";\"No\"'/></Detail>")));
-    ado::Recordset rs = ado::Recordset::New();
-    rs.Fields().Append(QStringLiteral("N"), ado::adBoolean);
-    rs.Open();
-    for (int i = 0; i < 8; ++i) {
-        rs.AddNew();
-        rs.Fields(0).setValue(vb::Variant(i % 2 == 0));
-        rs.Update();
-    }
-    rpt.dataControl().Recordset = rs;
+    std::vector<vb::Variant> values;
+    for (int i = 0; i < 8; ++i)
+        values.push_back(vb::Variant(i % 2 == 0));
+    rpt.dataControl().Recordset = Column(QStringLiteral("N"), ado::adBoolean, values);
     // Rows 3, 6 and 7 (from 0) change the box of the same value, row 7 its font too; row 5
     // its text and size.
     int row = -1;
