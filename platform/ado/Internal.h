@@ -21,6 +21,7 @@
 #include <vector>
 
 class QSqlQuery;
+struct sqlite3_stmt;
 
 namespace ado::detail {
 
@@ -377,6 +378,11 @@ void revertSentRows(RowStore& store);
 // Fills a store from an executed query.
 void fetchInto(RecordsetData& rs, QSqlQuery& q, ConnectionData& cn, const QString& tsql,
                long maxRecords);
+// The SQLite statement under a query of the embedded driver; null for any other driver.
+sqlite3_stmt* sqliteStatementOf(const QSqlQuery& q);
+// Binds the values (in placeholder order) to a prepared statement and runs it; raises on failure.
+void runPrepared(const ConnectionData& cn, QSqlQuery& q, const QString& sql,
+                 const std::vector<const vb::Variant*>& params);
 // The rows of an executed select of the embedded back end, read from its statement (the
 // store's fields already set); false, reading nothing, when the query is not such a select.
 bool fetchSqliteRows(RowStore& store, QSqlQuery& q, const ConnectionData& cn, long maxRecords);

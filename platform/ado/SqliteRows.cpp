@@ -7,11 +7,9 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QSqlResult>
 
 #include <sqlite3.h>
 
-#include <cstring>
 
 namespace ado::detail {
 
@@ -21,17 +19,13 @@ namespace {
 // (no rows, another driver) or it is not the embedded driver's.
 sqlite3_stmt* positionedStatement(const QSqlQuery& q, int columns)
 {
-    const QSqlResult* result = q.result();
-    if (!result || !q.isSelect() || !q.isActive())
+    if (!q.isSelect() || !q.isActive())
         return nullptr;
     // The driver turns floating values into integers under these policies; leave it to them.
     const QSql::NumericalPrecisionPolicy policy = q.numericalPrecisionPolicy();
     if (policy == QSql::LowPrecisionInt32 || policy == QSql::LowPrecisionInt64)
         return nullptr;
-    const QVariant handle = result->handle();
-    if (!handle.isValid() || std::strcmp(handle.typeName(), "sqlite3_stmt*") != 0)
-        return nullptr;
-    sqlite3_stmt* st = *static_cast<sqlite3_stmt* const*>(handle.constData());
+    sqlite3_stmt* st = sqliteStatementOf(q);
     // Executing steps to the first row; a statement that has not stepped is left to the driver.
     if (!st || !sqlite3_stmt_busy(st) || sqlite3_data_count(st) != columns)
         return nullptr;
