@@ -13,6 +13,8 @@ namespace detail {
 
 void RecordsetData::finishEdit()
 {
+    if (editMode == adEditNone && !editRow)
+        return;  // every move of a walk comes here
     editMode = adEditNone;
     editRow = nullptr;
     editValues.clear();

@@ -3,6 +3,8 @@
 #include "platform/report/PagePainter.h"
 #include "platform/vb/Runtime.h"
 
+#include <limits>
+
 namespace report {
 
 namespace {
@@ -43,6 +45,14 @@ Section& Pager::SectionAt(int index)
 
 Pages Pager::Run()
 {
+    Begin();
+    while (!Step(std::numeric_limits<long>::max()))
+        ;
+    return pages_;
+}
+
+void Pager::Begin()
+{
     pages_ = std::make_shared<PageCollection>();
     run_.SetExtraNames(&extras_);
     report_.ReportStart();
@@ -51,7 +61,13 @@ Pages Pager::Run()
 
     openPage(rows_ > 0 ? 0 : -1);
     place(SectionType::ReportHeader, rows_ > 0 ? 0 : -1, Placement::Body);
-    for (long i = 0; i < rows_; ++i) {
+    nextRow_ = 0;
+}
+
+bool Pager::Step(long rows)
+{
+    const long end = rows >= rows_ - nextRow_ ? rows_ : nextRow_ + rows;
+    for (long i = nextRow_; i < end; ++i) {
         for (int level = 0; level < 2; ++level) {
             if (starts_[size_t(level)][size_t(i)]) {
                 place(headerOf(level), i, Placement::Body);
@@ -68,11 +84,14 @@ Pages Pager::Run()
         position(i);
         if (i + 1 < rows_)
             rs_.MoveNext();
+        nextRow_ = i + 1;
     }
+    if (nextRow_ < rows_)
+        return false;
     place(SectionType::ReportFooter, rows_ - 1, Placement::Body);
     if (pageOpen_)
         closePage();
-    return pages_;
+    return true;
 }
 
 void Pager::collectRows()
@@ -326,7 +345,9 @@ void Pager::closePage()
     pages_->Add(page_);
     page_ = Page();
     pageOpen_ = false;
-    if (report_.Progress)
+    if (PageDone)
+        PageDone(pageNo_);
+    else if (report_.Progress)
         report_.Progress(pageNo_);
 }
 

@@ -9,14 +9,17 @@
 #include "platform/report/Design.h"
 #include "platform/report/LayoutReader.h"
 #include "platform/report/Pages.h"
+#include "platform/report/Print.h"
 #include "platform/report/Report.h"
 #include "platform/vb/ErrObject.h"
 
+#include <QPrinter>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <initializer_list>
 #include <vector>
@@ -58,6 +61,17 @@ inline ado::Recordset Column(const QString& name, ado::DataTypeEnum type, const 
         rs.Update();
     }
     return rs;
+}
+
+// Printing goes to a PDF file instead of a printer.
+inline void PrintToPdf(const QString& file)
+{
+    report::printSeams().printer = [file] {
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(file);
+        return p;
+    };
 }
 
 // A layout from its sections' XML, on a small page: 8000 x 6000 twips, margins 500.
