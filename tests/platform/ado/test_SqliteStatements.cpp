@@ -108,3 +108,22 @@ TEST_P(ManyRows, AStatementFailingHalfWayRaisesTheDatabasesError)
 
 INSTANTIATE_TEST_SUITE_P(Backends, ManyRows, ::testing::Values(Backend::Embedded, Backend::Odbc),
                          [](const auto& info) { return std::string(adotest::backendName(info.param)); });
+
+TEST_P(ManyRows, RowsAddedInOneBatchEachTakeTheirOwnIdentity)
+{
+    for (int i = 0; i < 5; ++i) {
+        rs_.AddNew();
+        rs_("Nombre").setValue(QStringLiteral("nueva %1").arg(i));
+        rs_.Update();
+    }
+    rs_.UpdateBatch();
+    QStringList got;
+    for (rs_.MoveFirst(); !rs_.EOF(); rs_.MoveNext())
+        if (rs_("Nombre").Value().toString().startsWith(u"nueva"))
+            got << rs_("Id").Value().toString() + u'=' + rs_("Nombre").Value().toString();
+    EXPECT_EQ(got, (QStringList{"21=nueva 0", "22=nueva 1", "23=nueva 2", "24=nueva 3", "25=nueva 4"}));
+    EXPECT_EQ(db_.scalar(QStringLiteral("Prueba"),
+                         QStringLiteral("SELECT group_concat(Id || '=' || Nombre, ',') FROM Cuentas WHERE Id > 20"))
+                  .toString(),
+              got.join(u','));
+}
