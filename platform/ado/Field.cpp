@@ -104,11 +104,9 @@ int Fields::indexOf(const QString& name) const
     return rs_->store->indexOf(name);
 }
 
-Field& Fields::Item(int index)
+void Fields::raiseNotFound()
 {
-    if (index < 0 || index >= int(items_.size()))
-        raise(vb::ErrNumber::ItemNotFound, kFieldsSource, kItemNotFound);
-    return *items_[index];
+    raise(vb::ErrNumber::ItemNotFound, kFieldsSource, kItemNotFound);
 }
 
 Field& Fields::Item(const QString& name)

@@ -58,7 +58,12 @@ public:
     long Count() const;
     // By ordinal (from 0) or by name without regard to case; an unknown one raises
     // vb::ErrNumber::ItemNotFound.
-    Field& Item(int index);
+    Field& Item(int index)
+    {
+        if (index < 0 || index >= int(items_.size()))
+            raiseNotFound();
+        return *items_[size_t(index)];
+    }
     Field& Item(const QString& name);
     Field& Item(const char* utf8Name);
     Field& operator[](int index) { return Item(index); }
@@ -78,6 +83,7 @@ public:
 private:
     friend struct detail::RecordsetData;
     explicit Fields(detail::RecordsetData* rs) : rs_(rs) {}
+    [[noreturn]] static void raiseNotFound();
     detail::RecordsetData* rs_;
     std::vector<std::unique_ptr<Field>> items_;
 };

@@ -240,6 +240,22 @@ struct RowStore {
     // same text (a caller's loop) is found at once.
     int indexOf(const QString& name) const;
     int indexOf(const char* utf8) const;
+    static size_t hintSlot(const void* text)
+    {
+        const auto p = reinterpret_cast<std::uintptr_t>(text);
+        return (p ^ (p >> 5) ^ (p >> 11)) & 7;
+    }
+    // The column of a C string that is the text last found at its address; -1 to look it up.
+    int hintedColumn(const char* utf8) const
+    {
+        const NameHint& h = nameHints[hintSlot(utf8)];
+        if (h.text != utf8 || h.length < 0 || h.column < 0 || size_t(h.column) >= meta.size())
+            return -1;
+        for (int i = 0; i < h.length; ++i)
+            if (utf8[i] != h.bytes[i])
+                return -1;
+        return utf8[h.length] == 0 ? h.column : -1;
+    }
     Row* addRow();
     // An unmodified row at the end, whose values were constructed at `cells` (from room()).
     Row* addFetchedRow(const vb::Variant* values);

@@ -148,7 +148,9 @@ Field& Recordset::Fields(const QString& name)
 
 Field& Recordset::Fields(const char* utf8Name)
 {
-    return data().fields.Item(utf8Name);
+    RecordsetData& d = data();
+    const int hinted = d.store->hintedColumn(utf8Name);
+    return d.fields.Item(hinted >= 0 ? hinted : d.store->indexOf(utf8Name));
 }
 
 Field& Recordset::Fields(int index)

@@ -86,8 +86,7 @@ namespace {
 
 RowStore::NameHint& hintOf(std::array<RowStore::NameHint, 8>& hints, const void* text)
 {
-    const auto p = reinterpret_cast<std::uintptr_t>(text);
-    return hints[(p ^ (p >> 5) ^ (p >> 11)) & 7];
+    return hints[RowStore::hintSlot(text)];
 }
 
 template <typename Name>
@@ -116,25 +115,11 @@ int RowStore::indexOf(const QString& name) const
     return findColumn(meta, nameHints, name.constData(), name);
 }
 
-namespace {
-
-// Whether the text is the one the hint copied (the hint holds no NUL before its length).
-bool sameBytes(const RowStore::NameHint& h, const char* text)
-{
-    for (int i = 0; i < h.length; ++i)
-        if (text[i] != h.bytes[i])
-            return false;
-    return text[h.length] == 0;
-}
-
-}  // namespace
-
 int RowStore::indexOf(const char* utf8) const
 {
+    if (const int hinted = hintedColumn(utf8); hinted >= 0)
+        return hinted;
     RowStore::NameHint& h = hintOf(nameHints, utf8);
-    if (h.text == utf8 && h.length >= 0 && h.column >= 0 && size_t(h.column) < meta.size() &&
-        sameBytes(h, utf8))
-        return h.column;
     const size_t n = std::strlen(utf8);
     for (size_t i = 0; i < n; ++i)
         if (static_cast<unsigned char>(utf8[i]) >= 0x80)
