@@ -3,6 +3,7 @@
 // ends with a line "ratio <name> <recordset/QSqlQuery>" per operation.
 
 #include "bench/ClientesTable.h"
+#include "bench/PairedRuns.h"
 #include "bench/Ratios.h"
 #include "platform/ado/Ado.h"
 
@@ -182,34 +183,42 @@ void BM_BatchSave_QSqlQuery(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-// Moving through every row and reading two fields, as the callers' loops do.
-void BM_Walk_Recordset(benchmark::State& state)
+// Moving through every row and reading two fields, as the callers' loops do, beside a loop
+// over the same rows in memory. A pass takes a few milliseconds, so each half of a pair walks
+// the rows kWalkPasses times, and the halves of a pair run right beside each other.
+constexpr int kWalkPasses = 20;
+bench::PairedTimes walkTimes;
+
+void BM_Walk(benchmark::State& state)
 {
     ado::Connection cn = connect();
     ado::Recordset rs = load(cn);
-    for (auto _ : state) {
-        double total = 0;
-        for (rs.MoveFirst(); !rs.EOF(); rs.MoveNext())
-            total += rs("Monto").Value().toDouble() + rs("ClienteId").Value().toDouble();
-        benchmark::DoNotOptimize(total);
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
-}
-
-void BM_Walk_QSqlQuery(benchmark::State& state)
-{
     const auto rows = rawLoad(QStringLiteral("Select * from Clientes"));
-    for (auto _ : state) {
-        double total = 0;
-        for (const RawRow& r : rows)
-            total += r[2].toDouble() + r[0].toDouble();
-        benchmark::DoNotOptimize(total);
-    }
-    state.SetItemsProcessed(state.iterations() * kRows);
+    bench::RunPairs(
+        state, walkTimes,
+        [&] {
+            double total = 0;
+            for (int pass = 0; pass < kWalkPasses; ++pass)
+                for (const RawRow& r : rows)
+                    total += r[2].toDouble() + r[0].toDouble();
+            benchmark::DoNotOptimize(total);
+        },
+        [&] {
+            double total = 0;
+            for (int pass = 0; pass < kWalkPasses; ++pass)
+                for (rs.MoveFirst(); !rs.EOF(); rs.MoveNext())
+                    total += rs("Monto").Value().toDouble() + rs("ClienteId").Value().toDouble();
+            benchmark::DoNotOptimize(total);
+        },
+        "in_memory_ms", "recordset_ms");
+    state.SetItemsProcessed(state.iterations() * kRows * kWalkPasses);
 }
 
 }  // namespace
 
+// The walk runs first: its in-memory rows then lie side by side as a fresh load leaves them,
+// not scattered over the gaps the other benchmarks free.
+BENCHMARK(BM_Walk)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(15);
 BENCHMARK(BM_Load_Recordset)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load_QSqlQuery)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Filter_Recordset)->Unit(benchmark::kMillisecond);
@@ -218,15 +227,14 @@ BENCHMARK(BM_Sort_Recordset)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sort_QSqlQuery)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BatchSave_Recordset)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_BatchSave_QSqlQuery)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_Walk_Recordset)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Walk_QSqlQuery)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    return bench::RunWithRatios(argc, argv,
-                                {{"load", "BM_Load_Recordset", "BM_Load_QSqlQuery"},
-                                 {"filter", "BM_Filter_Recordset", "BM_Filter_QSqlQuery"},
-                                 {"sort", "BM_Sort_Recordset", "BM_Sort_QSqlQuery"},
-                                 {"batch_save", "BM_BatchSave_Recordset", "BM_BatchSave_QSqlQuery"},
-                                 {"walk", "BM_Walk_Recordset", "BM_Walk_QSqlQuery"}});
+    const int code = bench::RunWithRatios(argc, argv,
+                                          {{"load", "BM_Load_Recordset", "BM_Load_QSqlQuery"},
+                                           {"filter", "BM_Filter_Recordset", "BM_Filter_QSqlQuery"},
+                                           {"sort", "BM_Sort_Recordset", "BM_Sort_QSqlQuery"},
+                                           {"batch_save", "BM_BatchSave_Recordset", "BM_BatchSave_QSqlQuery"}});
+    bench::PrintPairRatio("walk", walkTimes);
+    return code;
 }

@@ -126,6 +126,14 @@ public:
     }
 };
 
+// A preview that opened before its run ended stays open, its events running, until the
+// run behind it has laid out every page.
+void keepOpenToTheEnd()
+{
+    while (clsReportServer::ReporteActual()->Running())
+        QCoreApplication::processEvents();
+}
+
 struct Times {
     double firstPage = -1, preview = -1, total = -1;
     int pages = 0;
@@ -143,6 +151,7 @@ Times oursOnce()
     forms::seams().showModal = [&](QDialog* d) {
         if (qobject_cast<report::Preview*>(d)) {
             t.preview = clock.nsecsElapsed() / 1e6;
+            keepOpenToTheEnd();
             t.pages = clsReportServer::ReporteActual()->PageCollection()->Count();
         }
         return 0;
@@ -233,7 +242,10 @@ int main(int argc, char** argv)
         useFolder(QString::fromLocal8Bit(argv[2]));
         ado::Recordset rs = basConexiones::GetRs(reports::SqlImpresionPlanCuentas());
         if (std::strcmp(argv[1] + 7, "ours") == 0) {
-            forms::seams().showModal = [](QDialog*) { return 0; };
+            forms::seams().showModal = [](QDialog*) {
+                keepOpenToTheEnd();
+                return 0;
+            };
             ReportProgress::DelayMs() = 0;
             clsReportServer servidor;
             servidor.ShowReportRS(60, rs, true);

@@ -319,7 +319,7 @@ bool matches(const CriteriaNode& node, const Row& row, const RowStore& store)
     case CriteriaNode::Or:
         return matches(*node.left, row, store) || matches(*node.right, row, store);
     default:
-        return evalCondition(node, row.values[node.column], store.meta[node.column]);
+        return evalCondition(node, store.valueOf(row, node.column), store.meta[node.column]);
     }
 }
 

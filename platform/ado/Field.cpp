@@ -71,7 +71,7 @@ long Field::ActualSize() const
 vb::Variant Field::Value() const
 {
     rs_->requireOpen(kFieldSource);
-    return rs_->requireCurrent().values[index_];
+    return rs_->store->valueOf(rs_->requireCurrent(), index_);
 }
 
 void Field::setValue(const vb::Variant& value)
@@ -85,6 +85,8 @@ vb::Variant Field::OriginalValue() const
     const Row& r = rs_->requireCurrent();
     if (r.state == RowState::New)
         return vb::Variant::Null();
+    if (r.values.empty())
+        return rs_->store->valueOf(r, index_);
     return r.originalValues()[index_];
 }
 
@@ -100,19 +102,19 @@ int Fields::indexOf(const QString& name) const
     return rs_->store->indexOf(name);
 }
 
-Field& Fields::Item(int index)
+void Fields::raiseNotFound()
 {
-    if (index < 0 || index >= int(items_.size()))
-        raise(ErrorText::ItemNotFound, kFieldsSource);
-    return *items_[index];
+    raise(ErrorText::ItemNotFound, kFieldsSource);
 }
 
 Field& Fields::Item(const QString& name)
 {
-    const int i = rs_->store->indexOf(name);
-    if (i < 0 || i >= int(items_.size()))
-        raise(ErrorText::ItemNotFound, kFieldsSource);
-    return *items_[i];
+    return Item(rs_->store->indexOf(name));
+}
+
+Field& Fields::Item(const char* utf8Name)
+{
+    return Item(rs_->store->indexOf(utf8Name));
 }
 
 void Fields::Append(const QString& name, DataTypeEnum type, long definedSize, long attributes)

@@ -58,10 +58,17 @@ public:
     long Count() const;
     // By ordinal (from 0) or by name without regard to case; an unknown one raises
     // vb::ErrNumber::ItemNotFound.
-    Field& Item(int index);
+    Field& Item(int index)
+    {
+        if (index < 0 || index >= int(items_.size()))
+            raiseNotFound();
+        return *items_[size_t(index)];
+    }
     Field& Item(const QString& name);
+    Field& Item(const char* utf8Name);
     Field& operator[](int index) { return Item(index); }
     Field& operator[](const QString& name) { return Item(name); }
+    Field& operator[](const char* utf8Name) { return Item(utf8Name); }
     // Ordinal of a field, -1 when there is none of that name.
     int indexOf(const QString& name) const;
 
@@ -76,6 +83,7 @@ public:
 private:
     friend struct detail::RecordsetData;
     explicit Fields(detail::RecordsetData* rs) : rs_(rs) {}
+    [[noreturn]] static void raiseNotFound();
     detail::RecordsetData* rs_;
     std::vector<std::unique_ptr<Field>> items_;
 };

@@ -15,12 +15,14 @@
 #include <QSqlError>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
 
 class QSqlQuery;
+struct sqlite3_stmt;
 
 namespace ado::detail {
 
@@ -139,16 +141,19 @@ struct SentState {
     vb::Variant identityBefore;
 };
 
+// What a walk reads of every row (its values, state and bookmark) comes first, in one cache
+// line; the rest serves edits and saves.
 struct Row {
     std::vector<vb::Variant> values;
-    std::vector<vb::Variant> original;  // empty while equal to values
-    std::vector<bool> dirty;            // columns assigned since the last accepted state
-    std::unique_ptr<SentState> sent;
-    std::uint32_t version = 0;
     int id = 0;                         // bookmark
+    std::uint32_t version = 0;
     RowState state = RowState::Unmodified;
     bool conflict = false;
     bool removed = false;               // gone for good: accepted delete or cancelled add
+    const vb::Variant* cells = nullptr; // a fetched row's values while `values` is empty
+    std::vector<vb::Variant> original;  // empty while equal to values
+    std::vector<bool> dirty;            // columns assigned since the last accepted state
+    std::unique_ptr<SentState> sent;
 
     const std::vector<vb::Variant>& originalValues() const {
         return original.empty() ? values : original;
@@ -163,10 +168,58 @@ struct Row {
 struct ConnectionData;
 struct CriteriaNode;
 
+// A row ends in its block, which its store frees with the others.
+struct RowDestroy {
+    void operator()(Row* r) const noexcept { r->~Row(); }
+};
+using RowPtr = std::unique_ptr<Row, RowDestroy>;
+
+// The memory of a store's rows: blocks of rows side by side, so that a load makes one
+// allocation per block and a walk reads the rows in order.
+class RowBlocks {
+public:
+    RowBlocks() = default;
+    RowBlocks(const RowBlocks&) = delete;
+    RowBlocks& operator=(const RowBlocks&) = delete;
+    ~RowBlocks();
+    Row* make();  // a new default row
+
+private:
+    static constexpr size_t kRowsPerBlock = 256;
+    std::vector<Row*> blocks_;
+    size_t used_ = kRowsPerBlock;
+};
+
+// The values of fetched rows, a row's side by side, in blocks that never move.
+class CellBlocks {
+public:
+    CellBlocks() = default;
+    CellBlocks(const CellBlocks&) = delete;
+    CellBlocks& operator=(const CellBlocks&) = delete;
+    ~CellBlocks() { clear(); }
+    // Room for n values, to be constructed in place by the caller, one after the other.
+    vb::Variant* room(size_t n);
+    void constructed(size_t n) { blocks_.back().used += n; }
+    void clear();
+
+private:
+    static constexpr size_t kCellsPerBlock = 16384;
+    struct Block {
+        vb::Variant* cells;
+        size_t used;
+        size_t capacity;
+    };
+    std::vector<Block> blocks_;
+};
+
 // Rows and metadata, shared by a recordset and its clones.
 struct RowStore {
     std::vector<FieldMeta> meta;
-    std::vector<std::unique_ptr<Row>> rows;  // fetch order, then added rows; index = id - 1
+    RowBlocks rowBlocks;                     // before the rows: they end first
+    std::vector<RowPtr> rows;                // fetch order, then added rows; index = id - 1
+    // The values of the fetched rows, while a row's own `values` is empty; a row takes its
+    // own copy (expand) before it or its state changes.
+    CellBlocks cells;
     std::shared_ptr<ConnectionData> connection;
     QString source;
     QString baseTable;
@@ -177,9 +230,51 @@ struct RowStore {
     bool open = false;
     std::uint64_t epoch = 0;                 // bumped when rows appear or disappear
 
+    // The columns last found from each text, by the text's address; checked before use,
+    // against the text itself, which a name of 8-bit characters keeps a copy of.
+    struct NameHint {
+        const void* text = nullptr;
+        int column = -1;
+        int length = -1;
+        char bytes[24] = {};
+    };
+    mutable std::array<NameHint, 8> nameHints{};
+
+    // Ordinal of a column by name, case ignored; -1 when none. A name asked for again from the
+    // same text (a caller's loop) is found at once.
     int indexOf(const QString& name) const;
+    int indexOf(const char* utf8) const;
+    static size_t hintSlot(const void* text)
+    {
+        const auto p = reinterpret_cast<std::uintptr_t>(text);
+        return (p ^ (p >> 5) ^ (p >> 11)) & 7;
+    }
+    // The column of a C string that is the text last found at its address; -1 to look it up.
+    int hintedColumn(const char* utf8) const
+    {
+        const NameHint& h = nameHints[hintSlot(utf8)];
+        if (h.text != utf8 || h.length < 0 || h.column < 0 || size_t(h.column) >= meta.size())
+            return -1;
+        for (int i = 0; i < h.length; ++i)
+            if (utf8[i] != h.bytes[i])
+                return -1;
+        return utf8[h.length] == 0 ? h.column : -1;
+    }
     Row* addRow();
+    // An unmodified row at the end, whose values were constructed at `cells` (from room()).
+    Row* addFetchedRow(const vb::Variant* values);
     bool hasPending() const;
+
+    static const vb::Variant& valueOf(const Row& r, int column)
+    {
+        return r.values.empty() ? r.cells[column] : r.values[size_t(column)];
+    }
+    // Gives a fetched row its own values, before anything changes it or its state.
+    void expand(Row& r) const
+    {
+        if (r.values.empty() && r.cells)
+            r.values.assign(r.cells, r.cells + meta.size());
+    }
 };
 
 // One cursor over a store.
@@ -221,11 +316,38 @@ struct RecordsetData : std::enable_shared_from_this<RecordsetData> {
 
     void resetFields();
     void buildFields();
+    // The checks of every move and read, inline: a walk makes them per row.
     bool isOpen() const { return store && store->open; }
-    void requireOpen(const QString& source = kRecordsetSource) const;
-    Row* current() const;                // nullptr at BOF/EOF
-    Row& requireCurrent() const;         // raises NoCurrentRecord / DeletedRow
-    bool visible(const Row* r) const;
+    void requireOpen(const QString& source = kRecordsetSource) const
+    {
+        if (!isOpen())
+            raiseClosed(source);
+    }
+    Row* current() const                 // nullptr at BOF/EOF
+    {
+        return pos < 0 || pos >= long(view.size()) ? nullptr : view[size_t(pos)];
+    }
+    // A row deleted through this cursor stays current until the cursor moves, even when it
+    // was the last one: BOF and EOF turn true at the next move.
+    bool atBOF() const { return pos < 0 || (long(view.size()) == hidden && pos >= long(view.size())); }
+    bool atEOF() const { return pos >= long(view.size()) || (long(view.size()) == hidden && pos < 0); }
+    Row& requireCurrent() const          // raises NoCurrentRecord / DeletedRow
+    {
+        Row* r = current();
+        if (!r || r->removed || r->state == RowState::Deleted)
+            raiseNotCurrent();
+        return *r;
+    }
+    [[noreturn]] void raiseNotCurrent() const;
+    bool visible(const Row* r) const
+    {
+        if (r->removed)
+            return false;
+        if (r->state == RowState::Deleted)
+            return filterGroup == adFilterPendingRecords || filterGroup == adFilterConflictingRecords ||
+                   filterGroup == adFilterAffectedRecords;
+        return true;
+    }
     void sync();                         // adapts the view after another cursor changed the store
     void rebuildView();
     void moveTo(long p);                 // p in [-1, size]; skips rows no longer visible
@@ -277,5 +399,13 @@ void revertSentRows(RowStore& store);
 // Fills a store from an executed query.
 void fetchInto(RecordsetData& rs, QSqlQuery& q, ConnectionData& cn, const QString& tsql,
                long maxRecords);
+// The SQLite statement under a query of the embedded driver; null for any other driver.
+sqlite3_stmt* sqliteStatementOf(const QSqlQuery& q);
+// Binds the values (in placeholder order) to a prepared statement and runs it; raises on failure.
+void runPrepared(const ConnectionData& cn, QSqlQuery& q, const QString& sql,
+                 const std::vector<const vb::Variant*>& params);
+// The rows of an executed select of the embedded back end, read from its statement (the
+// store's fields already set); false, reading nothing, when the query is not such a select.
+bool fetchSqliteRows(RowStore& store, QSqlQuery& q, const ConnectionData& cn, long maxRecords);
 
 }  // namespace ado::detail

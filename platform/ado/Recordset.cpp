@@ -43,10 +43,9 @@ Recordset Recordset::New()
     return Recordset(std::make_shared<RecordsetData>());
 }
 
-RecordsetData& Recordset::data() const
+RecordsetData& Recordset::create() const
 {
-    if (!d_)
-        d_ = std::make_shared<RecordsetData>();
+    d_ = std::make_shared<RecordsetData>();
     return *d_;
 }
 
@@ -90,6 +89,7 @@ void Recordset::Open()
     d.store->lockType = adLockBatchOptimistic;
     d.store->connection.reset();
     d.store->rows.clear();
+    d.store->cells.clear();
     ++d.store->epoch;
     d.buildFields();
     d.rebuildView();
@@ -136,6 +136,13 @@ Field& Recordset::Fields(const QString& name)
     return data().fields.Item(name);
 }
 
+Field& Recordset::Fields(const char* utf8Name)
+{
+    RecordsetData& d = data();
+    const int hinted = d.store->hintedColumn(utf8Name);
+    return d.fields.Item(hinted >= 0 ? hinted : d.store->indexOf(utf8Name));
+}
+
 Field& Recordset::Fields(int index)
 {
     return data().fields.Item(index);
@@ -170,7 +177,7 @@ void Recordset::MoveNext()
     RecordsetData& d = data();
     d.requireOpen();
     d.sync();
-    if (EOF())
+    if (d.atEOF())
         raiseNoCurrentRecord(kRecordsetSource);
     d.finishEdit();
     long p = d.pos + 1;
@@ -184,7 +191,7 @@ void Recordset::MovePrevious()
     RecordsetData& d = data();
     d.requireOpen();
     d.sync();
-    if (BOF())
+    if (d.atBOF())
         raiseNoCurrentRecord(kRecordsetSource);
     d.finishEdit();
     long p = d.pos - 1;
@@ -277,9 +284,7 @@ bool Recordset::BOF() const
     RecordsetData& d = data();
     d.requireOpen();
     d.sync();
-    // A row deleted through this cursor stays current until the cursor moves, even when it
-    // was the last one: BOF and EOF turn true at the next move.
-    return d.pos < 0 || (RecordCount() == 0 && d.pos >= long(d.view.size()));
+    return d.atBOF();
 }
 
 bool Recordset::EOF() const
@@ -287,7 +292,7 @@ bool Recordset::EOF() const
     RecordsetData& d = data();
     d.requireOpen();
     d.sync();
-    return d.pos >= long(d.view.size()) || (RecordCount() == 0 && d.pos < 0);
+    return d.atEOF();
 }
 
 long Recordset::RecordCount() const

@@ -55,9 +55,10 @@ public:
 
     ado::Fields& Fields();
     Field& Fields(const QString& name);
+    Field& Fields(const char* utf8Name);
     Field& Fields(int index);
     Field& operator()(const QString& name) { return Fields(name); }
-    Field& operator()(const char* name) { return Fields(QString::fromUtf8(name)); }
+    Field& operator()(const char* utf8Name) { return Fields(utf8Name); }
     Field& operator()(int index) { return Fields(index); }
 
     // Moving on an empty recordset leaves BOF and EOF true; MoveNext at EOF and MovePrevious
@@ -139,7 +140,9 @@ public:
 private:
     friend class Connection;
     explicit Recordset(std::shared_ptr<detail::RecordsetData> d) : d_(std::move(d)) {}
-    detail::RecordsetData& data() const;
+    // Inline: every move and read of a walk passes here.
+    detail::RecordsetData& data() const { return d_ ? *d_ : create(); }
+    detail::RecordsetData& create() const;
     mutable std::shared_ptr<detail::RecordsetData> d_;
 };
 

@@ -180,10 +180,7 @@ void Recordset::UpdateBatch(AffectEnum affect)
             p.query->setForwardOnly(true);
             cn->prepare(*p.query, p.sql);
         }
-        for (size_t i = 0; i < params.size(); ++i)
-            p.query->bindValue(int(i), toDb(*params[i], dialect));
-        if (!p.query->exec())
-            cn->raiseSqlError(p.query->lastError(), p.sql);
+        runPrepared(*cn, *p.query, p.sql, params);
         return *p.query;
     };
     // Condition columns: the key, then the written columns (or, by the update criteria, every

@@ -13,6 +13,8 @@ namespace detail {
 
 void RecordsetData::finishEdit()
 {
+    if (editMode == adEditNone && !editRow)
+        return;  // every move of a walk comes here
     editMode = adEditNone;
     editRow = nullptr;
     editValues.clear();
@@ -40,6 +42,7 @@ void RecordsetData::setValue(int column, const vb::Variant& value)
         raiseNotUpdatable();
     Row& r = requireCurrent();
     const vb::Variant v = coerce(value, store->meta[column]);
+    store->expand(r);
     beginEdit(r);
     if (r.state == RowState::Unmodified) {
         r.keepOriginal();
@@ -135,6 +138,7 @@ void Recordset::Delete(AffectEnum affect)
             r->removed = true;  // never reached the database: gone at once
             r->state = RowState::Deleted;
         } else {
+            d.store->expand(*r);
             r->keepOriginal();
             r->state = RowState::Deleted;
             ++r->version;

@@ -176,21 +176,26 @@ void fetchInto(RecordsetData& rs, QSqlQuery& q, ConnectionData& cn, const QStrin
     }
 
     store.rows.clear();
-    int id = 0;
-    while (q.next()) {
-        auto r = std::make_unique<Row>();
-        r->values.reserve(n);
-        for (int i = 0; i < n; ++i)
-            r->values.push_back(fromDb(q.value(i), store.meta[i]));
-        r->id = ++id;
-        store.rows.push_back(std::move(r));
-        if (maxRecords > 0 && id >= maxRecords)
-            break;
+    store.cells.clear();
+    if (!fetchSqliteRows(store, q, cn, maxRecords)) {
+        while (q.next()) {
+            vb::Variant* cells = store.cells.room(size_t(n));
+            for (int i = 0; i < n; ++i) {
+                new (cells + i) vb::Variant(fromDb(q.value(i), store.meta[i]));
+                store.cells.constructed(1);
+            }
+            store.addFetchedRow(cells);
+            if (maxRecords > 0 && long(store.rows.size()) >= maxRecords)
+                break;
+        }
+        // A read that fails half way is an error, not a shorter result.
+        if (q.lastError().isValid())
+            cn.raiseSqlError(q.lastError(), tsql);
     }
     for (int i : untyped) {
         for (const auto& r : store.rows) {
-            if (!r->values[i].isNull()) {
-                store.meta[i].type = typeOfValue(r->values[i]);
+            if (!store.valueOf(*r, i).isNull()) {
+                store.meta[i].type = typeOfValue(store.valueOf(*r, i));
                 fillTypeDefaults(store.meta[i]);
                 break;
             }

@@ -2,6 +2,7 @@
 #include "platform/ado/Internal.h"
 
 #include <algorithm>
+#include <cstring>
 
 // What a recordset shows of its rows: the rows themselves, filter, sort and position.
 
@@ -42,14 +43,15 @@ SortCell sortCell(const vb::Variant& v)
     return c;
 }
 
-void sortView(std::vector<Row*>& view, const std::vector<RecordsetData::SortKey>& keys)
+void sortView(std::vector<Row*>& view, const std::vector<RecordsetData::SortKey>& keys,
+              const RowStore& store)
 {
     const size_t n = view.size();
     std::vector<std::vector<SortCell>> cells(keys.size());
     for (size_t k = 0; k < keys.size(); ++k) {
         cells[k].reserve(n);
         for (const Row* r : view)
-            cells[k].push_back(sortCell(r->values[keys[k].column]));
+            cells[k].push_back(sortCell(store.valueOf(*r, keys[k].column)));
     }
     std::vector<std::uint32_t> order(n);
     for (size_t i = 0; i < n; ++i)
@@ -66,7 +68,7 @@ void sortView(std::vector<Row*>& view, const std::vector<RecordsetData::SortKey>
             else if (x.kind == SortCell::Text && y.kind == SortCell::Text)
                 c = QString::compare(x.text, y.text, Qt::CaseSensitive);
             else
-                c = compareValues(view[a]->values[keys[k].column], view[b]->values[keys[k].column]);
+                c = compareValues(store.valueOf(*view[a], keys[k].column), store.valueOf(*view[b], keys[k].column));
             if (c != 0)
                 return keys[k].descending ? c > 0 : c < 0;
         }
@@ -80,23 +82,54 @@ void sortView(std::vector<Row*>& view, const std::vector<RecordsetData::SortKey>
 
 }  // namespace
 
-int RowStore::indexOf(const QString& name) const
+namespace {
+
+RowStore::NameHint& hintOf(std::array<RowStore::NameHint, 8>& hints, const void* text)
 {
-    for (size_t i = 0; i < meta.size(); ++i)
-        if (meta[i].name.compare(name, Qt::CaseInsensitive) == 0)
+    return hints[RowStore::hintSlot(text)];
+}
+
+template <typename Name>
+int findColumn(const std::vector<FieldMeta>& meta, std::array<RowStore::NameHint, 8>& hints,
+               const void* text, const Name& name)
+{
+    RowStore::NameHint& h = hintOf(hints, text);
+    if (h.text == text && h.column >= 0 && size_t(h.column) < meta.size()) {
+        const QString& known = meta[size_t(h.column)].name;
+        if (known == name || known.compare(name, Qt::CaseInsensitive) == 0)
+            return h.column;
+    }
+    for (size_t i = 0; i < meta.size(); ++i) {
+        if (meta[i].name.compare(name, Qt::CaseInsensitive) == 0) {
+            h = RowStore::NameHint{text, int(i), -1, {}};
             return int(i);
+        }
+    }
     return -1;
 }
 
-Row* RowStore::addRow()
+}  // namespace
+
+int RowStore::indexOf(const QString& name) const
 {
-    auto r = std::make_unique<Row>();
-    r->values.assign(meta.size(), vb::Variant::Null());
-    r->id = int(rows.size()) + 1;
-    r->state = RowState::New;
-    rows.push_back(std::move(r));
-    ++epoch;
-    return rows.back().get();
+    return findColumn(meta, nameHints, name.constData(), name);
+}
+
+int RowStore::indexOf(const char* utf8) const
+{
+    if (const int hinted = hintedColumn(utf8); hinted >= 0)
+        return hinted;
+    RowStore::NameHint& h = hintOf(nameHints, utf8);
+    const size_t n = std::strlen(utf8);
+    for (size_t i = 0; i < n; ++i)
+        if (static_cast<unsigned char>(utf8[i]) >= 0x80)
+            return indexOf(QString::fromUtf8(utf8, qsizetype(n)));
+    const int column = findColumn(meta, nameHints, utf8, QLatin1StringView(utf8, qsizetype(n)));
+    if (column >= 0 && n < sizeof h.bytes) {
+        std::memcpy(h.bytes, utf8, n);
+        h.length = int(n);
+    }
+    return column;
 }
 
 bool RowStore::hasPending() const
@@ -122,37 +155,11 @@ void RecordsetData::resetFields()
     fields.items_.clear();
 }
 
-void RecordsetData::requireOpen(const QString& source) const
+void RecordsetData::raiseNotCurrent() const
 {
-    if (!isOpen())
-        raiseClosed(source);
-}
-
-Row* RecordsetData::current() const
-{
-    if (pos < 0 || pos >= long(view.size()))
-        return nullptr;
-    return view[pos];
-}
-
-Row& RecordsetData::requireCurrent() const
-{
-    Row* r = current();
-    if (!r)
+    if (!current())
         raiseNoCurrentRecord(kRecordsetSource);
-    if (r->removed || r->state == RowState::Deleted)
-        raise(ErrorText::DeletedRow, kRecordsetSource);
-    return *r;
-}
-
-bool RecordsetData::visible(const Row* r) const
-{
-    if (r->removed)
-        return false;
-    if (r->state == RowState::Deleted)
-        return filterGroup == adFilterPendingRecords || filterGroup == adFilterConflictingRecords ||
-               filterGroup == adFilterAffectedRecords;
-    return true;
+    raise(ErrorText::DeletedRow, kRecordsetSource);
 }
 
 void RecordsetData::rebuildView()
@@ -182,7 +189,7 @@ void RecordsetData::rebuildView()
         view.push_back(r);
     }
     if (!sort.empty())
-        sortView(view, sort);
+        sortView(view, sort, *store);
     knownEpoch = store->epoch;
     hidden = 0;
     pos = -1;

@@ -3,6 +3,8 @@
 #include "platform/report/PagePainter.h"
 #include "platform/vb/Runtime.h"
 
+#include <limits>
+
 namespace report {
 
 namespace {
@@ -43,6 +45,14 @@ Section& Pager::SectionAt(int index)
 
 Pages Pager::Run()
 {
+    Begin();
+    while (!Step(std::numeric_limits<long>::max()))
+        ;
+    return pages_;
+}
+
+void Pager::Begin()
+{
     pages_ = std::make_shared<PageCollection>();
     run_.SetExtraNames(&extras_);
     report_.ReportStart();
@@ -51,7 +61,13 @@ Pages Pager::Run()
 
     openPage(rows_ > 0 ? 0 : -1);
     place(SectionType::ReportHeader, rows_ > 0 ? 0 : -1, Placement::Body);
-    for (long i = 0; i < rows_; ++i) {
+    nextRow_ = 0;
+}
+
+bool Pager::Step(long rows)
+{
+    const long end = rows >= rows_ - nextRow_ ? rows_ : nextRow_ + rows;
+    for (long i = nextRow_; i < end; ++i) {
         for (int level = 0; level < 2; ++level) {
             if (starts_[size_t(level)][size_t(i)]) {
                 place(headerOf(level), i, Placement::Body);
@@ -68,11 +84,14 @@ Pages Pager::Run()
         position(i);
         if (i + 1 < rows_)
             rs_.MoveNext();
+        nextRow_ = i + 1;
     }
+    if (nextRow_ < rows_)
+        return false;
     place(SectionType::ReportFooter, rows_ - 1, Placement::Body);
     if (pageOpen_)
         closePage();
-    return pages_;
+    return true;
 }
 
 void Pager::collectRows()
@@ -92,12 +111,15 @@ void Pager::collectRows()
             keyColumn[size_t(l)] = h->GroupKey;
     }
     std::array<std::vector<vb::Variant>, 2> keys;
+    bookmarks_.reserve(size_t(rs_.RecordCount()));
+    for (int l = 0; l < 2; ++l)
+        if (!keyColumn[size_t(l)].isEmpty())
+            keys[size_t(l)].reserve(size_t(rs_.RecordCount()));
     for (rs_.MoveFirst(); !rs_.EOF(); rs_.MoveNext()) {
         bookmarks_.push_back(rs_.Bookmark().toDouble());
         for (int l = 0; l < 2; ++l)
-            keys[size_t(l)].push_back(keyColumn[size_t(l)].isEmpty()
-                                          ? vb::Variant()
-                                          : rs_.Fields(keyColumn[size_t(l)]).Value());
+            if (!keyColumn[size_t(l)].isEmpty())
+                keys[size_t(l)].push_back(rs_.Fields(keyColumn[size_t(l)]).Value());
     }
     rows_ = long(bookmarks_.size());
     for (int l = 0; l < 2; ++l) {
@@ -107,9 +129,11 @@ void Pager::collectRows()
         en.assign(size_t(rows_), false);
         if (!level[size_t(l)])
             continue;
+        // A level without a key (a footer alone) is one group.
+        const std::vector<vb::Variant>& k = keys[size_t(l)];
         for (long i = 0; i < rows_; ++i) {
             const bool outer = l == 1 && starts_[0].size() == size_t(rows_) && starts_[0][size_t(i)];
-            st[size_t(i)] = i == 0 || outer || !sameKey(keys[size_t(l)][size_t(i)], keys[size_t(l)][size_t(i - 1)]);
+            st[size_t(i)] = i == 0 || outer || (!k.empty() && !sameKey(k[size_t(i)], k[size_t(i - 1)]));
         }
     }
     for (int l = 0; l < 2; ++l) {
@@ -156,20 +180,24 @@ void Pager::bind(Section& s)
             c.Text.clear();
             continue;
         }
-        const QString key = c.DataField.toLower();
-        auto it = columnIndex_.find(key);
-        if (it == columnIndex_.end())
-            it = columnIndex_.insert(key, rs_.Fields().indexOf(c.DataField));
-        if (it.value() < 0)
+        ControlMemo& memo = memos_.Of(s.Type(), i);
+        if (!memo.HasColumnFor(c.DataField)) {
+            const QString key = c.DataField.toLower();
+            auto it = columnIndex_.find(key);
+            if (it == columnIndex_.end())
+                it = columnIndex_.insert(key, rs_.Fields().indexOf(c.DataField));
+            memo.SetColumn(c.DataField, it.value());
+        }
+        if (memo.Column() < 0)
             vb::Raise(vb::ErrNumber::ItemNotFound, QString(),
                       QStringLiteral("El control \"%1\" de la sección \"%2\" muestra la columna "
                                      "\"%3\", que los datos no tienen")
                           .arg(c.Name, s.Name(), c.DataField));
-        const vb::Variant v = rs_.Fields(it.value()).Value();
+        const vb::Variant v = rs_.Fields(memo.Column()).Value();
         if (v.isNull() || v.isEmpty())
             c.Text.clear();
         else
-            c.Text = c.OutputFormat.isEmpty() ? vb::CStr(v) : vb::Format(v, c.OutputFormat);
+            c.Text = c.OutputFormat.isEmpty() ? vb::CStr(v) : memo.Format(v, c.OutputFormat);
     }
 }
 
@@ -185,7 +213,7 @@ int Pager::fitHeight(const Section& s)
             continue;
         int h = c.Height;
         if (c.Kind != ControlKind::Shape && (c.CanGrow || c.CanShrink)) {
-            const int text = LayoutText(c, c.Width).Height;
+            const int text = memos_.Of(s.Type(), i).Layout(c, c.Width).Height;
             if ((c.CanGrow && text > h) || (c.CanShrink && text < h))
                 h = text;
         }
@@ -217,7 +245,7 @@ void Pager::draw(const Section& s, int top, int height)
             page_.Items.push_back(std::move(p));
             continue;
         }
-        TextBlock block = LayoutText(c, c.Width);
+        TextBlock block = memos_.Of(s.Type(), i).Layout(c, c.Width);
         if (block.Lines.isEmpty())
             continue;
         int h = c.Height;
@@ -317,7 +345,9 @@ void Pager::closePage()
     pages_->Add(page_);
     page_ = Page();
     pageOpen_ = false;
-    if (report_.Progress)
+    if (PageDone)
+        PageDone(pageNo_);
+    else if (report_.Progress)
         report_.Progress(pageNo_);
 }
 

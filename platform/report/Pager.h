@@ -3,9 +3,12 @@
 // One run of a report: walks the data, raises the section events and lays each section
 // instance out into pages. Only Report uses it.
 
+#include "platform/report/ControlMemo.h"
 #include "platform/report/Report.h"
 
 #include <QHash>
+
+#include <functional>
 
 #include <array>
 #include <memory>
@@ -17,6 +20,13 @@ class Pager {
 public:
     explicit Pager(Report& report);
     Pages Run();
+    // The same run in steps: Begin lays out the start, each Step up to `rows` more rows and,
+    // once they are all laid out, the end (true then). The pages grow in Pages() meanwhile.
+    void Begin();
+    bool Step(long rows);
+    Pages PagesSoFar() const { return pages_; }
+    // Called with the count as each page is spooled; the report's Progress when unset.
+    std::function<void(int pages)> PageDone;
 
     Section& SectionByName(const QString& name);
     int SectionCount() const { return run_.Count(); }
@@ -46,11 +56,13 @@ private:
     long currentRow_ = -1;
 
     long rows_ = 0;
+    long nextRow_ = 0;
     std::vector<double> bookmarks_;
     std::array<std::vector<bool>, 2> starts_;  // a group of level 0 or 1 starts at the row
     std::array<std::vector<bool>, 2> ends_;    // and ends at it
     std::array<bool, 2> groupOpen_{false, false};
     QHash<QString, int> columnIndex_;  // column ordinals by lower-case name
+    ControlMemos memos_;
 
     Page page_;
     bool pageOpen_ = false;

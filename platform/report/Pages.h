@@ -5,6 +5,7 @@
 
 #include "platform/report/Design.h"
 
+#include <QByteArray>
 #include <QRect>
 #include <QString>
 #include <QTemporaryFile>
@@ -68,6 +69,7 @@ private:
     QVector<FontSpec> fonts_;
     mutable int cachedIndex_ = -1;
     mutable Page cached_;
+    QByteArray buffer_;  // the page being spooled, its room kept for the next
 };
 
 using Pages = std::shared_ptr<PageCollection>;

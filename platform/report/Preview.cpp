@@ -216,9 +216,6 @@ Preview::Preview(Report& report, Pages pages, QWidget* parent)
     contents_ = new QListWidget(side);
     contents_->setObjectName(QStringLiteral("Contenido"));
     sideLayout->addWidget(contents_);
-    const int count = pages_ ? pages_->Count() : 0;
-    for (int i = 0; i < count; ++i)
-        contents_->addItem(QStringLiteral("Página %1").arg(i + 1));
     side->setVisible(false);
     view_ = new PageView(pages_, split);
     split->addWidget(side);
@@ -231,12 +228,23 @@ Preview::Preview(Report& report, Pages pages, QWidget* parent)
             goTo(row);
     });
     buildToolbar();
-    connect(view_, &PageView::currentPageChanged, this, [this, count](int page) {
-        if (pageBox_)
-            pageBox_->setText(QStringLiteral("%1 / %2").arg(page + 1).arg(count));
-    });
+    connect(view_, &PageView::currentPageChanged, this, [this](int page) { showPageNumber(page); });
+    PagesGrew();
+}
+
+void Preview::PagesGrew()
+{
+    const int count = pages_ ? pages_->Count() : 0;
+    for (int i = contents_->count(); i < count; ++i)
+        contents_->addItem(QStringLiteral("Página %1").arg(i + 1));
+    view_->PagesGrew();
+    showPageNumber(view_->CurrentPage());
+}
+
+void Preview::showPageNumber(int page)
+{
     if (pageBox_)
-        pageBox_->setText(QStringLiteral("1 / %1").arg(count));
+        pageBox_->setText(QStringLiteral("%1 / %2").arg(page + 1).arg(pages_ ? pages_->Count() : 0));
 }
 
 void Preview::buildToolbar()

@@ -36,6 +36,8 @@ public:
     void Highlight(int page, const QRect& twips);  // marks a found text
     // Pages painted by the last paint, from 0: only those in sight.
     const QList<int>& LastPainted() const { return painted_; }
+    // The collection has more pages than at the last look.
+    void PagesGrew() { updateBars(); }
 
 signals:
     void currentPageChanged(int index);
@@ -74,6 +76,9 @@ public:
     void CloseFromReport();
     // Finds the next occurrence of the text after the last one found, case ignored.
     bool FindNext(const QString& text);
+    // The collection has more pages than at the last look: the contents, the count and the
+    // view take them in.
+    void PagesGrew();
 
     void done(int r) override;
 
@@ -81,6 +86,7 @@ private:
     void buildToolbar();
     void engineAction(int position);
     void goTo(int page, bool remember = true);
+    void showPageNumber(int page);
 
     Report& report_;
     Pages pages_;

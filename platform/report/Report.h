@@ -71,8 +71,12 @@ public:
     // Called with the number of pages done as each page is spooled.
     std::function<void(int pages)> Progress;
 
-    // Runs the report and shows the modal preview; returns when it closes.
+    // Runs the report and shows the modal preview; returns when it closes. A run that goes on
+    // longer than EarlyPreviewMs opens the preview on its first pages and lays out the rest
+    // while the preview is open, its page count growing; closing the preview stops it (its
+    // pages do not become the report's), and printing or a new run waits for its end.
     void Show(QWidget* parent = nullptr);
+    int EarlyPreviewMs = 150;
     // Prints every page (running the report first if it never ran), at once with the
     // copies of Printer, or through the printer dialog. False when the dialog was cancelled.
     bool PrintReport(bool showDialog);
@@ -95,8 +99,14 @@ private:
     DataControl data_;
     PreviewToolbar toolbar_;
     QString previewTexts_[3];
+    void finishBackground();
+    void stopBackground();
+    bool stepBackground(int ms);  // true when the run has ended
+
     Pages pages_;
     Pager* pager_ = nullptr;
+    std::unique_ptr<Pager> background_;  // the run going on behind the preview
+    bool stepping_ = false;
     QPointer<Preview> preview_;
 };
 

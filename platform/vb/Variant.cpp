@@ -12,6 +12,8 @@
 
 namespace vb {
 
+static_assert(sizeof(Variant) <= 32, "a variant of the rows stays small");
+
 using detail::RoundHalfEven;
 
 namespace {
@@ -96,8 +98,15 @@ Variant::Variant(const QDate& v)
     v_.d = s;
 }
 
-Variant::Variant(const QString& v) : type_(VarType::String), s_(v.isNull() ? QStringLiteral("") : v) {}
-Variant::Variant(const char* utf8) : type_(VarType::String), s_(QString::fromUtf8(utf8 ? utf8 : "")) {}
+Variant::Variant(const QString& v) : type_(VarType::String)
+{
+    new (&v_.s) QString(v.isNull() ? QStringLiteral("") : v);
+}
+
+Variant::Variant(const char* utf8) : type_(VarType::String)
+{
+    new (&v_.s) QString(QString::fromUtf8(utf8 ? utf8 : ""));
+}
 
 Variant Variant::Null()
 {
@@ -164,12 +173,12 @@ bool Variant::toBool() const
     case VarType::Double:
     case VarType::Date: return v_.d != 0.0;
     case VarType::String: {
-        QString t = s_.trimmed();
+        QString t = v_.s.trimmed();
         if (t.compare(u"True", Qt::CaseInsensitive) == 0 || t.compare(u"#TRUE#", Qt::CaseInsensitive) == 0)
             return true;
         if (t.compare(u"False", Qt::CaseInsensitive) == 0 || t.compare(u"#FALSE#", Qt::CaseInsensitive) == 0)
             return false;
-        auto d = detail::ParseNumber(s_);
+        auto d = detail::ParseNumber(v_.s);
         if (!d)
             Mismatch();
         return *d != 0.0;
@@ -193,7 +202,7 @@ long long Variant::toLongLong() const
     case VarType::Double:
     case VarType::Date: return RoundToLongLong(v_.d);
     case VarType::String: {
-        auto d = detail::ParseNumber(s_);
+        auto d = detail::ParseNumber(v_.s);
         if (!d)
             Mismatch();
         return RoundToLongLong(*d);
@@ -218,7 +227,7 @@ std::int32_t Variant::toLong() const
     return static_cast<std::int32_t>(v);
 }
 
-double Variant::toDouble() const
+double Variant::otherToDouble() const
 {
     switch (type_) {
     case VarType::Empty: return 0.0;
@@ -233,7 +242,7 @@ double Variant::toDouble() const
     case VarType::Double:
     case VarType::Date: return v_.d;
     case VarType::String: {
-        auto d = detail::ParseNumber(s_);
+        auto d = detail::ParseNumber(v_.s);
         if (!d)
             Mismatch();
         return *d;
@@ -276,10 +285,10 @@ double Variant::toOADate() const
     case VarType::Empty: return 0.0;
     case VarType::Null: NullUse();
     case VarType::String: {
-        auto s = detail::ParseDateSerial(s_);
+        auto s = detail::ParseDateSerial(v_.s);
         if (!s) {
             // A number in text is a serial, as CDate("36526") reads it.
-            auto d = detail::ParseNumber(s_);
+            auto d = detail::ParseNumber(v_.s);
             if (!d)
                 Mismatch();
             s = d;
@@ -316,7 +325,7 @@ QString Variant::toString() const
     case VarType::Single: return detail::FormatSingle(v_.f);
     case VarType::Double: return detail::FormatDouble(v_.d);
     case VarType::Date: return detail::FormatDateGeneral(v_.d);
-    case VarType::String: return s_;
+    case VarType::String: return v_.s;
     default: Mismatch();
     }
 }
@@ -335,7 +344,7 @@ QVariant Variant::toQVariant() const
     case VarType::Double: return QVariant(v_.d);
     case VarType::Currency: return QVariant(static_cast<double>(v_.c) / 10000.0);
     case VarType::Date: return QVariant(detail::DateTimeFromSerial(v_.d));
-    case VarType::String: return QVariant(s_);
+    case VarType::String: return QVariant(v_.s);
     default: return QVariant();
     }
 }
@@ -434,8 +443,8 @@ int Variant::compare(const Variant& other, bool caseInsensitive) const
         return 0;
     if (ka == Kind::String || kb == Kind::String) {
         if (ka == kb || ka == Kind::Empty || kb == Kind::Empty) {
-            QString x = ka == Kind::Empty ? QString() : s_;
-            QString y = kb == Kind::Empty ? QString() : other.s_;
+            QString x = ka == Kind::Empty ? QString() : v_.s;
+            QString y = kb == Kind::Empty ? QString() : other.v_.s;
             int c = QString::compare(x, y, caseInsensitive ? Qt::CaseInsensitive : Qt::CaseSensitive);
             return c < 0 ? -1 : c > 0 ? 1 : 0;
         }
@@ -445,9 +454,9 @@ int Variant::compare(const Variant& other, bool caseInsensitive) const
         const Variant& oth = ka == Kind::String ? other : *this;
         std::optional<double> val;
         if (KindOf(oth) == Kind::Date)
-            val = detail::ParseDateSerial(str.s_);
+            val = detail::ParseDateSerial(str.v_.s);
         if (!val)
-            val = detail::ParseNumber(str.s_);
+            val = detail::ParseNumber(str.v_.s);
         if (!val)
             return ka == Kind::String ? 1 : -1;
         int c = Sign(oth.toDouble() - *val);
@@ -477,7 +486,7 @@ bool Variant::identical(const Variant& other) const
     case VarType::Double:
     case VarType::Date: return v_.d == other.v_.d;
     case VarType::Currency: return v_.c == other.v_.c;
-    case VarType::String: return s_ == other.s_;
+    case VarType::String: return v_.s == other.v_.s;
     default: return v_.i == other.v_.i;
     }
 }
@@ -496,7 +505,7 @@ QString Variant::debugText() const
     case VarType::Double: return QStringLiteral("Double(%1)").arg(toString());
     case VarType::Currency: return QStringLiteral("Currency(%1)").arg(toString());
     case VarType::Date: return QStringLiteral("Date(%1)").arg(toString());
-    case VarType::String: return QStringLiteral("String(\"%1\")").arg(s_);
+    case VarType::String: return QStringLiteral("String(\"%1\")").arg(v_.s);
     default: return QStringLiteral("Variant(%1)").arg(static_cast<int>(type_));
     }
 }

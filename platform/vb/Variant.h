@@ -5,6 +5,9 @@
 #include <QString>
 #include <QVariant>
 #include <cstdint>
+#include <cstring>
+#include <new>
+#include <utility>
 
 namespace vb {
 
@@ -77,7 +80,19 @@ public:
     std::int32_t toLong() const;        // CLng: rounds half to even
     long long toLongLong() const;
     float toSingle() const;             // CSng
-    double toDouble() const;            // CDbl
+    double toDouble() const             // CDbl
+    {
+        switch (type_) {
+        case VarType::Integer:
+        case VarType::Long:
+        case VarType::LongLong:
+        case VarType::Byte: return static_cast<double>(v_.i);
+        case VarType::Currency: return static_cast<double>(v_.c) / 10000.0;
+        case VarType::Double:
+        case VarType::Date: return v_.d;
+        default: return otherToDouble();
+        }
+    }
     Currency toCurrency() const;        // CCur
     QDateTime toDate() const;           // CDate
     double toOADate() const;            // serial number of a date
@@ -99,16 +114,72 @@ public:
     // Text for debugging and test messages, e.g. "Long(3)", "String(\"a\")", "Null".
     QString debugText() const;
 
+    Variant(const Variant& other) : type_(other.type_) { copyPayload(other); }
+    Variant(Variant&& other) noexcept : type_(other.type_) { movePayload(other); }
+    Variant& operator=(const Variant& other)
+    {
+        if (this != &other) {
+            if (type_ == VarType::String && other.type_ == VarType::String) {
+                v_.s = other.v_.s;
+                return *this;
+            }
+            release();
+            type_ = other.type_;
+            copyPayload(other);
+        }
+        return *this;
+    }
+    Variant& operator=(Variant&& other) noexcept
+    {
+        if (this != &other) {
+            release();
+            type_ = other.type_;
+            movePayload(other);
+        }
+        return *this;
+    }
+    ~Variant() { release(); }
+
 private:
-    VarType type_ = VarType::Empty;
-    union {
+    // A String's text shares the place of the other types' values, which keeps a variant (and
+    // every row of values a recordset holds) small.
+    union Payload {
         bool b;
         std::int64_t i;   // Integer, Long, LongLong, Byte
         double d;         // Double, Date (serial)
         float f;
         std::int64_t c;   // Currency scaled
-    } v_{};
-    QString s_;
+        QString s;        // String
+        Payload() : i(0) {}
+        ~Payload() {}
+    };
+
+    double otherToDouble() const;
+
+    void copyPayload(const Variant& other)
+    {
+        if (type_ == VarType::String)
+            new (&v_.s) QString(other.v_.s);
+        else
+            std::memcpy(static_cast<void*>(&v_), &other.v_, sizeof(std::int64_t));
+    }
+    void movePayload(Variant& other) noexcept
+    {
+        if (type_ == VarType::String)
+            new (&v_.s) QString(std::move(other.v_.s));
+        else
+            std::memcpy(static_cast<void*>(&v_), &other.v_, sizeof(std::int64_t));
+    }
+    void release() noexcept
+    {
+        if (type_ == VarType::String)
+            v_.s.~QString();
+        type_ = VarType::Empty;
+        v_.i = 0;
+    }
+
+    VarType type_ = VarType::Empty;
+    Payload v_;
 };
 
 }  // namespace vb

@@ -9,14 +9,17 @@
 #include "platform/report/Design.h"
 #include "platform/report/LayoutReader.h"
 #include "platform/report/Pages.h"
+#include "platform/report/Print.h"
 #include "platform/report/Report.h"
 #include "platform/vb/ErrObject.h"
 
+#include <QPrinter>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <initializer_list>
 #include <vector>
@@ -44,6 +47,31 @@ inline ado::Recordset Rows(const QStringList& columns, const std::vector<QString
     if (!rows.empty())
         rs.MoveFirst();
     return rs;
+}
+
+// A disconnected recordset of one column of the type, a row per value.
+inline ado::Recordset Column(const QString& name, ado::DataTypeEnum type, const std::vector<vb::Variant>& values)
+{
+    ado::Recordset rs = ado::Recordset::New();
+    rs.Fields().Append(name, type);
+    rs.Open();
+    for (const vb::Variant& v : values) {
+        rs.AddNew();
+        rs.Fields(0).setValue(v);
+        rs.Update();
+    }
+    return rs;
+}
+
+// Printing goes to a PDF file instead of a printer.
+inline void PrintToPdf(const QString& file)
+{
+    report::printSeams().printer = [file] {
+        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        p->setOutputFormat(QPrinter::PdfFormat);
+        p->setOutputFileName(file);
+        return p;
+    };
 }
 
 // A layout from its sections' XML, on a small page: 8000 x 6000 twips, margins 500.

@@ -1,5 +1,7 @@
 #include "tests/platform/report/ReportTestSupport.h"
 
+#include "platform/report/PagePainter.h"
+
 #include <gtest/gtest.h>
 
 using namespace reporttest;
@@ -229,14 +231,8 @@ TEST_F(Pager, BoundFieldsAndMissingColumns)
     rpt.SetDesign(Layout(QStringLiteral(
         "<Detail Height=\"300\"><Field Name=\"fldImporte\" DataField=\"importe\" OutputFormat=\"##,###,##0.00\""
         " Width=\"2000\" Height=\"240\" Alignment=\"right\"/></Detail>")));
-    ado::Recordset rs = ado::Recordset::New();
-    rs.Fields().Append(QStringLiteral("Importe"), ado::adDouble);
-    rs.Open();
-    for (const vb::Variant& v : {vb::Variant(1234567.5), vb::Variant::Null(), vb::Variant(-250.0)}) {
-        rs.AddNew();
-        rs(QStringLiteral("Importe")).setValue(v);
-        rs.Update();
-    }
+    ado::Recordset rs = Column(QStringLiteral("Importe"), ado::adDouble,
+                               {vb::Variant(1234567.5), vb::Variant::Null(), vb::Variant(-250.0)});
     rpt.dataControl().Recordset = rs;
     rpt.Run();
     const report::Page page = rpt.PageCollection()->Item(0);
@@ -288,4 +284,54 @@ TEST_F(Pager, SpoolsEveryPageAndCountsThem)
     for (int i : {299, 0, 150, 150, 7})
         EXPECT_EQ(PageWords(pages->Item(i)), QStringList{QStringLiteral("fila %1").arg(i + 1)});
     EXPECT_THROW(pages->Item(300), vb::ErrObject);
+}
+
+TEST_F(Pager, AControlChangedBetweenRowsIsLaidOutAsItStandsOnEachRow)
+{
+    rpt.SetDesign(Layout(QStringLiteral(
+        "<Detail Height=\"400\"><Field Name=\"fldN\" DataField=\"N\" Width=\"3000\" Height=\"240\" "
+        "OutputFormat='\"Sí\";\"Sí\";\"No\"'/></Detail>")));
+    std::vector<vb::Variant> values;
+    for (int i = 0; i < 8; ++i)
+        values.push_back(vb::Variant(i % 2 == 0));
+    rpt.dataControl().Recordset = Column(QStringLiteral("N"), ado::adBoolean, values);
+    // Rows 3, 6 and 7 (from 0) change the box of the same value, row 7 its font too; row 5
+    // its text and size.
+    int row = -1;
+    std::vector<report::Control> asDrawn;
+    rpt.onEvent = [&](Section& s, SectionEvent e) {
+        if (s.Name() != u"Detail")
+            return;
+        report::Control& c = s.Controls(QStringLiteral("fldN"));
+        if (e == SectionEvent::Format) {
+            ++row;
+            if (row == 3 || row == 6 || row == 7) {
+                c.Alignment = report::AlignRight;
+                c.Width = 2500;
+            }
+            if (row == 5) {
+                c.Text = QStringLiteral("otro texto");
+                c.Font.Size = 14;
+            }
+            if (row == 7)
+                c.Font.Bold = true;
+        } else if (e == SectionEvent::BeforePrint) {
+            asDrawn.push_back(c);
+        }
+    };
+    rpt.Run();
+    const report::Page page = rpt.PageCollection()->Item(0);
+    ASSERT_EQ(page.Items.size(), 8u);
+    ASSERT_EQ(asDrawn.size(), 8u);
+    for (size_t i = 0; i < 8; ++i) {
+        SCOPED_TRACE(i);
+        const report::TextBlock want = report::LayoutText(asDrawn[i], asDrawn[i].Width);
+        const report::Primitive& p = page.Items[i];
+        EXPECT_EQ(p.Rect.width(), asDrawn[i].Width);
+        EXPECT_EQ(p.Font, rpt.PageCollection()->FontIndex(asDrawn[i].Font));
+        ASSERT_EQ(p.Lines.size(), want.Lines.size());
+        EXPECT_EQ(p.Lines[0].Text, i == 5 ? QStringLiteral("otro texto") : i % 2 == 0 ? QString::fromUtf8("Sí") : QStringLiteral("No"));
+        EXPECT_EQ(p.Lines[0].X, want.Lines[0].X);
+        EXPECT_EQ(p.Lines[0].Baseline, want.Lines[0].Baseline);
+    }
 }

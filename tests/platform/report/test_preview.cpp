@@ -157,12 +157,7 @@ TEST_F(PreviewTest, PrintsAtOnceWithCopiesOrThroughTheDialog)
 {
     QTemporaryDir tmp;
     const QString out = tmp.filePath(QStringLiteral("impreso.pdf"));
-    report::printSeams().printer = [&] {
-        auto p = std::make_unique<QPrinter>(QPrinter::HighResolution);
-        p->setOutputFormat(QPrinter::PdfFormat);
-        p->setOutputFileName(out);
-        return p;
-    };
+    PrintToPdf(out);
     int dialogs = 0;
     report::printSeams().printDialog = [&](QPrinter& p) {
         ++dialogs;

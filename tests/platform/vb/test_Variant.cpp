@@ -199,3 +199,32 @@ TEST(VariantCompare, NullEmptyNumbersTextsAndDates)
 }
 
 }  // namespace
+
+TEST(VariantCopies, TextsAndNumbersCopyMoveAndReplaceEachOther)
+{
+    const Variant values[] = {Variant(), Variant::Null(), Variant(7), Variant(2.5), Variant(true),
+                              Variant(Currency::fromDouble(1.25)), Variant::DateSerial(45000.5),
+                              Variant(QStringLiteral("Núñez")), Variant(QStringLiteral(""))};
+    for (const Variant& a : values) {
+        for (const Variant& b : values) {
+            Variant x = a;
+            EXPECT_TRUE(x.identical(a));
+            x = b;
+            EXPECT_TRUE(x.identical(b)) << a.debugText().toStdString() << " := " << b.debugText().toStdString();
+            Variant y = std::move(x);
+            EXPECT_TRUE(y.identical(b));
+            x = y;  // a moved-from variant takes a value again
+            EXPECT_TRUE(x.identical(b));
+            y = std::move(x);
+            EXPECT_TRUE(y.identical(b));
+            const Variant& self = y;
+            y = self;
+            EXPECT_TRUE(y.identical(b));
+        }
+    }
+    Variant s(QStringLiteral("uno"));
+    const Variant t = s;
+    s = Variant(QStringLiteral("dos"));
+    EXPECT_EQ(t.toString(), QStringLiteral("uno"));  // copies share nothing a change shows
+    EXPECT_EQ(s.toString(), QStringLiteral("dos"));
+}
