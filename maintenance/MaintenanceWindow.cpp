@@ -15,7 +15,6 @@
 #include "platform/vb/ErrObject.h"
 #include "platform/vb/Runtime.h"
 
-#include <QCloseEvent>
 
 namespace {
 
@@ -278,14 +277,6 @@ void MaintenanceWindow::release()
     if (controller_) controller_->deleteLater();
     controller_ = nullptr;
     mblnActivado = false;
-}
-
-void MaintenanceWindow::closeEvent(QCloseEvent* event)
-{
-    int cancel = 0;
-    Form_Unload(cancel);
-    if (cancel != 0) event->ignore();
-    else event->accept();
 }
 
 // ---- keys ---------------------------------------------------------------------------------

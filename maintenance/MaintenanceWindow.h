@@ -34,7 +34,6 @@
 #include <memory>
 #include <span>
 
-class QCloseEvent;
 class QFrame;
 
 namespace forms {
@@ -170,7 +169,7 @@ public:
     virtual void Form_Activate();
     // Refuses (Cancel 1, message 5) while adding or editing a non-empty table; otherwise
     // OnUnload, then the data object and the controller go and the mark is cleared.
-    virtual void Form_Unload(int& Cancel);
+    void Form_Unload(int& Cancel) override;
     virtual void Form_KeyDown(int& KeyCode, int Shift);
     virtual void Form_KeyPress(int& KeyAscii);  // Enter: one Tab
     // The controller's button, then: a save back to browsing reloads the grid; an add or
@@ -264,8 +263,6 @@ protected:
     static void FocusOn(QWidget* control);
     // A frame of the window's look (a sunken box), named for its control array.
     static QFrame* NewFrame(QWidget* parent, const QString& name);
-
-    void closeEvent(QCloseEvent* event) override;
 
     forms::TwipsLayout layout_;
 

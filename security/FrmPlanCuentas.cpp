@@ -55,20 +55,10 @@ constexpr Etiqueta kEtiquetas[] = {
 
 QFrame* marco(QWidget* padre, const QString& nombre, int left, int top, int width, int height)
 {
-    auto* f = new QFrame(padre);
-    f->setObjectName(nombre);
+    auto* f = forms::NewControl<QFrame>(padre, nombre, left, top, width, height);
     f->setFrameShape(QFrame::Box);
     f->setFrameShadow(QFrame::Sunken);
-    forms::Move(f, left, top, width, height);
     return f;
-}
-
-forms::TextBox* caja(QWidget* padre, const QString& nombre, int left, int top, int width, int height)
-{
-    auto* t = new forms::TextBox(padre);
-    t->setObjectName(nombre);
-    forms::Move(t, left, top, width, height);
-    return t;
 }
 
 }  // namespace
@@ -107,7 +97,8 @@ void FrmPlanCuentas::makeControls()
         forms::Move(l, e.left, e.top, e.width, 225);
     }
     for (const Campo& c : kCampos) {
-        forms::TextBox* t = caja(datos, QStringLiteral("TxtData_%1").arg(c.indice), c.left, c.top, c.width, 315);
+        auto* t = forms::NewControl<forms::TextBox>(datos, QStringLiteral("TxtData_%1").arg(c.indice), c.left,
+                                                    c.top, c.width, 315);
         forms::SetDataField(t, QString::fromUtf8(c.columna));
     }
     Tree = new forms::TreeView(datos);
@@ -133,8 +124,8 @@ void FrmPlanCuentas::makeControls()
     forms::Move(borrar, 1470, 5520, 1050, 315);
     borrar->hide();
 
-    TxtAux1 = caja(this, QStringLiteral("TxtAux1"), -105, -990, 705, 285);
-    TxtAux2 = caja(this, QStringLiteral("TxtAux2"), 600, -990, 705, 285);
+    TxtAux1 = forms::NewControl<forms::TextBox>(this, QStringLiteral("TxtAux1"), -105, -990, 705, 285);
+    TxtAux2 = forms::NewControl<forms::TextBox>(this, QStringLiteral("TxtAux2"), 600, -990, 705, 285);
     TxtAux1->hide();
     TxtAux2->hide();
     auto* estado = new skin::SkinLabel(clsABM::Consultando, this);

@@ -53,12 +53,13 @@ frmParametros::frmParametros(QWidget* parent)
     : MaintenanceWindow(QStringLiteral("frmParametros"), QStringLiteral("Parametros"), parent,
                         QStringLiteral("frmParametros"))
 {
-    SetSkinned(false);
     makeControls();
 }
 
 void frmParametros::makeControls()
 {
+    // The skin leaves this window alone.
+    SetSkinned(false);
     resize(forms::TwipsToPixels(kAncho - forms::TwipsLayout::DialogFrameWidth),
            forms::TwipsToPixels(kAlto - forms::TwipsLayout::DialogFrameHeight));
 
