@@ -1,11 +1,9 @@
 #include "maintenance/Ayudas_Gral.h"
 
-#include "foundation/basError.h"
 #include "foundation/basGeneral.h"
 #include "maintenance/QueryFilter.h"
 #include "maintenance/basUsuarios.h"
 #include "platform/forms/DefaultProperty.h"
-#include "platform/forms/FixedDialog.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Keys.h"
 #include "platform/forms/TextBox.h"
@@ -15,7 +13,6 @@
 #include <QCloseEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
-#include <QMainWindow>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -23,47 +20,24 @@ using basUsuarios::oAyudaObjetos;
 using basUsuarios::rsAyuda;
 using basUsuarios::vAyudaTitulos;
 
-namespace {
-
-constexpr double kAnchoDiseno = 5865;
-constexpr double kAltoDiseno = 3780;
-
-}  // namespace
-
 Ayudas_Gral::Ayudas_Gral(QWidget* parent)
-    : QDialog(parent),
-      forms::FormBase(QStringLiteral("Ayudas_Gral")),
-      // The designed size is the client area: less a frame, the search box and the buttons
-      // would lie below the bottom edge.
-      layout_(this, 0, 0)
+    : LookupDialog(QStringLiteral("Ayudas_Gral"), 5865, 3780, parent)
 {
-    if (!forms::CurrentErrorHandler()) basError::InstallErrorHandler();
-    forms::SetFixedDialogFrame(this, forms::CloseBox::Shown);
-    setObjectName(QStringLiteral("Ayudas_Gral"));
     setWindowTitle(QStringLiteral("Búsqueda..."));
 
-    Grilla = new grid::FlexGrid(this);
-    Grilla->setObjectName(QStringLiteral("Grilla"));
-    lbl = new skin::SkinLabel(this);
-    lbl->setObjectName(QStringLiteral("lbl"));
-    Txt = new forms::TextBox(this);
-    Txt->setObjectName(QStringLiteral("Txt"));
-    Aceptar = new QPushButton(QStringLiteral("&Aceptar"), this);
-    Aceptar->setObjectName(QStringLiteral("Aceptar"));
-    cmd_Salir = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cmd_Salir->setObjectName(QStringLiteral("cmd_Salir"));
+    Grilla =
+        forms::NewControl<grid::FlexGrid>(layout_, QStringLiteral("Grilla"), {30, 180, 5535, 2925}, this);
+    lbl = forms::NewControl<skin::SkinLabel>(layout_, QStringLiteral("lbl"), {135, 3150, 3105, 195}, this);
+    Txt = forms::NewControl<forms::TextBox>(layout_, QStringLiteral("Txt"), {135, 3375, 3165, 330}, this);
+    Aceptar = forms::NewControl<QPushButton>(layout_, QStringLiteral("Aceptar"), {3510, 3360, 1020, 375},
+                                             QStringLiteral("&Aceptar"), this);
+    cmd_Salir = forms::NewControl<QPushButton>(layout_, QStringLiteral("cmd_Salir"), {4635, 3360, 1020, 375},
+                                               QStringLiteral("&Cancelar"), this);
     // Enter belongs to the grid and the search box, not to a default button.
     for (QPushButton* b : {Aceptar, cmd_Salir}) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
-
-    layout_.Place(this, 0, 0, kAnchoDiseno, kAltoDiseno);
-    layout_.Place(Grilla, 30, 180, 5535, 2925);
-    layout_.Place(lbl, 135, 3150, 3105, 195);
-    layout_.Place(Txt, 135, 3375, 3165, 330);
-    layout_.Place(Aceptar, 3510, 3360, 1020, 375);
-    layout_.Place(cmd_Salir, 4635, 3360, 1020, 375);
 
     connect(Aceptar, &QPushButton::clicked, this, &Ayudas_Gral::Aceptar_Click);
     connect(cmd_Salir, &QPushButton::clicked, this, &Ayudas_Gral::CMD_Salir_Click);
@@ -171,51 +145,22 @@ void Ayudas_Gral::ActuGrilla()
     const QFontMetrics medida(font());
     for (int c = 0; c < campos && c < Grilla->Cols(); ++c) {
         const int tipo = rsAyuda.Fields(c).Type();
-        const bool texto = tipo == ado::adChar || tipo == ado::adVarChar || tipo == ado::adVarWChar;
         // A column without a title is hidden as a "#" one.
         if (c + 1 >= vAyudaTitulos.size() || basUsuarios::TitleMark(vAyudaTitulos[c + 1]) == u'#') {
             Grilla->SetColWidth(c, 0);
         } else {
-            const int ancho = forms::PixelsToTwips(
-                medida.horizontalAdvance(QString(texto ? 35 : 10, QLatin1Char('O'))));
+            const int ancho = ColumnWidth(medida, tipo, 35);
             Grilla->SetColWidth(c, ancho);
             total += ancho;
         }
-        switch (tipo) {
-        case ado::adChar:
-            Grilla->SetColAlignment(c, grid::flexAlignLeftTop);
-            break;
-        case ado::adSingle: case ado::adDouble: case ado::adCurrency: case ado::adDecimal:
-            Grilla->SetColAlignment(c, grid::flexAlignRightCenter);
-            break;
-        case ado::adInteger: case ado::adBigInt: case ado::adNumeric: case ado::adLongVarBinary:
-            Grilla->SetColFormat(c, QStringLiteral("#"));
-            Grilla->SetColAlignment(c, grid::flexAlignRightCenter);
-            break;
-        case ado::adDate:
-            Grilla->SetColFormat(c, QStringLiteral("dd/MM/yyyy"));
-            Grilla->SetColAlignment(c, grid::flexAlignCenterCenter);
-            break;
-        default:
-            break;
-        }
+        FormatColumn(Grilla, c, tipo, tipo == ado::adDate);
         // Dates sort as dates, not as day-first text.
         if (maintenance::isDateColumn(tipo))
             Grilla->SetColDataType(c, grid::flexDTDate);
-        Grilla->SetFixedAlignment(c, grid::flexAlignCenterCenter);
         Grilla->SetHeaderBold(c, true);
     }
 
-    double ancho = layout_.Width(this);
-    if (ancho < total + 600) {
-        QMainWindow* principal = forms::MainWindow();
-        const double maximo = principal ? forms::Width(principal) : forms::ScreenWidthTwips();
-        ancho = total > maximo ? maximo : total + 800;
-        layout_.SetWidth(this, ancho);
-    }
-    layout_.SetWidth(Grilla, ancho - 200);
-    layout_.SetLeft(cmd_Salir, layout_.Width(Grilla) - layout_.Width(cmd_Salir));
-    layout_.SetLeft(Aceptar, layout_.Left(cmd_Salir) - layout_.Width(Aceptar) - 100);
+    FitToColumns(Grilla, Aceptar, cmd_Salir, total, 600);
     Grilla->Refresh();
 
     for (int i = 1; i < vAyudaTitulos.size(); ++i) {

@@ -6,11 +6,9 @@
 // (Form_Load) and then shows it modally; accepting copies the current row into the
 // receivers of basUsuarios::oAyudaObjetos.
 
+#include "maintenance/LookupDialog.h"
 #include "platform/ado/Recordset.h"
-#include "platform/forms/FormBase.h"
-#include "platform/forms/TwipsLayout.h"
 
-#include <QDialog>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -30,7 +28,7 @@ namespace skin {
 class SkinLabel;
 }
 
-class Ayudas_Gral : public QDialog, public forms::FormBase {
+class Ayudas_Gral : public LookupDialog {
     Q_OBJECT
 public:
     explicit Ayudas_Gral(QWidget* parent = nullptr);
@@ -49,8 +47,6 @@ public:
     QStringList vCampoBusq;
     QList<QPointer<QWidget>> oObjetos;
 
-    // The layout in twips as the dialog set it; the dialog's width and height are its client area.
-    const forms::TwipsLayout& Twips() const { return layout_; }
     int IntColBusqueda() const { return intColBusqueda; }
 
     // Handlers, as the events reach them.
@@ -79,7 +75,6 @@ private:
     void Descargar();
     int primeraFilaVisible() const;
 
-    forms::TwipsLayout layout_;
     int intColBusqueda = 0;
     bool blnYaRefrescada = false;
     bool activado_ = false;

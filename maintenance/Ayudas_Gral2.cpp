@@ -1,7 +1,6 @@
 #include "maintenance/Ayudas_Gral2.h"
 
 #include "foundation/basConexiones.h"
-#include "foundation/basError.h"
 #include "foundation/basGeneral.h"
 #include "foundation/basUsuarios.h"
 #include "maintenance/GridFill.h"
@@ -9,7 +8,6 @@
 #include "maintenance/basUsuarios.h"
 #include "platform/forms/ComboBox.h"
 #include "platform/forms/DefaultProperty.h"
-#include "platform/forms/FixedDialog.h"
 #include "platform/forms/Forms.h"
 #include "platform/forms/Keys.h"
 #include "platform/forms/TextBox.h"
@@ -22,7 +20,6 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QMainWindow>
 #include <QPushButton>
 
 using basUsuarios::oAyudaObjetos;
@@ -37,61 +34,40 @@ constexpr double kTopeSuperior = 1200;
 }  // namespace
 
 Ayudas_Gral2::Ayudas_Gral2(QWidget* parent)
-    : QDialog(parent),
-      forms::FormBase(QStringLiteral("Ayudas_Gral2")),
-      // The designed size is the client area: less a frame, the search box and the buttons
-      // would lie below the bottom edge.
-      layout_(this, 0, 0)
+    : LookupDialog(QStringLiteral("Ayudas_Gral2"), 7890, 6015, parent)
 {
-    if (!forms::CurrentErrorHandler()) basError::InstallErrorHandler();
-    forms::SetFixedDialogFrame(this, forms::CloseBox::Shown);
-    setObjectName(QStringLiteral("Ayudas_Gral2"));
 
-    Frame2 = new QGroupBox(QStringLiteral("Filtro "), this);
-    Frame2->setObjectName(QStringLiteral("Frame2"));
-    cboAlias = new forms::ComboBox(Frame2);
-    cboAlias->setObjectName(QStringLiteral("cboAlias"));
-    cboOperador = new forms::ComboBox(Frame2);
-    cboOperador->setObjectName(QStringLiteral("cboOperador"));
+    Frame2 = forms::NewControl<QGroupBox>(layout_, QStringLiteral("Frame2"), {0, 0, 6255, 615},
+                                          QStringLiteral("Filtro "), this);
+    cboAlias =
+        forms::NewControl<forms::ComboBox>(layout_, QStringLiteral("cboAlias"), {90, 200, 1845, 315}, Frame2);
+    cboOperador = forms::NewControl<forms::ComboBox>(layout_, QStringLiteral("cboOperador"),
+                                                     {1935, 200, 1320, 315}, Frame2);
     for (const char* op : {"como", "mayor que", "menor que", "igual a", "distinto de"})
         cboOperador->AddItem(QString::fromLatin1(op));
-    txtParametro = new forms::TextBox(Frame2);
-    txtParametro->setObjectName(QStringLiteral("txtParametro"));
-    cmdBuscar = new QPushButton(QStringLiteral("Buscar"), Frame2);
-    cmdBuscar->setObjectName(QStringLiteral("cmdBuscar"));
-    Frame1 = new QGroupBox(QStringLiteral("Resultados "), this);
-    Frame1->setObjectName(QStringLiteral("Frame1"));
-    chkTodos = new QCheckBox(QStringLiteral("Mostrar &todos"), Frame1);
-    chkTodos->setObjectName(QStringLiteral("chkTodos"));
-    Grilla = new grid::FlexGrid(this);
-    Grilla->setObjectName(QStringLiteral("Grilla"));
+    txtParametro = forms::NewControl<forms::TextBox>(layout_, QStringLiteral("txtParametro"),
+                                                     {3255, 200, 1800, 315}, Frame2);
+    cmdBuscar = forms::NewControl<QPushButton>(layout_, QStringLiteral("cmdBuscar"), {5100, 165, 1080, 375},
+                                               QStringLiteral("Buscar"), Frame2);
+    Frame1 = forms::NewControl<QGroupBox>(layout_, QStringLiteral("Frame1"), {6290, 0, 1575, 615},
+                                          QStringLiteral("Resultados "), this);
+    chkTodos = forms::NewControl<QCheckBox>(layout_, QStringLiteral("chkTodos"), {180, 300, 1275, 195},
+                                            QStringLiteral("Mostrar &todos"), Frame1);
+    Grilla = forms::NewControl<grid::FlexGrid>(layout_, QStringLiteral("Grilla"), {0, 750, 5775, 4800}, this);
     Grilla->SetCols(2);
     Grilla->SetFixedCols(1);
-    Aceptar = new QPushButton(QStringLiteral("Aceptar"), this);
-    Aceptar->setObjectName(QStringLiteral("Aceptar"));
-    Cmd_Salir = new QPushButton(QStringLiteral("Cancelar"), this);
-    Cmd_Salir->setObjectName(QStringLiteral("Cmd_Salir"));
-    lstCampo = new QListWidget(this);
-    lstCampo->setObjectName(QStringLiteral("lstCampo"));
+    Aceptar = forms::NewControl<QPushButton>(layout_, QStringLiteral("Aceptar"), {4095, 5595, 1005, 360},
+                                             QStringLiteral("Aceptar"), this);
+    Cmd_Salir = forms::NewControl<QPushButton>(layout_, QStringLiteral("Cmd_Salir"), {5205, 5595, 1005, 360},
+                                               QStringLiteral("Cancelar"), this);
+    lstCampo =
+        forms::NewControl<QListWidget>(layout_, QStringLiteral("lstCampo"), {255, 1290, 1410, 1230}, this);
     lstCampo->setVisible(false);
     // Enter searches in the value box and accepts in the grid; no button takes it.
     for (QPushButton* b : {cmdBuscar, Aceptar, Cmd_Salir}) {
         b->setAutoDefault(false);
         b->setDefault(false);
     }
-
-    layout_.Place(this, 0, 0, 7890, 6015);
-    layout_.Place(Frame2, 0, 0, 6255, 615);
-    layout_.Place(cboAlias, 90, 200, 1845, 315);
-    layout_.Place(cboOperador, 1935, 200, 1320, 315);
-    layout_.Place(txtParametro, 3255, 200, 1800, 315);
-    layout_.Place(cmdBuscar, 5100, 165, 1080, 375);
-    layout_.Place(Frame1, 6290, 0, 1575, 615);
-    layout_.Place(chkTodos, 180, 300, 1275, 195);
-    layout_.Place(Grilla, 0, 750, 5775, 4800);
-    layout_.Place(Aceptar, 4095, 5595, 1005, 360);
-    layout_.Place(Cmd_Salir, 5205, 5595, 1005, 360);
-    layout_.Place(lstCampo, 255, 1290, 1410, 1230);
 
     connect(cmdBuscar, &QPushButton::clicked, this, &Ayudas_Gral2::cmdBuscar_Click);
     connect(chkTodos, &QCheckBox::clicked, this, &Ayudas_Gral2::chkTodos_Click);
@@ -194,43 +170,13 @@ void Ayudas_Gral2::ActuGrilla()
         for (int k = 0; k < campos && k + 1 < Grilla->Cols(); ++k) {
             const int col = k + 1;
             const int tipo = rs_.Fields(k).Type();
-            const bool texto = tipo == ado::adChar || tipo == ado::adVarChar || tipo == ado::adVarWChar;
-            const int ancho =
-                forms::PixelsToTwips(medida.horizontalAdvance(QString(texto ? 25 : 10, QLatin1Char('O'))));
+            const int ancho = ColumnWidth(medida, tipo, 25);
             Grilla->SetColWidth(col, ancho);
             total += ancho;
-            switch (tipo) {
-            case ado::adDouble: case ado::adSingle: case ado::adDecimal: case ado::adCurrency:
-                Grilla->SetColAlignment(col, grid::flexAlignRightCenter);
-                break;
-            case ado::adInteger: case ado::adLongVarBinary: case ado::adBigInt: case ado::adNumeric:
-                Grilla->SetColFormat(col, QStringLiteral("#"));
-                Grilla->SetColAlignment(col, grid::flexAlignRightCenter);
-                break;
-            case ado::adChar:
-                Grilla->SetColAlignment(col, grid::flexAlignLeftTop);
-                break;
-            default:
-                if (maintenance::isDateColumn(tipo)) {
-                    Grilla->SetColFormat(col, QStringLiteral("dd/MM/yyyy"));
-                    Grilla->SetColAlignment(col, grid::flexAlignCenterCenter);
-                }
-                break;
-            }
-            Grilla->SetFixedAlignment(col, grid::flexAlignCenterCenter);
+            FormatColumn(Grilla, col, tipo, maintenance::isDateColumn(tipo));
         }
         line = 3;
-        double ancho = layout_.Width(this);
-        if (ancho < total) {
-            QMainWindow* principal = forms::MainWindow();
-            const double maximo = principal ? forms::Width(principal) : forms::ScreenWidthTwips();
-            ancho = total > maximo ? maximo : total + 800;
-            layout_.SetWidth(this, ancho);
-        }
-        line = 4;
-        layout_.SetWidth(Grilla, ancho - 200);
-        layout_.SetLeft(Cmd_Salir, layout_.Width(Grilla) - layout_.Width(Cmd_Salir));
-        layout_.SetLeft(Aceptar, layout_.Left(Cmd_Salir) - layout_.Width(Aceptar) - 100);
+        FitToColumns(Grilla, Aceptar, Cmd_Salir, total, 0);
         line = 5;
         for (int c = 0; c < Grilla->Cols(); ++c)
             Grilla->SetHeaderBold(c, true);

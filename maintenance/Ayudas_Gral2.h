@@ -6,12 +6,10 @@
 // current row's cells into the receivers the caller put in basUsuarios::oAyudaObjetos
 // (element i gets grid column i). Cargar shows it modally and says whether a row was taken.
 
+#include "maintenance/LookupDialog.h"
 #include "platform/ado/Recordset.h"
-#include "platform/forms/FormBase.h"
-#include "platform/forms/TwipsLayout.h"
 #include "platform/vb/Variant.h"
 
-#include <QDialog>
 #include <QList>
 #include <QString>
 
@@ -31,22 +29,10 @@ namespace grid {
 class FlexGrid;
 }
 
-class Ayudas_Gral2 : public QDialog, public forms::FormBase {
+class Ayudas_Gral2 : public LookupDialog {
     Q_OBJECT
 public:
     explicit Ayudas_Gral2(QWidget* parent = nullptr);
-
-    QGroupBox* Frame2 = nullptr;
-    forms::ComboBox* cboAlias = nullptr;
-    forms::ComboBox* cboOperador = nullptr;
-    forms::TextBox* txtParametro = nullptr;
-    QPushButton* cmdBuscar = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    QCheckBox* chkTodos = nullptr;
-    grid::FlexGrid* Grilla = nullptr;
-    QPushButton* Aceptar = nullptr;
-    QPushButton* Cmd_Salir = nullptr;
-    QListWidget* lstCampo = nullptr;  // the search fields of cboAlias; nothing reads it
 
     // The rows of SQL on the main database (params bound in order), at most MaxRecords of
     // them (0: all). L_Titulos names the columns ("#" last: hidden and not searchable; "*"
@@ -71,9 +57,21 @@ public:
     void Grilla_DblClick();
     void Grilla_KeyPress(int& KeyAscii);
 
-    // What the dialog works on: the layout in twips, the query and the row limit the rows
-    // came from, the rows themselves, and the search column.
-    const forms::TwipsLayout& Twips() const { return layout_; }
+    // The filter row, the row limit, the grid and the buttons.
+    QGroupBox* Frame2 = nullptr;
+    forms::ComboBox* cboAlias = nullptr;
+    forms::ComboBox* cboOperador = nullptr;
+    forms::TextBox* txtParametro = nullptr;
+    QPushButton* cmdBuscar = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QCheckBox* chkTodos = nullptr;
+    grid::FlexGrid* Grilla = nullptr;
+    QPushButton* Aceptar = nullptr;
+    QPushButton* Cmd_Salir = nullptr;
+    QListWidget* lstCampo = nullptr;  // the search fields of cboAlias; nothing reads it
+
+    // What the dialog works on: the query and the row limit the rows came from, the rows
+    // themselves, and the search column.
     const QString& RecordSource() const { return origen_.sql; }
     const QList<vb::Variant>& RecordSourceParams() const { return origen_.params; }
     long MaxRecords() const { return maxRecords_; }
@@ -93,7 +91,6 @@ private:
     void consultar(const Consulta& consulta, long maxRecords);
     void cerrar(bool aceptado);
 
-    forms::TwipsLayout layout_;
     Consulta base_;      // the query given to Cargar; every search starts from it
     Consulta origen_;    // the query the rows on view came from
     long limite_ = 0;    // the row limit given to Cargar

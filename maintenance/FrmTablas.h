@@ -6,17 +6,8 @@
 // Every maintenance window of the console follows this one.
 
 #include "maintenance/MaintenanceWindow.h"
-#include "platform/forms/TwipsLayout.h"
 
 #include <QString>
-
-#include <cstdint>
-
-class QFrame;
-
-namespace skin {
-class SkinLabel;
-}
 
 class FrmTablas : public MaintenanceWindow {
     Q_OBJECT
@@ -29,30 +20,8 @@ public:
                    const QString& strPosicion = QString(), bool blnIdentity = false);
     bool mblnIdentity = false;
 
-    // The controls beside the shared families.
-    forms::ControlArray<QLabel> lblData;
-    forms::ControlArray<QFrame> fraOrden;  // element 2: the order bar
-    QFrame* fraABM = nullptr;
-
-    const forms::TwipsLayout& Twips() const { return layout_; }
-
-signals:
-    // At unload, when the table has rows and the record shown has a key.
-    void Terminado(const QString& strTabla, std::int32_t Id);
-
 protected:
-    void Form_Load() override;
-    void Activar(long& line) override;
-    void RecargarGrilla() override;
-    void AlDescargar() override;
-
-private:
-    void construir();
-    // The frames lie on the tab pages, placed where the window's own layout puts them.
-    void colocarEnPaginas();
-
-    forms::TwipsLayout layout_;
-    QString mstrTabla;
-    QString mstrId;
-    QString mstrPosicion;
+    // The third field: "Basico" on Categorias, hidden on any other table.
+    void BindOwnFields(long& line) override;
+    bool KeyFromServer() const override { return mblnIdentity; }
 };

@@ -1,46 +1,55 @@
 #include "maintenance/MaintenanceWindow.h"
 
 #include "foundation/basError.h"
+#include "foundation/basGeneral.h"
 #include "foundation/basUsuarios.h"
 #include "maintenance/EditMaskBox.h"
+#include "maintenance/basFunciones.h"
+#include "maintenance/clsTablas.h"
+#include "platform/forms/BoundControls.h"
 #include "platform/forms/ChildFrame.h"
 #include "platform/forms/FocusEvents.h"
 #include "platform/forms/KeyPreview.h"
 #include "platform/forms/MainWindow.h"
-#include "platform/forms/Measures.h"
-#include "platform/forms/TwipsLayout.h"
 #include "platform/grid/FlexGrid.h"
-#include "platform/skin/Skn.h"
 #include "platform/vb/ErrObject.h"
 #include "platform/vb/Runtime.h"
 
-#include <QCloseEvent>
-#include <QFrame>
 
 namespace {
 
 constexpr int kEnter = 13;
 constexpr int kBotonDerecho = 2;
 
+constexpr MaintenanceWindow::StepLines kTemplateLines{};
+
 }  // namespace
 
 MaintenanceWindow::MaintenanceWindow(const QString& formName, const QString& caption, QWidget* parent,
                                      const QString& originPrefix)
-    : forms::ChildWindow(formName, caption, parent, originPrefix)
+    : forms::ChildWindow(formName, caption, parent, originPrefix), layout_(this)
 {
+}
+
+MaintenanceWindow::MaintenanceWindow(const QString& formName, const QString& caption, QWidget* parent,
+                                     const QString& originPrefix, const Description& description)
+    : forms::ChildWindow(formName, caption, parent, originPrefix), layout_(this), description_(&description)
+{
+    build();
+    Wire();
 }
 
 MaintenanceWindow::~MaintenanceWindow()
 {
     // A window destroyed without its close (the main window going) still lets go.
-    liberar();
+    release();
 }
 
 void MaintenanceWindow::Wire(bool fixedBorder)
 {
-    marco_ = new forms::ChildFrame(this);
-    if (fixedBorder) marco_->SetFixedBorder();
-    connect(marco_, &forms::ChildFrame::Activated, this, &MaintenanceWindow::Form_Activate);
+    frame_ = new forms::ChildFrame(this);
+    if (fixedBorder) frame_->SetFixedBorder();
+    connect(frame_, &forms::ChildFrame::Activated, this, &MaintenanceWindow::Form_Activate);
     forms::SetKeyPreview(
         this, [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); },
         [this](int& KeyAscii) { Form_KeyPress(KeyAscii); });
@@ -74,30 +83,24 @@ void MaintenanceWindow::Wire(bool fixedBorder)
     }
 }
 
-QFrame* MaintenanceWindow::NuevoMarco(QWidget* parent, const QString& nombre)
+void MaintenanceWindow::FocusOn(QWidget* control)
 {
-    auto* f = new QFrame(parent);
-    f->setObjectName(nombre);
-    f->setFrameShape(QFrame::Box);
-    f->setFrameShadow(QFrame::Sunken);
-    // Opaque, as the runtime's frames are: what lies beneath it stays covered.
-    f->setAutoFillBackground(true);
-    return f;
+    forms::SetFocus(control);
 }
 
 clsABM& MaintenanceWindow::ABM() const
 {
-    if (!mobjABM) vb::RaiseRuntime(vb::ErrNumber::ObjectNotSet);
-    return *mobjABM;
+    if (!controller_) vb::RaiseRuntime(vb::ErrNumber::ObjectNotSet);
+    return *controller_;
 }
 
-DataClass& MaintenanceWindow::Objeto() const
+DataClass& MaintenanceWindow::Data() const
 {
-    if (!mobjDatos) vb::RaiseRuntime(vb::ErrNumber::ObjectNotSet);
-    return *mobjDatos;
+    if (!dataObject_) vb::RaiseRuntime(vb::ErrNumber::ObjectNotSet);
+    return *dataObject_;
 }
 
-void MaintenanceWindow::LlenarOrden(DataClass& datos)
+void MaintenanceWindow::FillOrderCombo(DataClass& datos)
 {
     cmbOrden->Clear();
     cmbOrden->AddItem(datos.CampoNombre());
@@ -105,16 +108,17 @@ void MaintenanceWindow::LlenarOrden(DataClass& datos)
     cmbOrden->SetListIndex(0);
 }
 
-clsABM::Arguments MaintenanceWindow::ArgumentosPlantilla(const QString& NameObjRecursos)
+clsABM::Arguments MaintenanceWindow::TemplateArguments(const QString& NameObjRecursos)
 {
     return {
         .frmTemp = this,
-        .objRecurso = mobjDatos,
+        .objRecurso = dataObject_,
         .NameObjRecursos = NameObjRecursos,
         .CmdABM = CmdABM,
         .Fradata = FraData,
         .TxtData = TxtData,
         .lblEstado = lblEstado,
+        .CmbData = CmbData,
         .ChkData = ChkData,
         .FgrData = FgrData.Exists(0) ? FgrData(0) : nullptr,
         .SSTData = SSTData,
@@ -127,79 +131,9 @@ clsABM::Arguments MaintenanceWindow::ArgumentosPlantilla(const QString& NameObjR
     };
 }
 
-// ---- building the controls ----------------------------------------------------------------
-
-QFrame* MaintenanceWindow::CrearEsqueleto(forms::TwipsLayout& layout, const Esqueleto& e)
+bool MaintenanceWindow::ShownKey(std::int32_t& Id)
 {
-    auto lugar = [&layout](QWidget* w, const QRectF& r) { layout.Place(w, r.left(), r.top(), r.width(), r.height()); };
-    TxtAux1 = new forms::TextBox(this);
-    TxtAux1->setObjectName(QStringLiteral("TxtAux1"));
-    TxtAux2 = new forms::TextBox(this);
-    TxtAux2->setObjectName(QStringLiteral("TxtAux2"));
-    lugar(TxtAux1, e.aux1);
-    lugar(TxtAux2, e.aux2);
-    TxtAux1->hide();
-    TxtAux2->hide();
-
-    QFrame* orden = NuevoMarco(this, QStringLiteral("fraOrden_2"));
-    lugar(orden, e.orden);
-    auto* titulo = new skin::SkinLabel(QStringLiteral("Orden"), orden);
-    titulo->setObjectName(QStringLiteral("lblData_2"));
-    layout.Place(titulo, 105, 210, 705, 225);
-    cmbOrden = new forms::ComboBox(orden);
-    cmbOrden->setObjectName(QStringLiteral("cmbOrden"));
-    cmbOrden->setToolTip(QStringLiteral("Seleccione Tipo de Orden de Navegación"));
-    layout.Place(cmbOrden, 720, 150, 2145, 315);
-    lblEstado = new skin::SkinLabel(clsABM::Consultando, orden);
-    lblEstado->setObjectName(QStringLiteral("lblEstado"));
-    lugar(lblEstado, e.estado);
-
-    SSTData = new forms::TabPages(this);
-    SSTData->setObjectName(QStringLiteral("SSTData"));
-    SSTData->AddTab(QStringLiteral("Selección"));
-    SSTData->AddTab(QStringLiteral("Datos"));
-    lugar(SSTData, e.paginas);
-    // Tab 1 shows the grid, tab 2 the fields.
-    auto* fgr = new grid::FlexGrid(NuevoMarco(SSTData->Page(1), QStringLiteral("FraData_1")));
-    fgr->setObjectName(QStringLiteral("FgrData_0"));
-    lugar(fgr, e.grilla);
-    NuevoMarco(SSTData->Page(2), QStringLiteral("FraData_0"));
-
-    QFrame* barra = NuevoMarco(this, QStringLiteral("fraABM"));
-    lugar(barra, e.barra);
-    for (const BotonABM& b : e.botones) {
-        auto* boton = new QPushButton(QString::fromUtf8(b.texto), b.enBarra ? static_cast<QWidget*>(barra) : this);
-        boton->setObjectName(QStringLiteral("CmdABM_%1").arg(b.indice));
-        // Enter on a focused button presses it, as the runtime's buttons do.
-        boton->setAutoDefault(true);
-        layout.Place(boton, b.left, b.top, b.width, b.height);
-    }
-    CmdABM = forms::ControlArray<QPushButton>(this, QStringLiteral("CmdABM"));
-    FraData = forms::ControlArray<QWidget>(this, QStringLiteral("FraData"));
-    FgrData = forms::ControlArray<grid::FlexGrid>(this, QStringLiteral("FgrData"));
-    return barra;
-}
-
-void MaintenanceWindow::OrdenarMarcos()
-{
-    FraData(1)->lower();
-    FraData(0)->lower();
-    SSTData->lower();
-}
-
-void MaintenanceWindow::ColocarEnPaginas(forms::TwipsLayout& layout, double left, double top,
-                                         double width, double height)
-{
-    // Where the pages begin inside the window; the skin may have changed the tabs' height.
-    const QPoint origen = SSTData->pos() + SSTData->PageArea().topLeft();
-    const double x = forms::PixelsToTwips(origen.x());
-    const double y = forms::PixelsToTwips(origen.y());
-    for (QWidget* f : FraData.Elements()) layout.Place(f, left - x, top - y, width, height);
-}
-
-bool MaintenanceWindow::ClaveMostrada(std::int32_t& Id)
-{
-    DataClass& datos = Objeto();
+    DataClass& datos = Data();
     if (datos.rsEOF()) return false;
     const vb::Variant clave = datos.Campos(datos.campoid());
     if (clave.isNull() || vb::CStr(clave).isEmpty()) return false;
@@ -207,7 +141,29 @@ bool MaintenanceWindow::ClaveMostrada(std::int32_t& Id)
     return true;
 }
 
-// ---- activation and unload ----------------------------------------------------------------
+// ---- load, activation and unload ----------------------------------------------------------
+
+void MaintenanceWindow::Parametro(const QString& strNombreTabla, const QString& strNombreId,
+                                  const QString& strPosicion)
+{
+    Guard(QStringLiteral("Parametro"), [&] {
+        table_ = strNombreTabla;
+        keyColumn_ = strNombreId;
+        position_ = strPosicion;
+    });
+}
+
+void MaintenanceWindow::Form_Load()
+{
+    if (!description_) return;
+    // Both frames over the tab strip, the grid's over the fields'.
+    FraData(1)->lower();
+    FraData(0)->lower();
+    SSTData->lower();
+    // The skin has been applied by now, which may have changed the tabs' height.
+    placeOnPages();
+    basFunciones::SetTabIndex(this, 0, 0, 0, 0, 0);
+}
 
 void MaintenanceWindow::Form_Activate()
 {
@@ -216,8 +172,86 @@ void MaintenanceWindow::Form_Activate()
         if (mblnActivado) return;
         // Set first: an activation that fails midway is not run again in this opening.
         mblnActivado = true;
-        Activar(line);
+        RunActivation(line);
     });
+}
+
+const MaintenanceWindow::StepLines& MaintenanceWindow::lines() const
+{
+    return description_ ? description_->lines : kTemplateLines;
+}
+
+void MaintenanceWindow::RunActivation(long& line)
+{
+    if (!description_) return;
+    const Description& d = *description_;
+    const StepLines& n = d.lines;
+    line = n.dataObject;
+    if (d.table) {
+        table_ = QString::fromUtf8(d.table);
+        keyColumn_ = QString::fromUtf8(d.key);
+    }
+    auto tablas = std::make_shared<clsTablas>();
+    dataObject_ = tablas;
+    tablas->Parametro(table_, keyColumn_);
+    tablas->LeaveOutOfGrid(QString::fromUtf8(d.leftOut));
+    line = n.order;
+    FillOrderCombo(*tablas);
+    line = n.caption;
+    setWindowTitle(table_);
+    line = n.bind;
+    forms::SetDataField(TxtData(0), tablas->campoid());
+    forms::SetDataField(TxtData(1), tablas->CampoNombre());
+    BindOwnFields(line);
+    line = n.controller;
+    controller_ = new clsABM(this);
+    clsABM::Arguments argumentos = TemplateArguments(QString::fromUtf8(d.resources));
+    argumentos.blnTxtIdDisabled = KeyFromServer();
+    controller_->Parameters(argumentos);
+    line = n.keyFields;
+    controller_->setKeyFieldsName({cmbOrden->Text()});
+    line = n.moveFirst;
+    tablas->MoveFirst(cmbOrden->Text());
+    line = n.display;
+    controller_->DisplayFields();
+    AfterFirstDisplay(line);
+    AfterStateChange(false);
+    line = n.grid;
+    tablas->Cargar_Grilla(FgrData(0));
+    line = n.widths;
+    applyWidths(d.widths);
+    line = n.orderCombo;
+    cmbOrden_LostFocus();
+    line = n.centre;
+    basGeneral::CentrarFormulario(this, 0, 0);
+    line = n.keyBox;
+    TxtData(0)->setEnabled(!KeyFromServer());
+    line = n.focus;
+    CmdABM(0)->setFocus();
+}
+
+void MaintenanceWindow::applyWidths(std::span<const ColumnWidth> widths)
+{
+    grid::FlexGrid* g = FgrData(0);
+    for (const ColumnWidth& w : widths)
+        if (!w.name) g->SetColWidth(w.position, w.twips);
+    for (int c = 0; c < g->Cols(); ++c)
+        for (const ColumnWidth& w : widths)
+            if (w.name && g->TextMatrix(0, c).compare(QLatin1String(w.name), Qt::CaseInsensitive) == 0)
+                g->SetColWidth(c, w.twips);
+}
+
+void MaintenanceWindow::reloadGrid()
+{
+    Data().Cargar_Grilla(FgrData(0));
+    applyWidths(description_->widthsAfterSave);
+}
+
+void MaintenanceWindow::OnUnload()
+{
+    if (!description_) return;
+    std::int32_t lngId = 0;
+    if (ShownKey(lngId)) emit Terminado(table_, lngId);
 }
 
 void MaintenanceWindow::Form_Unload(int& Cancel)
@@ -231,26 +265,18 @@ void MaintenanceWindow::Form_Unload(int& Cancel)
     });
     if (Cancel != 0) return;
     Guard(QStringLiteral("Form_Unload"), [this] {
-        if (mobjDatos) AlDescargar();
+        if (dataObject_) OnUnload();
     });
-    liberar();
+    release();
 }
 
-void MaintenanceWindow::liberar()
+void MaintenanceWindow::release()
 {
-    mobjDatos.reset();
+    dataObject_.reset();
     // Unload may run inside the controller's own click (Salir): it goes once that is over.
-    if (mobjABM) mobjABM->deleteLater();
-    mobjABM = nullptr;
+    if (controller_) controller_->deleteLater();
+    controller_ = nullptr;
     mblnActivado = false;
-}
-
-void MaintenanceWindow::closeEvent(QCloseEvent* event)
-{
-    int cancel = 0;
-    Form_Unload(cancel);
-    if (cancel != 0) event->ignore();
-    else event->accept();
 }
 
 // ---- keys ---------------------------------------------------------------------------------
@@ -272,27 +298,37 @@ void MaintenanceWindow::Form_KeyPress(int& KeyAscii)
 
 void MaintenanceWindow::cmdAbm_Click(int Index)
 {
+    bool wasEditing = false;
     Guard(QStringLiteral("cmdAbm_Click"), [&](long& line) {
+        const StepLines& n = lines();
         line = 1;
+        wasEditing = ABM().IsEditing();
+        if (wasEditing && Index == 0 && !BeforeSave()) return;
+        line = n.click;
         int intIndex = Index;
         ABM().cmdABMClick(intIndex);
-        line = 2;
+        line = n.exit;
         if (intIndex == 8) return;
-        line = 3;
-        if (CmdABM(0)->text() == clsABM::Agregar && intIndex == 0) RecargarGrilla();
-        line = 4;
-        if (CmdABM(0)->text() == clsABM::Grabar && intIndex == 0) {
-            // A save that left the controller editing: back to the fields.
-            Enfocar(TxtData(1));
-            if (SSTData) SSTData->SetTab(2);
+        line = n.reload;
+        const bool editando = ABM().IsEditing();
+        if (!editando && intIndex == 0) reloadGrid();
+        line = n.saveKept;
+        // A save that left the controller editing: back to the fields.
+        if (editando && intIndex == 0) {
+            showFields();
             return;
         }
-        line = 5;
-        if (CmdABM(1)->text() != clsABM::Editar && intIndex == 1) {
-            Enfocar(TxtData(1));
-            if (SSTData) SSTData->SetTab(2);
-        }
+        line = n.editing;
+        if (editando && intIndex == 1) showFields();
     });
+    // Salir may have unloaded the window, and a failed activation made no controller.
+    if (controller_) AfterStateChange(wasEditing);
+}
+
+void MaintenanceWindow::showFields()
+{
+    FocusOn(TxtData(1));
+    if (SSTData) SSTData->SetTab(2);
 }
 
 void MaintenanceWindow::SSTData_Click()
@@ -304,31 +340,33 @@ void MaintenanceWindow::SSTData_Click()
 
 // ---- the grid -----------------------------------------------------------------------------
 
-void MaintenanceWindow::AbrirFila()
+void MaintenanceWindow::OpenGridRow()
 {
     grid::FlexGrid* g = FgrData(0);
     if (g->Row() > 0) {
         const std::int32_t lngId = vb::CLng(vb::Variant(g->TextMatrix(g->Row(), 0)));
-        Objeto().GetByKey(lngId);
+        Data().GetByKey(lngId);
         ABM().DisplayFields();
     }
     if (SSTData) SSTData->SetTab(2);
+    RowOpened();
 }
 
 void MaintenanceWindow::fgrData_DblClick()
 {
-    Guard(QStringLiteral("fgrData_DblClick"), [this] { AbrirFila(); });
+    Guard(QStringLiteral("fgrData_DblClick"), [this] { OpenGridRow(); });
 }
 
 void MaintenanceWindow::fgrData_KeyDown(int& KeyCode, int)
 {
     Guard(QStringLiteral("fgrData_KeyDown"), [&] {
-        if (KeyCode == kEnter) AbrirFila();
+        if (KeyCode == kEnter) OpenGridRow();
     });
 }
 
 void MaintenanceWindow::FgrData_MouseDown(int Button, int, double, double)
 {
+    if (description_ && !description_->gridSorts) return;
     Guard(QStringLiteral("FgrData_MouseDown"), [&] {
         if (Button != kBotonDerecho) return;
         // The current column, which need not be the one under the pointer.
@@ -347,6 +385,7 @@ void MaintenanceWindow::txtData_GotFocus(int Index)
 
 void MaintenanceWindow::txtData_KeyPress(int Index, int& KeyAscii)
 {
+    if (!TakesMask(Index)) return;
     Guard(QStringLiteral("txtData_KeyPress"), [&] {
         int intCodigo = 0;
         basFunciones::Sn_EdicionTxt(TxtData(Index), KeyAscii, intCodigo, 0, 0, true);
@@ -355,6 +394,7 @@ void MaintenanceWindow::txtData_KeyPress(int Index, int& KeyAscii)
 
 void MaintenanceWindow::txtData_KeyDown(int Index, int& KeyCode, int)
 {
+    if (!TakesMask(Index)) return;
     Guard(QStringLiteral("txtData_KeyDown"), [&] {
         int intCaracter = 0;
         basFunciones::Sn_EdicionTxt(TxtData(Index), intCaracter, KeyCode, 0, 0, true);

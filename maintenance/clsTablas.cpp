@@ -260,5 +260,5 @@ void clsTablas::Cargar_Grilla(grid::FlexGrid* fgrGrilla)
 {
     ado::Recordset rs = basConexiones::GetRs(
         QStringLiteral("SELECT * FROM ") + maintenance::sqlName(mstrTabla), false);
-    basFunciones::Sn_CargarGrilla(fgrGrilla, rs, QString(), QString(), 0, true, false);
+    basFunciones::Sn_CargarGrilla(fgrGrilla, rs, QString(), leftOut_, 0, true, false);
 }

@@ -57,6 +57,8 @@ public:
 
     // Every row and column of the table, deleted rows included; no widths, no current row.
     void Cargar_Grilla(grid::FlexGrid* fgrGrilla) override;
+    // Columns the grid never holds (comma separated), as the user table's password pair.
+    void LeaveOutOfGrid(const QString& columns) { leftOut_ = columns; }
 
     QString PosicionarTxt(const QString& strTabla, const QString& strID) override;
 
@@ -81,6 +83,7 @@ private:
     QString mstrOrigenGrabar = QStringLiteral("clsTablas | .Grabar");
     QString mstrTabla;
     QString mstrId;
+    QString leftOut_;
     maintenance::TableNavigator mNavegador;
     maintenance::FieldRules mReglas;
     ado::Recordset mrsDatos;  // the working recordset

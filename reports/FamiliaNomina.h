@@ -4,11 +4,11 @@
 // with a row of dashes in the field TLetras that the start of the run adds to the group
 // footer. "4": each row's subtotal and total, each group's, and the whole report's.
 
-#include "reports/FamiliaReporte.h"
+#include "reports/ReportFamily.h"
 
 #include <QString>
 
-class FamiliaNomina : public FamiliaReporte {
+class FamiliaNomina : public ReportFamily {
 public:
     explicit FamiliaNomina(int codigo) : codigo_(codigo) {}
 

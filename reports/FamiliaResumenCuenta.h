@@ -7,9 +7,9 @@
 // from rsDatos and lists every client's movements; code 11 takes its balances from the data
 // and lists a client's movements when its header's FldDetalleVencido is "1".
 
-#include "reports/FamiliaReporte.h"
+#include "reports/ReportFamily.h"
 
-class FamiliaResumenCuenta : public FamiliaReporte {
+class FamiliaResumenCuenta : public ReportFamily {
 public:
     explicit FamiliaResumenCuenta(int codigo) : codigo_(codigo) {}
 

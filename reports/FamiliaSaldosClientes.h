@@ -6,9 +6,9 @@
 // the foot of each page that ends among the rows. Two options of the group header print the
 // totals alone or leave out the clients whose balance is zero.
 
-#include "reports/FamiliaReporte.h"
+#include "reports/ReportFamily.h"
 
-class FamiliaSaldosClientes : public FamiliaReporte {
+class FamiliaSaldosClientes : public ReportFamily {
 public:
     void CheckRun(rptReporte& rpt) override;
     void Detail_Format(rptReporte& rpt) override;

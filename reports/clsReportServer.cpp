@@ -21,7 +21,7 @@ long g_creados = 0;
 const QString kNoHayParaMostrar = QStringLiteral("No hay registros para mostrar.");
 const QString kNoHayParaExportar = QStringLiteral("No hay registros para exportar.");
 
-bool soloDigitos(const QString& s)
+bool allDigits(const QString& s)
 {
     if (s.isEmpty())
         return false;
@@ -226,7 +226,7 @@ rptReporte& clsReportServer::CrearReporte(std::int32_t CodigoReporte)
         const QString codigo = archivo.isNull() ? QString() : vb::CStr(archivo);
         // The file's name is the layout code in digits: nothing else builds a path.
         const QString base = vb::Trim(codigo);
-        const QString ruta = soloDigitos(base)
+        const QString ruta = allDigits(base)
                                  ? os::MapWindowsPath(os::ProgramFolder() + QStringLiteral("\\RPT\\") + base +
                                                       QStringLiteral(".rpx"))
                                  : QString();

@@ -71,15 +71,6 @@ QPixmap dibujo(const QString& etiqueta, const QColor& color)
     return pm;
 }
 
-template <class T>
-T* crear(QWidget* padre, const QString& nombre, int left, int top, int width, int height)
-{
-    auto* w = new T(padre);
-    w->setObjectName(nombre);
-    forms::Move(w, left, top, width, height);
-    return w;
-}
-
 }  // namespace
 
 std::function<QStringList()>& frmReportesExportar::FuentesPantalla()
@@ -108,32 +99,36 @@ frmReportesExportar::frmReportesExportar(QWidget* parent)
     tahoma.setPointSizeF(8.25);
     setFont(tahoma);
 
-    SkinLabel1 = crear<QLabel>(this, QStringLiteral("SkinLabel1"), 1560, 90, 1170, 195);
+    SkinLabel1 = forms::NewControl<QLabel>(this, QStringLiteral("SkinLabel1"), 1560, 90, 1170, 195);
     SkinLabel1->setText(QStringLiteral("Formatos"));
-    cboExportFormat = crear<QComboBox>(this, QStringLiteral("cboExportFormat"), 1575, 300, 4215, 315);
+    cboExportFormat =
+        forms::NewControl<QComboBox>(this, QStringLiteral("cboExportFormat"), 1575, 300, 4215, 315);
     cboExportFormat->setEditable(false);
-    picFormato = crear<QLabel>(this, QStringLiteral("picFormato"), 165, 360, 1215, 1440);
+    picFormato = forms::NewControl<QLabel>(this, QStringLiteral("picFormato"), 165, 360, 1215, 1440);
     picFormato->setAlignment(Qt::AlignCenter);
     for (int i = 0; i < 6; ++i) {
         ImageList1.insert(QStringLiteral("pic%1").arg(i),
                           dibujo(QLatin1String(kEtiquetas[i]), kColores[i]));
         cboExportFormat->addItem(QString::fromLatin1(kFormatos[i]));
-        auto* panel = crear<QFrame>(this, QStringLiteral("picOptions_%1").arg(i), kPanel[i][0],
+        auto* panel = forms::NewControl<QFrame>(this, QStringLiteral("picOptions_%1").arg(i), kPanel[i][0],
                                     kPanel[i][1], kPanel[i][2], kPanel[i][3]);
-        auto* lbl = crear<QLabel>(panel, QStringLiteral("lblFilename_%1").arg(i), 120, 120, 3495, 195);
+        auto* lbl =
+            forms::NewControl<QLabel>(panel, QStringLiteral("lblFilename_%1").arg(i), 120, 120, 3495, 195);
         lbl->setText(QStringLiteral("Nombre de Archivo:"));
-        auto* txt = crear<QLineEdit>(panel, QStringLiteral("txtFilename_%1").arg(i), 120, 360, 3495, 285);
+        auto* txt =
+            forms::NewControl<QLineEdit>(panel, QStringLiteral("txtFilename_%1").arg(i), 120, 360, 3495, 285);
         txt->setReadOnly(true);
-        auto* btn = crear<QPushButton>(panel, QStringLiteral("btnBrowse_%1").arg(i), 3720, 375, 375, 255);
+        auto* btn =
+            forms::NewControl<QPushButton>(panel, QStringLiteral("btnBrowse_%1").arg(i), 3720, 375, 375, 255);
         btn->setText(QStringLiteral("..."));
     }
     ImageList1.insert(QStringLiteral("lt"), dibujo(QStringLiteral("..."), Qt::gray));
     picOptions = forms::ControlArray<QFrame>(this, QStringLiteral("picOptions"));
     txtFilename = forms::ControlArray<QLineEdit>(this, QStringLiteral("txtFilename"));
     btnBrowse = forms::ControlArray<QPushButton>(this, QStringLiteral("btnBrowse"));
-    btnOk = crear<QPushButton>(this, QStringLiteral("btnOk"), 2790, 1980, 1320, 345);
+    btnOk = forms::NewControl<QPushButton>(this, QStringLiteral("btnOk"), 2790, 1980, 1320, 345);
     btnOk->setText(QStringLiteral("Aceptar"));
-    btnCancel = crear<QPushButton>(this, QStringLiteral("btnCancel"), 4170, 1980, 1320, 345);
+    btnCancel = forms::NewControl<QPushButton>(this, QStringLiteral("btnCancel"), 4170, 1980, 1320, 345);
     btnCancel->setText(QStringLiteral("Cancelar"));
     btnOk->setAutoDefault(false);
     btnCancel->setAutoDefault(false);

@@ -3,7 +3,7 @@
 #include "foundation/clsSistema.h"
 #include "platform/report/Preview.h"
 #include "platform/vb/Runtime.h"
-#include "reports/FamiliaReporte.h"
+#include "reports/ReportFamily.h"
 #include "reports/frmReportesExportar.h"
 
 using report::Section;
@@ -39,7 +39,7 @@ void rptReporte::ReportStart()
     if (vb::IsNumeric(vb::Variant(CodigoDiseno))) {
         const double n = CodigoNumero();
         if (n == 12 || n == 13)
-            Familia(int(n)).CheckRun(*this);
+            FamilyFor(int(n)).CheckRun(*this);
     }
 }
 
@@ -88,7 +88,7 @@ void rptReporte::ActiveReport_DataInitialize()
 {
     try {
         if (CodigoEs("1"))
-            Familia(1).ActiveReport_DataInitialize(*this);
+            FamilyFor(1).ActiveReport_DataInitialize(*this);
     }
     VB_RERAISE(QStringLiteral("RptReporte.ActiveReport_DataInitialize"))
 }
@@ -146,9 +146,9 @@ void rptReporte::Detail_BeforePrint()
     try {
         const double n = CodigoNumero();
         if (n == 11 || n == 12)
-            Familia(int(n)).Detail_BeforePrint(*this);
+            FamilyFor(int(n)).Detail_BeforePrint(*this);
         else if (n == 13)
-            Familia(13).Detail_BeforePrint(*this);
+            FamilyFor(13).Detail_BeforePrint(*this);
     }
     VB_RERAISE(QStringLiteral("RptReporte.Detail_BeforePrint"))
 }
@@ -158,18 +158,18 @@ void rptReporte::Detail_Format()
     // Traps nothing: the engine gets the error as it came.
     const double n = CodigoNumero();
     if (n == 13)
-        Familia(13).Detail_Format(*this);
+        FamilyFor(13).Detail_Format(*this);
     else if (n == 4)
-        Familia(4).Detail_Format(*this);
+        FamilyFor(4).Detail_Format(*this);
 }
 
 void rptReporte::GroupFooter1_AfterPrint()
 {
     try {
         if (CodigoEs("11"))
-            Familia(11).GroupFooter1_AfterPrint(*this);
+            FamilyFor(11).GroupFooter1_AfterPrint(*this);
         else if (CodigoEs("12"))
-            Familia(12).GroupFooter1_AfterPrint(*this);
+            FamilyFor(12).GroupFooter1_AfterPrint(*this);
     }
     VB_RERAISE(QStringLiteral("RptReporte.GroupFooter1_AfterPrint"))
 }
@@ -178,15 +178,15 @@ void rptReporte::GroupFooter1_BeforePrint()
 {
     try {
         if (CodigoEs("1"))
-            Familia(1).GroupFooter1_BeforePrint(*this);
+            FamilyFor(1).GroupFooter1_BeforePrint(*this);
         else if (CodigoEs("11"))
-            Familia(11).GroupFooter1_BeforePrint(*this);
+            FamilyFor(11).GroupFooter1_BeforePrint(*this);
         else if (CodigoEs("12"))
-            Familia(12).GroupFooter1_BeforePrint(*this);
+            FamilyFor(12).GroupFooter1_BeforePrint(*this);
         else if (CodigoEs("13"))
-            Familia(13).GroupFooter1_BeforePrint(*this);
+            FamilyFor(13).GroupFooter1_BeforePrint(*this);
         else if (CodigoEs("4"))
-            Familia(4).GroupFooter1_BeforePrint(*this);
+            FamilyFor(4).GroupFooter1_BeforePrint(*this);
     }
     VB_RERAISE(QStringLiteral("RptReporte.GroupFooter1_BeforePrint"))
 }
@@ -196,7 +196,7 @@ void rptReporte::GroupFooter1_Format()
     try {
         const double n = CodigoNumero();
         if (n == 11 || n == 12)
-            Familia(int(n)).GroupFooter1_Format(*this);
+            FamilyFor(int(n)).GroupFooter1_Format(*this);
     }
     VB_RERAISE(QStringLiteral("RptReporte.GroupFooter1_Format"))
 }
@@ -206,9 +206,9 @@ void rptReporte::GroupHeader1_BeforePrint()
     try {
         const double n = CodigoNumero();
         if (n == 11)
-            Familia(11).GroupHeader1_BeforePrint(*this);
+            FamilyFor(11).GroupHeader1_BeforePrint(*this);
         else if (n == 12)
-            Familia(12).GroupHeader1_BeforePrint(*this);
+            FamilyFor(12).GroupHeader1_BeforePrint(*this);
     }
     VB_RERAISE(QStringLiteral("RptReporte.GroupHeader1_BeforePrint"))
 }
@@ -217,7 +217,7 @@ void rptReporte::GroupHeader1_Format()
 {
     try {
         if (CodigoNumero() == 11)
-            Familia(11).GroupHeader1_Format(*this);
+            FamilyFor(11).GroupHeader1_Format(*this);
     }
     VB_RERAISE(QStringLiteral("RptReporte.GroupHeader1_Format"))
 }
@@ -227,9 +227,9 @@ void rptReporte::PageFooter_BeforePrint()
     // Traps nothing: the engine gets the error as it came.
     const double n = CodigoNumero();
     if (n == 11 || n == 12)
-        Familia(int(n)).PageFooter_BeforePrint(*this);
+        FamilyFor(int(n)).PageFooter_BeforePrint(*this);
     else if (n == 13)
-        Familia(13).PageFooter_BeforePrint(*this);
+        FamilyFor(13).PageFooter_BeforePrint(*this);
 }
 
 void rptReporte::PageHeader_BeforePrint()
@@ -237,7 +237,7 @@ void rptReporte::PageHeader_BeforePrint()
     try {
         const double n = CodigoNumero();
         if (n == 11 || n == 12)
-            Familia(int(n)).PageHeader_BeforePrint(*this);
+            FamilyFor(int(n)).PageHeader_BeforePrint(*this);
         else
             Sections(QStringLiteral("PageHeader"))
                 .Controls(QStringLiteral("Page"))
@@ -265,7 +265,7 @@ void rptReporte::ReportFooter_Format()
 {
     try {
         if (CodigoEs("4"))
-            Familia(4).ReportFooter_Format(*this);
+            FamilyFor(4).ReportFooter_Format(*this);
     }
     VB_RERAISE(QStringLiteral("RptReporte.ReportFooter_Format"))
 }

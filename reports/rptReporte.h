@@ -2,7 +2,7 @@
 
 // The one report of the system: a catalogued layout loaded at each request, titled, coded and
 // bound to its data, previewed with the Spanish toolbar and the company page header. The
-// computations of a layout's family run in its section handlers through FamiliaReporte.
+// computations of a layout's family run in its section handlers through ReportFamily.
 
 #include "platform/ado/Recordset.h"
 #include "platform/report/Report.h"
@@ -15,7 +15,7 @@
 #include <map>
 #include <optional>
 
-class FamiliaReporte;
+class ReportFamily;
 
 class rptReporte : public report::Report {
 public:
@@ -74,7 +74,7 @@ protected:
     void ToolbarClick(report::Tool& tool) override;
 
 private:
-    friend class FamiliaReporte;
+    friend class ReportFamily;
     // The code as a number (the runtime's conversion; 13 when it is not a number), and as
     // text, trimmed of blanks; the text test of a family that a number test also selects
     // takes a code that is a number as that number.

@@ -3,6 +3,7 @@
 #include "foundation/basConexiones.h"
 #include "foundation/basGeneral.h"
 #include "maintenance/basFunciones.h"
+#include "maintenance/clsABM.h"
 #include "platform/forms/ListView.h"
 #include "platform/forms/Measures.h"
 #include "platform/forms/TreeView.h"
@@ -11,15 +12,9 @@
 #include "security/ClsSistemas.h"
 #include "security/MenuTree.h"
 
-#include <QCloseEvent>
-
 namespace {
 
 const QString kRaiz = QStringLiteral("Todos");
-const QString kAgregar = QStringLiteral("&Agregar");
-const QString kEditar = QStringLiteral("&Editar");
-const QString kGrabar = QStringLiteral("&Grabar");
-const QString kCancelar = QStringLiteral("&Cancelar");
 
 bool tieneFilas(ado::Recordset& rs)
 {
@@ -122,19 +117,13 @@ void FrmFunciones::Form_Load()
         CmbData(0)->SetListIndex(0);
 }
 
-void FrmFunciones::Form_Unload()
+void FrmFunciones::Form_Unload(int&)
 {
     Guard(QStringLiteral("Form_Unload"), [this] {
         objSistemas_.reset();
         rsMenuSistema.reset();
         rsFuncionesSistema.reset();
     });
-}
-
-void FrmFunciones::closeEvent(QCloseEvent* event)
-{
-    Form_Unload();
-    forms::ChildWindow::closeEvent(event);
 }
 
 void FrmFunciones::Unload()
@@ -170,13 +159,13 @@ void FrmFunciones::cmdABM_Click(int Index)
         QPushButton* primero = CmdABM(0);
         QPushButton* segundo = CmdABM(1);
         auto editando = [&](bool si) {
-            primero->setText(si ? kGrabar : kAgregar);
-            segundo->setText(si ? kCancelar : kEditar);
+            primero->setText(si ? clsABM::Grabar : clsABM::Agregar);
+            segundo->setText(si ? clsABM::Cancelar : clsABM::Editar);
         };
         switch (Index) {
         case 0:
         case 1:
-            if (Index == 0 ? primero->text() == kAgregar : segundo->text() == kEditar) {
+            if (Index == 0 ? primero->text() == clsABM::Agregar : segundo->text() == clsABM::Editar) {
                 // "&Agregar" and "&Editar" alike: the system read again, nothing to edit.
                 Controles(false);
                 MostrarDatos();

@@ -19,7 +19,6 @@
 #include <memory>
 
 class ClsSistemas;
-class QCloseEvent;
 
 namespace forms {
 class ListView;
@@ -49,7 +48,7 @@ public:
     void BorrarLista();
 
     // Handlers, as the events reach them.
-    void Form_Unload();
+    void Form_Unload(int& Cancel) override;
     void cmbData_Click(int Index);
     void cmbData_Change(int Index);
     void cmdABM_Click(int Index);
@@ -62,7 +61,6 @@ public:
 
 protected:
     void Form_Load() override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     void MostrarDatos();

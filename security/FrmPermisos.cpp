@@ -4,13 +4,13 @@
 #include "foundation/basGeneral.h"
 #include "foundation/basUsuarios.h"
 #include "maintenance/basFunciones.h"
+#include "maintenance/clsABM.h"
 #include "platform/forms/Forms.h"
 #include "platform/skin/Skn.h"
 #include "platform/vb/Runtime.h"
 #include "security/ClsSistemas.h"
 #include "security/MenuTree.h"
 
-#include <QCloseEvent>
 #include <QStringList>
 
 #include <initializer_list>
@@ -18,11 +18,6 @@
 #include <vector>
 
 namespace {
-
-const QString kAgregar = QStringLiteral("&Agregar");
-const QString kGrabar = QStringLiteral("&Grabar");
-const QString kEditar = QStringLiteral("&Editar");
-const QString kCancelar = QStringLiteral("&Cancelar");
 
 const QString kRaiz = QStringLiteral("Todos");
 const QString kCarpeta = QStringLiteral("Carpeta");
@@ -88,15 +83,6 @@ ado::Recordset copiar(ado::Recordset& origen, std::initializer_list<Columna> col
     return rs;
 }
 
-// The frames of the window's design, with the controls they hold.
-QGroupBox* marco(QWidget* padre, const QString& nombre, int left, int top, int width, int height)
-{
-    auto* f = new QGroupBox(padre);
-    f->setObjectName(nombre);
-    forms::Move(f, left, top, width, height);
-    return f;
-}
-
 }  // namespace
 
 FrmPermisos::FrmPermisos(QWidget* parent)
@@ -106,9 +92,9 @@ FrmPermisos::FrmPermisos(QWidget* parent)
     forms::SetWidth(this, 10185);
     forms::SetHeight(this, 6090);
 
-    QGroupBox* datos0 = marco(this, QStringLiteral("FraData_0"), 45, 30, 10095, 780);
-    QGroupBox* datos1 = marco(this, QStringLiteral("FraData_1"), 45, 750, 10095, 4515);
-    fraABM = marco(this, QStringLiteral("fraABM"), 45, 5190, 10095, 765);
+    QGroupBox* datos0 = forms::NewControl<QGroupBox>(this, QStringLiteral("FraData_0"), 45, 30, 10095, 780);
+    QGroupBox* datos1 = forms::NewControl<QGroupBox>(this, QStringLiteral("FraData_1"), 45, 750, 10095, 4515);
+    fraABM = forms::NewControl<QGroupBox>(this, QStringLiteral("fraABM"), 45, 5190, 10095, 765);
     FraData.Add(0, datos0);
     FraData.Add(1, datos1);
 
@@ -162,7 +148,7 @@ FrmPermisos::FrmPermisos(QWidget* parent)
         int left;
     };
     const QString buscar = QStringLiteral("B&uscar"), salir = QStringLiteral("&Salir");
-    for (const Boton& b : {Boton{0, kAgregar, 90}, Boton{1, kEditar, 1173}, Boton{3, buscar, 2265},
+    for (const Boton& b : {Boton{0, clsABM::Agregar, 90}, Boton{1, clsABM::Editar, 1173}, Boton{3, buscar, 2265},
                            Boton{8, salir, 8985}}) {
         auto* p = new QPushButton(b.texto, fraABM);
         p->setObjectName(QStringLiteral("CmdABM_%1").arg(b.index));
@@ -216,7 +202,7 @@ void FrmPermisos::Form_Load()
     forms::SetHeight(this, 6750);
 }
 
-void FrmPermisos::Form_Unload()
+void FrmPermisos::Form_Unload(int&)
 {
     Guard(QStringLiteral("Form_Unload"), [this] {
         profiles_.reset();
@@ -224,12 +210,6 @@ void FrmPermisos::Form_Unload()
         rsFuncionesPerfil.reset();
         rsUsuariosPerfil.reset();
     });
-}
-
-void FrmPermisos::closeEvent(QCloseEvent* event)
-{
-    Form_Unload();
-    forms::ChildWindow::closeEvent(event);
 }
 
 // ---- handlers ------------------------------------------------------------------------------
@@ -261,13 +241,13 @@ void FrmPermisos::cmdABM_Click(int Index)
     Guard(QStringLiteral("cmdABM_Click"), [&] {
         switch (Index) {
         case 0:
-            if (CmdABM(0)->text() == kAgregar)
+            if (CmdABM(0)->text() == clsABM::Agregar)
                 addProfile();
             else
                 saveProfile();
             break;
         case 1:
-            if (CmdABM(1)->text() == kEditar)
+            if (CmdABM(1)->text() == clsABM::Editar)
                 editProfile();
             else
                 cancelEdit();
@@ -394,8 +374,8 @@ void FrmPermisos::enableProfileButtons(bool loaded)
 void FrmPermisos::setEditing(bool editing)
 {
     blnEditando = editing;
-    CmdABM(0)->setText(editing ? kGrabar : kAgregar);
-    CmdABM(1)->setText(editing ? kCancelar : kEditar);
+    CmdABM(0)->setText(editing ? clsABM::Grabar : clsABM::Agregar);
+    CmdABM(1)->setText(editing ? clsABM::Cancelar : clsABM::Editar);
 }
 
 std::int32_t FrmPermisos::chosenSystem() const

@@ -28,7 +28,6 @@
 #include <optional>
 
 class ClsSistemas;
-class QCloseEvent;
 
 class FrmPermisos : public forms::ChildWindow {
     Q_OBJECT
@@ -63,7 +62,7 @@ public:
     bool IsEditing() const override { return blnEditando; }
 
     // ---- handlers ----
-    void Form_Unload();
+    void Form_Unload(int& Cancel) override;
     void cmbData_Click(int Index);
     void cmdABM_Click(int Index);
     void Tree_NodeClick(forms::TreeNode* Node);
@@ -73,7 +72,6 @@ public:
 
 protected:
     void Form_Load() override;
-    void closeEvent(QCloseEvent* event) override;
 
 private:
     // ---- routines; each reports its own errors and returns ----

@@ -55,20 +55,10 @@ constexpr Etiqueta kEtiquetas[] = {
 
 QFrame* marco(QWidget* padre, const QString& nombre, int left, int top, int width, int height)
 {
-    auto* f = new QFrame(padre);
-    f->setObjectName(nombre);
+    auto* f = forms::NewControl<QFrame>(padre, nombre, left, top, width, height);
     f->setFrameShape(QFrame::Box);
     f->setFrameShadow(QFrame::Sunken);
-    forms::Move(f, left, top, width, height);
     return f;
-}
-
-forms::TextBox* caja(QWidget* padre, const QString& nombre, int left, int top, int width, int height)
-{
-    auto* t = new forms::TextBox(padre);
-    t->setObjectName(nombre);
-    forms::Move(t, left, top, width, height);
-    return t;
 }
 
 }  // namespace
@@ -79,14 +69,12 @@ FrmPlanCuentas::FrmPlanCuentas(QWidget* parent)
 {
     // The statements of this window carry no line numbers: its errors report line 0.
     SetLinesReported(false);
-    construir();
-    // The standard sizable border: the window is not a fixed dialog.
-    Wire(false);
+    makeControls();
 }
 
 FrmPlanCuentas::~FrmPlanCuentas() = default;
 
-void FrmPlanCuentas::construir()
+void FrmPlanCuentas::makeControls()
 {
     forms::Move(this, 615, 2145, kAncho, kAlto);
 
@@ -109,7 +97,8 @@ void FrmPlanCuentas::construir()
         forms::Move(l, e.left, e.top, e.width, 225);
     }
     for (const Campo& c : kCampos) {
-        forms::TextBox* t = caja(datos, QStringLiteral("TxtData_%1").arg(c.indice), c.left, c.top, c.width, 315);
+        auto* t = forms::NewControl<forms::TextBox>(datos, QStringLiteral("TxtData_%1").arg(c.indice), c.left,
+                                                    c.top, c.width, 315);
         forms::SetDataField(t, QString::fromUtf8(c.columna));
     }
     Tree = new forms::TreeView(datos);
@@ -135,8 +124,8 @@ void FrmPlanCuentas::construir()
     forms::Move(borrar, 1470, 5520, 1050, 315);
     borrar->hide();
 
-    TxtAux1 = caja(this, QStringLiteral("TxtAux1"), -105, -990, 705, 285);
-    TxtAux2 = caja(this, QStringLiteral("TxtAux2"), 600, -990, 705, 285);
+    TxtAux1 = forms::NewControl<forms::TextBox>(this, QStringLiteral("TxtAux1"), -105, -990, 705, 285);
+    TxtAux2 = forms::NewControl<forms::TextBox>(this, QStringLiteral("TxtAux2"), 600, -990, 705, 285);
     TxtAux1->hide();
     TxtAux2->hide();
     auto* estado = new skin::SkinLabel(clsABM::Consultando, this);
@@ -160,11 +149,13 @@ void FrmPlanCuentas::construir()
     TxtData(8)->hide();
 
     connect(Tree, &forms::TreeView::NodeClick, this, &FrmPlanCuentas::Tree_NodeClick);
+    // The standard sizable border: the window is not a fixed dialog.
+    Wire(false);
 }
 
 ClsPlanCuentas& FrmPlanCuentas::Plan() const
 {
-    return static_cast<ClsPlanCuentas&>(Objeto());
+    return static_cast<ClsPlanCuentas&>(Data());
 }
 
 // ---- load, activation, unload -------------------------------------------------------------
@@ -187,29 +178,29 @@ void FrmPlanCuentas::Form_Activate()
     });
 }
 
-void FrmPlanCuentas::Activar(long& line)
+void FrmPlanCuentas::RunActivation(long& line)
 {
     line = 3;
     auto plan = std::make_shared<ClsPlanCuentas>();
-    mobjDatos = plan;
+    dataObject_ = plan;
     line = 4;
-    LlenarOrden(*plan);
+    FillOrderCombo(*plan);
     line = 5;
-    mobjABM = new clsABM(this);
-    mobjABM->Parameters(ArgumentosPlantilla(QStringLiteral("PlanCuentas")));
+    controller_ = new clsABM(this);
+    controller_->Parameters(TemplateArguments(QStringLiteral("PlanCuentas")));
     // The first box holds the name: a cancel finds the record shown before by its MenuId.
-    mobjABM->setReloadKey(plan->campoid());
+    controller_->setReloadKey(plan->campoid());
     line = 6;
-    mobjABM->setKeyFieldsName({cmbOrden->Text()});
+    controller_->setKeyFieldsName({cmbOrden->Text()});
     line = 7;
     plan->MoveFirst(cmbOrden->Text());
-    mobjABM->DisplayFields();
-    padreVacio();
+    controller_->DisplayFields();
+    giveNewItemEmptyParent();
     line = 8;
     MostrarDatos();
 }
 
-void FrmPlanCuentas::AlDescargar()
+void FrmPlanCuentas::OnUnload()
 {
     rsArbol.reset();
 }
@@ -230,7 +221,7 @@ void FrmPlanCuentas::cmdAbm_Click(int Index)
         ABM().cmdABMClick(intIndex);
         line = 3;
         if (intIndex == 8) return;
-        padreVacio();
+        giveNewItemEmptyParent();
         line = 4;
         if (CmdABM(0)->text() == clsABM::Agregar && intIndex == 0) MostrarDatos();
         // A completed cancel leaves the boxes and the tree usable, as a save does.
@@ -239,7 +230,7 @@ void FrmPlanCuentas::cmdAbm_Click(int Index)
     });
 }
 
-void FrmPlanCuentas::padreVacio()
+void FrmPlanCuentas::giveNewItemEmptyParent()
 {
     // Left as Null, an item typed with an empty Padre would stand in no tree at all.
     ClsPlanCuentas& plan = Plan();
@@ -264,7 +255,7 @@ void FrmPlanCuentas::Tree_NodeClick(forms::TreeNode* Node)
         if (ABM().IsEditing()) return;
         Plan().GetByKey(std::int32_t(vb::Val(elegido->Key())));
         ABM().DisplayFields();
-        padreVacio();
+        giveNewItemEmptyParent();
         line = 4;
         lblData(9)->setText(Plan().GetNombre(TxtData(5)->Text()));
     });

@@ -28,10 +28,9 @@ public:
     explicit FrmPlanCuentas(QWidget* parent = nullptr);
     ~FrmPlanCuentas() override;
 
-    // The controls beside the shared families.
-    forms::ControlArray<QLabel> lblData;    // 0 1 2 4, and 9: the parent's name
-    forms::ControlArray<QFrame> fraOrden;   // element 2: the order combo, out of view
-    forms::ControlArray<QFrame> FraABM;     // element 6: the button bar
+    // The controls beside the shared families (lblData 0 1 2 4, and 9: the parent's name;
+    // fraOrden 2: the order combo, out of view).
+    forms::ControlArray<QFrame> FraABM;  // element 6: the button bar
     QLabel* SkinLabel1 = nullptr;
     forms::TreeView* Tree = nullptr;
     forms::ImageList ImgLst;
@@ -55,18 +54,15 @@ public:
     void LoadTree(const QString& strPadre, forms::TreeNode* objNodo);
     void BorrarArbol();
 
-signals:
-    // Never raised.
-    void Terminado(const QString& strTabla, std::int32_t Id);
-
 protected:
     void Form_Load() override;
-    void Activar(long& line) override;
-    void AlDescargar() override;
+    void RunActivation(long& line) override;
+    // Lets go of the tree's rows; Terminado is never raised.
+    void OnUnload() override;
 
 private:
-    void construir();
+    void makeControls();
     ClsPlanCuentas& Plan() const;
     // A new item whose Padre is still Null gets the empty text its box shows.
-    void padreVacio();
+    void giveNewItemEmptyParent();
 };

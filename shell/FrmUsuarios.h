@@ -7,13 +7,6 @@
 // keeps the stored pair. The grid never holds the pair.
 
 #include "maintenance/MaintenanceWindow.h"
-#include "platform/forms/TwipsLayout.h"
-
-#include <QString>
-
-#include <cstdint>
-
-class QFrame;
 
 class FrmUsuarios : public MaintenanceWindow {
     Q_OBJECT
@@ -21,49 +14,23 @@ public:
     explicit FrmUsuarios(QWidget* parent = nullptr);
 
     // Kept and read by nothing: the activation names the table and its key itself.
-    void Parametro(const QString& strNombreTabla, const QString& strNombreId,
-                   const QString& strPosicion = QString());
+    using MaintenanceWindow::Parametro;
 
-    // The controls beside the shared families.
-    forms::ControlArray<QLabel> lblData;
-    forms::ControlArray<QFrame> fraOrden;            // element 2: the order bar
     forms::ControlArray<forms::TextBox> TxtPassword;  // 0: the repeat box
-    QFrame* fraABM = nullptr;
-
-    const forms::TwipsLayout& Twips() const { return layout_; }
-
-    // ---- where the window differs from the template ----
-    void cmdAbm_Click(int Index) override;
-    void fgrData_DblClick() override;
-    void fgrData_KeyDown(int& KeyCode, int Shift) override;
-    // The grid has no sort.
-    void FgrData_MouseDown(int Button, int Shift, double X, double Y) override;
-    // No mask filters the password box.
-    void txtData_KeyPress(int Index, int& KeyAscii) override;
-    void txtData_KeyDown(int Index, int& KeyCode, int Shift) override;
-
-signals:
-    // At unload, when the table has rows and the user shown has a key.
-    void Terminado(const QString& strTabla, std::int32_t Id);
 
 protected:
-    void Form_Load() override;
-    void Activar(long& line) override;
-    void RecargarGrilla() override;
-    void AlDescargar() override;
+    // The password box empty, and as long as a password sign-in can match.
+    void AfterFirstDisplay(long& line) override;
+    // Browsing: the password box empty and the repeat box hidden; adding or editing: the
+    // repeat box shown, emptied as the add or edit begins.
+    void AfterStateChange(bool wasEditing) override;
+    // The boxes must agree and hold a password sign-in can match; then the pair the save
+    // sends is worked out once. False (with the reason shown) stops the save.
+    bool BeforeSave() override;
+    void RowOpened() override;
+    // No mask filters the password box.
+    bool TakesMask(int Index) const override;
 
 private:
-    void construir();
-    void colocarEnPaginas();
-    // The grid without the password pair, and its widths.
-    void cargarGrilla();
-    void mostrarRepeticion(bool blnVisible);
-    // Before a save: the boxes must agree and hold a password sign-in can match; then the
-    // pair the save sends is worked out once. False (with the reason shown) stops the save.
-    bool prepararClave();
-
-    forms::TwipsLayout layout_;
-    QString mstrTabla;
-    QString mstrId;
-    QString mstrPosicion;
+    void showRepeat(bool visible);
 };

@@ -41,42 +41,37 @@ frmAbout::frmAbout(QWidget* parent)
     setObjectName(QStringLiteral("frmAbout"));
     setWindowTitle(QStringLiteral("Acerca de"));
 
-    picIcon = new QLabel(this);
-    picIcon->setObjectName(QStringLiteral("picIcon"));
-    picIcon->setPixmap(MDIMenu::ProgramIcon().pixmap(kLadoDibujo, kLadoDibujo));
-
-    lblTitle = new skin::SkinLabel(QStringLiteral("Título de la aplicación"), this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    QFont titulo = forms::ScaledFont(lblTitle->font(), 1.4);
-    titulo.setBold(true);
-    lblTitle->setFont(titulo);
-    lblVersion = new skin::SkinLabel(QStringLiteral("Version 1.0"), this);
-    lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    lblDescription = new skin::SkinLabel(this);
-    lblDescription->setObjectName(QStringLiteral("lblDescription"));
-    lblDescription->setWordWrap(true);
-    lblDisclaimer = new skin::SkinLabel(this);
-    lblDisclaimer->setObjectName(QStringLiteral("lblDisclaimer"));
-    lblDisclaimer->setWordWrap(true);
-    for (QLabel* l : {lblDescription, lblDisclaimer}) l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-    cmdOK = new QPushButton(QStringLiteral("Aceptar"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdSysInfo = new QPushButton(QStringLiteral("&Info. del sistema..."), this);
-    cmdSysInfo->setObjectName(QStringLiteral("cmdSysInfo"));
-    cmdSysInfo->setAutoDefault(false);
-
     // The picture at the top left, the title and the version beside it, the description
     // under them, the legal warning at the bottom left, the buttons at the bottom right.
     layout_.Place(this, 0, 0, 5730, 3555);
-    layout_.Place(picIcon, 240, 240, forms::PixelsToTwips(kLadoDibujo), forms::PixelsToTwips(kLadoDibujo));
-    layout_.Place(lblTitle, 1050, 240, 4440, 480);
-    layout_.Place(lblVersion, 1050, 780, 4440, 225);
-    layout_.Place(lblDescription, 1050, 1125, 4440, 1170);
-    layout_.Place(lblDisclaimer, 255, 2625, 3600, 825);
-    layout_.Place(cmdOK, 3990, 2625, 1500, 345);
-    layout_.Place(cmdSysInfo, 3990, 3075, 1500, 345);
+    const double lado = forms::PixelsToTwips(kLadoDibujo);
+    picIcon = forms::NewControl<QLabel>(layout_, QStringLiteral("picIcon"), {240, 240, lado, lado}, this);
+    picIcon->setPixmap(MDIMenu::ProgramIcon().pixmap(kLadoDibujo, kLadoDibujo));
+
+    lblTitle = forms::NewControl<skin::SkinLabel>(layout_, QStringLiteral("lblTitle"), {1050, 240, 4440, 480},
+                                                  QStringLiteral("Título de la aplicación"), this);
+    QFont titulo = forms::ScaledFont(lblTitle->font(), 1.4);
+    titulo.setBold(true);
+    lblTitle->setFont(titulo);
+    lblVersion = forms::NewControl<skin::SkinLabel>(layout_, QStringLiteral("lblVersion"),
+                                                    {1050, 780, 4440, 225}, QStringLiteral("Version 1.0"),
+                                                    this);
+    lblDescription = forms::NewControl<skin::SkinLabel>(layout_, QStringLiteral("lblDescription"),
+                                                        {1050, 1125, 4440, 1170}, this);
+    lblDisclaimer = forms::NewControl<skin::SkinLabel>(layout_, QStringLiteral("lblDisclaimer"),
+                                                       {255, 2625, 3600, 825}, this);
+    for (QLabel* l : {lblDescription, lblDisclaimer}) {
+        l->setWordWrap(true);
+        l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    }
+
+    cmdOK = forms::NewControl<QPushButton>(layout_, QStringLiteral("cmdOK"), {3990, 2625, 1500, 345},
+                                           QStringLiteral("Aceptar"), this);
+    cmdOK->setDefault(true);
+    cmdSysInfo = forms::NewControl<QPushButton>(layout_, QStringLiteral("cmdSysInfo"),
+                                                {3990, 3075, 1500, 345},
+                                                QStringLiteral("&Info. del sistema..."), this);
+    cmdSysInfo->setAutoDefault(false);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmAbout::cmdOK_Click);
     connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::cmdSysInfo_Click);

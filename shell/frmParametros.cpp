@@ -51,20 +51,19 @@ constexpr Boton kBotones[] = {
 
 frmParametros::frmParametros(QWidget* parent)
     : MaintenanceWindow(QStringLiteral("frmParametros"), QStringLiteral("Parametros"), parent,
-                        QStringLiteral("frmParametros")),
-      layout_(this)
+                        QStringLiteral("frmParametros"))
 {
-    SetSkinned(false);
-    construir();
-    Wire();
+    makeControls();
 }
 
-void frmParametros::construir()
+void frmParametros::makeControls()
 {
+    // The skin leaves this window alone.
+    SetSkinned(false);
     resize(forms::TwipsToPixels(kAncho - forms::TwipsLayout::DialogFrameWidth),
            forms::TwipsToPixels(kAlto - forms::TwipsLayout::DialogFrameHeight));
 
-    QFrame* estado = NuevoMarco(this, QStringLiteral("fraOrden_2"));
+    QFrame* estado = NewFrame(this, QStringLiteral("fraOrden_2"));
     layout_.Place(estado, 60, -60, 6960, 525);
     auto* lbl = new QLabel(QStringLiteral("Consultando ..."), estado);
     lbl->setObjectName(QStringLiteral("lblEstado"));
@@ -76,7 +75,7 @@ void frmParametros::construir()
     layout_.Place(lbl, 4560, 195, 2235, 270);
     lblEstado = lbl;
 
-    QFrame* campos = NuevoMarco(this, QStringLiteral("FraData_0"));
+    QFrame* campos = NewFrame(this, QStringLiteral("FraData_0"));
     layout_.Place(campos, 60, 480, 6960, 3945);
     double top = 300;
     int n = 0;
@@ -108,7 +107,7 @@ void frmParametros::construir()
         top += 450;
     }
 
-    QFrame* barra = NuevoMarco(this, QStringLiteral("fraBoton_3"));
+    QFrame* barra = NewFrame(this, QStringLiteral("fraBoton_3"));
     layout_.Place(barra, 60, 4485, 6960, 765);
     for (const Boton& b : kBotones) {
         auto* boton = new QPushButton(QString::fromUtf8(b.texto), barra);
@@ -126,11 +125,12 @@ void frmParametros::construir()
     fraOrden = forms::ControlArray<QFrame>(this, QStringLiteral("fraOrden"));
     fraBoton = forms::ControlArray<QFrame>(this, QStringLiteral("fraBoton"));
     forms::ConnectArray(cmdAgregar, &QPushButton::clicked, this, [this](int i) { cmdAgregar_Click(i); });
+    Wire();
 }
 
 clsSistema& frmParametros::Sistema()
 {
-    return static_cast<clsSistema&>(Objeto());
+    return static_cast<clsSistema&>(Data());
 }
 
 // ---- load and activation ------------------------------------------------------------------
@@ -143,34 +143,27 @@ void frmParametros::Form_Load()
         LoadButtonPicture(CmdABM(b.indice), iconos + QString::fromLatin1(b.dibujo));
 }
 
-void frmParametros::Activar(long& line)
+void frmParametros::RunActivation(long& line)
 {
     line = 1;
     forms::FrameWidget(this)->showMaximized();
     line = 2;
-    mobjDatos = std::make_shared<clsSistema>();
-    mobjABM = new clsABM(this);
+    dataObject_ = std::make_shared<clsSistema>();
+    controller_ = new clsABM(this);
     line = 3;
     Sistema().abrirrs();
     line = 4;
-    mobjABM->Parameters({
-        .frmTemp = this,
-        .objRecurso = mobjDatos,
-        .NameObjRecursos = QStringLiteral("Parametros"),
-        .CmdABM = CmdABM,
-        .Fradata = FraData,
-        .TxtData = TxtData,
-        .CmbData = CmbData,
-        .CargarIcons = false,
-        .BuscarNumero = false,
-        .blnTxtIdDisabled = false,
-    });
+    // The template's families; no state label and no tool tips.
+    clsABM::Arguments argumentos = TemplateArguments(QStringLiteral("Parametros"));
+    argumentos.lblEstado = nullptr;
+    argumentos.CargarIcons = false;
+    controller_->Parameters(argumentos);
     line = 5;
     // The structure of this data object does not describe Sistema's columns; the row's own
     // fields do, so the boxes never type more than their column holds.
-    mobjABM->SetMasksFrom(Sistema().WorkingRecordset());
+    controller_->SetMasksFrom(Sistema().WorkingRecordset());
     line = 6;
-    mobjABM->DisplayFields();
+    controller_->DisplayFields();
     line = 7;
     basFunciones::Sn_CtrlEnabled(FraData, QStringLiteral("111111111"));
 }
@@ -205,7 +198,7 @@ void frmParametros::cmdAgregar_Click(int)
 void frmParametros::txtData_GotFocus(int Index)
 {
     // Maximising the window at its activation moves the focus before a controller is made.
-    if (Controlador()) MaintenanceWindow::txtData_GotFocus(Index);
+    if (Controller()) MaintenanceWindow::txtData_GotFocus(Index);
 }
 
 void frmParametros::Form_KeyDown(int& KeyCode, int)

@@ -7,7 +7,6 @@
 // edits survive switching to another window and back. Nothing in the menu opens it.
 
 #include "maintenance/MaintenanceWindow.h"
-#include "platform/forms/TwipsLayout.h"
 
 class QFrame;
 class clsSistema;
@@ -17,13 +16,9 @@ class frmParametros : public MaintenanceWindow {
 public:
     explicit frmParametros(QWidget* parent = nullptr);
 
-    // The controls beside the shared families.
-    forms::ControlArray<QLabel> lblData;
+    // The controls beside the shared families (fraOrden 2: the state bar).
     forms::ControlArray<QPushButton> cmdAgregar;  // the "..." beside locality and province
-    forms::ControlArray<QFrame> fraOrden;         // element 2: the state bar
     forms::ControlArray<QFrame> fraBoton;         // element 3: the buttons
-
-    const forms::TwipsLayout& Twips() const { return layout_; }
 
     // ---- handlers of this window ----
     // The data object's cmdBoton, after the focused field is written; "&Salir" closes.
@@ -40,11 +35,9 @@ protected:
     // The pictures of the three buttons.
     void Form_Load() override;
     // Maximised; the row opened, the controller bound, the masks, the display, the fields on.
-    void Activar(long& line) override;
+    void RunActivation(long& line) override;
 
 private:
-    void construir();
+    void makeControls();
     clsSistema& Sistema();
-
-    forms::TwipsLayout layout_;
 };

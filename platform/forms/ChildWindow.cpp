@@ -3,6 +3,7 @@
 #include "platform/skin/Skn.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -61,6 +62,14 @@ bool ChildWindow::Load()
 QSize ChildWindow::sizeHint() const
 {
     return testAttribute(Qt::WA_Resized) ? size() : QWidget::sizeHint();
+}
+
+void ChildWindow::closeEvent(QCloseEvent* event)
+{
+    int cancel = 0;
+    Form_Unload(cancel);
+    if (cancel != 0) event->ignore();
+    else event->accept();
 }
 
 void ChildWindow::showEvent(QShowEvent* event)

@@ -1,10 +1,10 @@
 #pragma once
 
 // The base of every child window of the main window: form name, caption, smallest size,
-// and one load that applies the main window's skin (unless the window asks for none) and
-// runs the window's Form_Load inside the guard. A window class sets its controls up in its
-// constructor and its data in Form_Load; the window registry runs the load right after
-// making the window.
+// one load that applies the main window's skin (unless the window asks for none) and runs
+// the window's Form_Load inside the guard, and the window's Form_Unload as it closes. A
+// window class sets its controls up in its constructor and its data in Form_Load; the
+// window registry runs the load right after making the window.
 
 #include "platform/forms/FormBase.h"
 
@@ -13,6 +13,7 @@
 
 #include <functional>
 
+class QCloseEvent;
 class QShowEvent;
 
 namespace forms {
@@ -35,6 +36,9 @@ public:
     QSize sizeHint() const override;
     // The window holds an add or an edit not saved yet.
     virtual bool IsEditing() const { return false; }
+    // The window's unload, as it closes (its close box, its own exit, the main window
+    // closing); a Cancel other than 0 keeps it open.
+    virtual void Form_Unload(int& Cancel) { (void)Cancel; }
     // A placement made before the window had its frame (in its load, before the main
     // window's area took it) is made once more when the window first shows in a frame; a
     // window shown on its own keeps the first.
@@ -50,6 +54,7 @@ protected:
     void SetSkinned(bool skinned) { skinned_ = skinned; }
 
     void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     // The focus left the window's controls for none (the control that had it was disabled or

@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QFont>
 #include <QRect>
+#include <QString>
 #include <QWidget>
 
 class QLineEdit;
@@ -33,6 +34,15 @@ void SetWidth(QWidget* w, int twips);
 void SetHeight(QWidget* w, int twips);
 void Move(QWidget* w, int left, int top);                         // twips
 void Move(QWidget* w, int left, int top, int width, int height);  // twips
+// A control of T made in its parent, named, and moved to its place in twips.
+template <class T>
+T* NewControl(QWidget* parent, const QString& name, int left, int top, int width, int height)
+{
+    auto* w = new T(parent);
+    w->setObjectName(name);
+    Move(w, left, top, width, height);
+    return w;
+}
 // Size of the primary screen (1024x768 pixels when there is none).
 int ScreenWidthTwips();
 int ScreenHeightTwips();

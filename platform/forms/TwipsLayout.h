@@ -9,8 +9,10 @@
 
 #include <QHash>
 #include <QRectF>
+#include <QString>
 
 #include <functional>
+#include <utility>
 
 class QWidget;
 
@@ -49,6 +51,17 @@ private:
     double frameHeight_;
     QHash<const QWidget*, QRectF> twips_;
 };
+
+// A control as a form's design lists it: made from args (its parent among them), named, and
+// placed in twips.
+template <class T, class... Args>
+T* NewControl(TwipsLayout& layout, const QString& name, const QRectF& place, Args&&... args)
+{
+    auto* w = new T(std::forward<Args>(args)...);
+    w->setObjectName(name);
+    layout.Place(w, place.left(), place.top(), place.width(), place.height());
+    return w;
+}
 
 // The width in pixels a label's or a check box's text needs (its margins, frame, box and
 // spacing included); 0 for any other widget.

@@ -94,10 +94,10 @@ TEST_F(StartUp, OtherCommandLinesOpenTheMainWindowBehindTheSignIn)
 TEST_F(StartUp, TheLayoutFamiliesAreRegistered)
 {
     for (int codigo : {1, 4})
-        EXPECT_NE(dynamic_cast<FamiliaNomina*>(&Familia(codigo)), nullptr) << codigo;
+        EXPECT_NE(dynamic_cast<FamiliaNomina*>(&FamilyFor(codigo)), nullptr) << codigo;
     for (int codigo : {11, 12})
-        EXPECT_NE(dynamic_cast<FamiliaResumenCuenta*>(&Familia(codigo)), nullptr) << codigo;
-    EXPECT_NE(dynamic_cast<FamiliaSaldosClientes*>(&Familia(13)), nullptr);
+        EXPECT_NE(dynamic_cast<FamiliaResumenCuenta*>(&FamilyFor(codigo)), nullptr) << codigo;
+    EXPECT_NE(dynamic_cast<FamiliaSaldosClientes*>(&FamilyFor(13)), nullptr);
 }
 
 TEST_F(StartUp, HarvestRunWritesTheMenuAndShowsNoWindow)

@@ -37,13 +37,13 @@ QString estado(FrmTablas* w)
 TEST_F(FrmTablasTest, ActivationBindsTheTableAndShowsItsFirstRecordByName)
 {
     FrmTablas* w = Abrir(kRubros, kRubroId);
-    ASSERT_TRUE(w->Activado());
+    ASSERT_TRUE(w->Activated());
     EXPECT_TRUE(reported.isEmpty()) << Origins().join(u',').toStdString();
     EXPECT_EQ(w->windowTitle(), "Rubros");
     EXPECT_EQ(w->cmbOrden->List(0), "Nombre");
     EXPECT_EQ(w->cmbOrden->List(1), "RubroId");
     EXPECT_EQ(w->cmbOrden->ListIndex(), 0);
-    EXPECT_EQ(w->Controlador()->orden(), "Nombre");
+    EXPECT_EQ(w->Controller()->orden(), "Nombre");
     EXPECT_EQ(forms::DataField(w->TxtData(0)), "RubroId");
     EXPECT_EQ(forms::DataField(w->TxtData(1)), "Nombre");
     EXPECT_EQ(forms::DataField(w->TxtData(2)), "RubroId") << "bound to the key, hidden";
@@ -237,7 +237,7 @@ TEST_F(FrmTablasTest, TheCloseBoxRefusesWhileEditingAndOtherwiseTellsTheKey)
     Boton(w, 1);
     EXPECT_FALSE(Cerrar(w));
     EXPECT_EQ(boxes, QStringList{basError::Mensajes(5)});
-    EXPECT_TRUE(w->Activado());
+    EXPECT_TRUE(w->Activated());
     Boton(w, 8);  // Salir refuses the same way
     EXPECT_EQ(boxes.size(), 2);
     respuestas = {6};
@@ -253,7 +253,7 @@ TEST_F(FrmTablasTest, TheCloseBoxRefusesWhileEditingAndOtherwiseTellsTheKey)
 TEST_F(FrmTablasTest, SalirClosesTheWindowAndTheControllerGoesAfterTheClick)
 {
     FrmTablas* w = Abrir(kRubros, kRubroId);
-    QPointer<clsABM> abm(w->Controlador());
+    QPointer<clsABM> abm(w->Controller());
     QPointer<FrmTablas> vivo(w);
     Boton(w, 8);
     EXPECT_TRUE(reported.isEmpty()) << Origins().join(u',').toStdString();
@@ -307,7 +307,7 @@ TEST_F(FrmTablasTest, ActivationRunsOncePerOpening)
     EXPECT_EQ(w->FgrData(0)->Rows(), 4);
     EXPECT_TRUE(Cerrar(w));
     FrmTablas* otraVez = Abrir(kRubros, kRubroId);
-    EXPECT_TRUE(otraVez->Activado());
+    EXPECT_TRUE(otraVez->Activated());
     EXPECT_EQ(otraVez->TxtData(1)->Text(), "ALMACEN") << "a new opening runs every step";
     EXPECT_TRUE(otra->TxtData(0)->isEnabledTo(otra->FraData(0))) << "a key typed by the user";
     EXPECT_TRUE(reported.isEmpty()) << Origins().join(u',').toStdString();
@@ -318,8 +318,8 @@ TEST_F(FrmTablasTest, AFailedActivationLeavesHandlersReportingInsteadOfCrashing)
     FrmTablas* w = Abrir(QStringLiteral("NoExiste"), QStringLiteral("NoExisteId"));
     ASSERT_FALSE(reported.isEmpty());
     EXPECT_EQ(reported[0].origin, "frmTablas.Form_Activate");
-    EXPECT_TRUE(w->Activado()) << "the mark stays for this opening";
-    EXPECT_EQ(w->Controlador(), nullptr);
+    EXPECT_TRUE(w->Activated()) << "the mark stays for this opening";
+    EXPECT_EQ(w->Controller(), nullptr);
     reported.clear();
     Boton(w, 0);
     w->FgrData(0)->SetCols(1);

@@ -12,7 +12,7 @@
 #include "platform/os/SettingsStore.h"
 #include "platform/report/Export.h"
 #include "platform/report/Print.h"
-#include "reports/FamiliaReporte.h"
+#include "reports/ReportFamily.h"
 #include "reports/rptReporte.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ using reporttest::PageWords;
 using reporttest::Rows;
 
 // Writes "F<code>.<hook>" for each hook it is called on, and can fail in one of them.
-class FamiliaGrabadora : public FamiliaReporte {
+class FamiliaGrabadora : public ReportFamily {
 public:
     FamiliaGrabadora(QString nombre, QStringList* log) : nombre_(std::move(nombre)), log_(log) {}
     QString fallaEn;        // the hook that raises
@@ -44,7 +44,7 @@ public:
     void PageFooter_BeforePrint(rptReporte& r) override { paso(r, "PageFooter_BeforePrint"); }
     void ReportFooter_Format(rptReporte& r) override { paso(r, "ReportFooter_Format"); }
 
-    using FamiliaReporte::Estado;
+    using ReportFamily::Estado;
 
 private:
     void paso(rptReporte& r, const char* hook)
@@ -81,7 +81,7 @@ protected:
         forms::ResetSeams();
         report::ResetPrintSeams();
         report::exportSeams() = report::ExportSeams{};
-        QuitarFamilias();
+        RemoveFamilies();
         basError::InstallErrorHandler();
         forms::seams().msgBox = [this](const QString& text, int, const QString&) {
             cajas << text;
@@ -94,7 +94,7 @@ protected:
         forms::ResetSeams();
         report::ResetPrintSeams();
         report::exportSeams() = report::ExportSeams{};
-        QuitarFamilias();
+        RemoveFamilies();
         os::SetDataFolderForTests(QString());
     }
 

@@ -296,7 +296,7 @@ TEST_F(FamiliaResumenCuentaTest, APageCountPastItsRangeOverflows)
             FamiliaResumenCuenta::PageHeader_BeforePrint(rpt);
         }
     };
-    RegistrarFamilia(11, std::make_shared<AlTope>());
+    RegisterFamily(11, std::make_shared<AlTope>());
     rptReporte rpt;
     Cargar(rpt, "11.rpx", QStringLiteral("11"), DosClientes());
     try {

@@ -83,7 +83,7 @@ TEST_F(MonthListTest, AtTheFootOfTheStatement)
         SCOPED_TRACE(c.nombre);
         const int codigo = QString::fromLatin1(c.codigo).toInt();
         auto familia = std::make_shared<Revisada>(codigo);
-        RegistrarFamilia(codigo, familia);
+        RegisterFamily(codigo, familia);
         rptReporte rpt;
         Cargar(rpt, codigo == 11 ? "11.rpx" : "12.rpx", QString::fromLatin1(c.codigo),
                Movimientos({{{3, "0", "0", c.detalle, "0", "0"}, c.movimientos}}));

@@ -73,7 +73,7 @@ std::set<QString> hooksFor(const QString& codigo, const QString& layout)
 {
     QStringList log;
     for (int c : {1, 4, 11, 12, 13})
-        RegistrarFamilia(c, std::make_shared<FamiliaGrabadora>(QStringLiteral("F%1").arg(c), &log));
+        RegisterFamily(c, std::make_shared<FamiliaGrabadora>(QStringLiteral("F%1").arg(c), &log));
     rptReporte rpt;
     rpt.LoadLayout(layout);
     rpt.CodigoDiseno = codigo;
@@ -195,7 +195,7 @@ TEST_F(RptReporteTest, HandlersAddTheirOriginExceptTwo)
         auto f = std::make_shared<FamiliaGrabadora>(QStringLiteral("F"), nullptr);
         f->fallaEn = QString::fromLatin1(c.hook);
         f->numero = c.numero;
-        RegistrarFamilia(QString::fromLatin1(c.codigo).toInt(), f);
+        RegisterFamily(QString::fromLatin1(c.codigo).toInt(), f);
         rptReporte rpt;
         Preparar(rpt, QString::fromLatin1(c.codigo));
         try {
@@ -206,7 +206,7 @@ TEST_F(RptReporteTest, HandlersAddTheirOriginExceptTwo)
             EXPECT_EQ(e.Source, QString::fromLatin1(c.source));
             EXPECT_EQ(e.Description, QStringLiteral("falla de la familia"));
         }
-        QuitarFamilias();
+        RemoveFamilies();
     }
     // A layout without the company labels fails in the page header.
     rptReporte rpt;
@@ -244,7 +244,7 @@ TEST_F(RptReporteTest, EachRunStartsAsANewInstance)
                 vb::Format(vb::Variant(e.AcumSaldo), "0.00");
         }
     };
-    RegistrarFamilia(1, f);
+    RegisterFamily(1, f);
     rptReporte rpt;
     Preparar(rpt, QStringLiteral("1"));
     rpt.Run();

@@ -36,7 +36,7 @@ QStringList primerNivel()
 TEST_F(FrmPlanCuentasTest, OpensOnTheFirstNameWithTheTreeToItsFirstLevel)
 {
     FrmPlanCuentas* w = Abrir();
-    ASSERT_TRUE(w->Activado());
+    ASSERT_TRUE(w->Activated());
     EXPECT_TRUE(reported.isEmpty()) << Origins().join(u',').toStdString();
     EXPECT_EQ(w->windowTitle(), "Menu");
     EXPECT_EQ(w->cmbOrden->ListCount(), 2);
@@ -324,7 +324,7 @@ TEST_F(FrmPlanCuentasTest, ImprimirIsOfferedOnlyWhileBrowsing)
 TEST_F(FrmPlanCuentasTest, EveryActivationCentresTheWindowAndTheWiringRunsOncePerOpening)
 {
     FrmPlanCuentas* w = Abrir();
-    clsABM* controlador = w->Controlador();
+    clsABM* controlador = w->Controller();
     const QPoint centro = Marco(w)->pos();
     Marco(w)->move(0, 0);
     auto* otra = new QWidget;
@@ -334,7 +334,7 @@ TEST_F(FrmPlanCuentasTest, EveryActivationCentresTheWindowAndTheWiringRunsOncePe
     area->setActiveSubWindow(Marco(w));
     QCoreApplication::processEvents();
     EXPECT_EQ(Marco(w)->pos(), centro);
-    EXPECT_EQ(w->Controlador(), controlador);
+    EXPECT_EQ(w->Controller(), controlador);
     EXPECT_EQ(w->cmbOrden->ListCount(), 2);
     EXPECT_TRUE(w->CmdABM(0)->hasFocus());
 
@@ -342,11 +342,11 @@ TEST_F(FrmPlanCuentasTest, EveryActivationCentresTheWindowAndTheWiringRunsOncePe
     int cancel = 0;
     w->Form_Unload(cancel);
     ASSERT_EQ(cancel, 0);
-    EXPECT_EQ(w->Controlador(), nullptr);
+    EXPECT_EQ(w->Controller(), nullptr);
     EXPECT_TRUE(w->rsArbol.isNothing());
     w->Form_Activate();
     EXPECT_EQ(w->cmbOrden->ListCount(), 2);
-    ASSERT_NE(w->Controlador(), nullptr);
+    ASSERT_NE(w->Controller(), nullptr);
     EXPECT_EQ(Arbol(w), primerNivel());
     // Closed and opened from the menu again.
     EXPECT_TRUE(Cerrar(w));
@@ -378,7 +378,7 @@ TEST_F(FrmPlanCuentasTest, AFailedActivationIsReportedOnceAndLeavingABoxReportsO
     Exec(QStringLiteral("ALTER TABLE Menu1 RENAME TO Menu1Viejo"));
     FrmPlanCuentas* w = Abrir();
     ASSERT_EQ(Origins(), QStringList{"FrmPlanCuentas.Form_Activate"});
-    EXPECT_EQ(w->Controlador(), nullptr);
+    EXPECT_EQ(w->Controller(), nullptr);
     EXPECT_EQ(w->Tree->Nodes().Count(), 0);
     reported.clear();
     w->TxtData(0)->setFocus();

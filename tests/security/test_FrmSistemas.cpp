@@ -26,7 +26,7 @@ const QStringList kFilas = {"1|SEGURIDAD|NULL|0", "2|OTRO|NULL|0", "5|VENTAS|ven
 TEST_F(FrmSistemasTest, OpensOnTheFirstSystemByNameWithEveryRowListed)
 {
     FrmSistemas* w = Abrir();
-    ASSERT_TRUE(w && w->Activado());
+    ASSERT_TRUE(w && w->Activated());
     EXPECT_TRUE(errores.isEmpty()) << Origenes().join(u',').toStdString();
     EXPECT_EQ(w->windowTitle(), "Sistemas");
     // Sized to its frames at its load, before the main window framed it: 8345 x 6645 outer.
@@ -35,7 +35,7 @@ TEST_F(FrmSistemasTest, OpensOnTheFirstSystemByNameWithEveryRowListed)
     EXPECT_EQ(w->cmbOrden->ListCount(), 2);
     EXPECT_EQ(w->cmbOrden->List(0), "Nombre");
     EXPECT_EQ(w->cmbOrden->List(1), "SistemaId");
-    EXPECT_EQ(w->Controlador()->orden(), "Nombre");
+    EXPECT_EQ(w->Controller()->orden(), "Nombre");
     EXPECT_EQ(forms::DataField(w->TxtData(0)), "SistemaId");
     EXPECT_EQ(forms::DataField(w->TxtData(1)), "Nombre");
     EXPECT_EQ(forms::DataField(w->TxtData(2)), "BaseDatos");
@@ -93,7 +93,7 @@ TEST_F(FrmSistemasTest, ReopeningWiresTheWindowAfresh)
     EXPECT_EQ(w->cmbOrden->ListCount(), 2);
     EXPECT_TRUE(Cerrar(w));
     FrmSistemas* otra = Abrir();
-    ASSERT_TRUE(otra && otra->Activado());
+    ASSERT_TRUE(otra && otra->Activated());
     EXPECT_EQ(otra->cmbOrden->ListCount(), 2);
     EXPECT_EQ(otra->FgrData(0)->Rows(), 4);
     EXPECT_EQ(otra->TxtData(1)->Text(), "OTRO");
@@ -374,7 +374,7 @@ TEST_F(FrmSistemasTest, TheUnloadTellsTheKeyOfAStoredRecordOnly)
         SCOPED_TRACE(c.caso);
         FrmSistemas* w = Abrir();
         QSignalSpy terminado(w, &FrmSistemas::Terminado);
-        QPointer<clsABM> abm(w->Controlador());
+        QPointer<clsABM> abm(w->Controller());
         c.antes(w);
         EXPECT_TRUE(Cerrar(w));
         EXPECT_TRUE(errores.isEmpty()) << Origenes().join(u',').toStdString();
@@ -393,7 +393,7 @@ TEST_F(FrmSistemasTest, TheCloseBoxRefusesWhileEditing)
     Boton(w, 1);
     EXPECT_FALSE(Cerrar(w));
     EXPECT_EQ(Textos(true), QStringList{basError::Mensajes(5)});
-    EXPECT_TRUE(w->Activado());
+    EXPECT_TRUE(w->Activated());
     EXPECT_EQ(Estado(w), "&Grabar/&Cancelar/Editando.../2");
     EXPECT_TRUE(w->TxtData(0)->isReadOnly());
 }
@@ -411,7 +411,7 @@ TEST_F(FrmSistemasTest, EnterInATextBoxMovesOnAndLeavingItReportsItOnce)
     // Registered under the window's name, so the main window opens this one.
     forms::RegisterWindow<Contada>(QStringLiteral("FrmSistemas"));
     auto* w = static_cast<Contada*>(Abrir());
-    ASSERT_TRUE(w->Activado());
+    ASSERT_TRUE(w->Activated());
     Boton(w, 1);
     ASSERT_TRUE(w->TxtData(1)->hasFocus());
     QTest::keyClicks(w->TxtData(1), QStringLiteral("x"));
@@ -432,7 +432,7 @@ TEST_F(FrmSistemasTest, AFailedActivationReportsUnderTheWindowsNames)
     FrmSistemas* w = Abrir();
     ASSERT_FALSE(errores.isEmpty());
     EXPECT_EQ(errores[0].origen, "frmSistemas.Form_Activate");
-    EXPECT_EQ(w->Controlador(), nullptr);
+    EXPECT_EQ(w->Controller(), nullptr);
     errores.clear();
     bool cancelar = false;
     Boton(w, 0);

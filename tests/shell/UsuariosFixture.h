@@ -38,7 +38,7 @@ protected:
         w.mnuUsuarios_Click();
         QCoreApplication::processEvents();
         auto* u = qobject_cast<FrmUsuarios*>(w.OpenChild(QStringLiteral("FrmUsuarios")));
-        EXPECT_TRUE(u && u->Activado());
+        EXPECT_TRUE(u && u->Activated());
         return u;
     }
 
@@ -52,7 +52,7 @@ protected:
         sub->show();
         Consola().Workspace()->setActiveSubWindow(sub);
         QCoreApplication::processEvents();
-        EXPECT_TRUE(u->Activado());
+        EXPECT_TRUE(u->Activated());
         return u;
     }
 

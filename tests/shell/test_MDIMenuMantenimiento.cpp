@@ -37,8 +37,8 @@ TEST_F(ConsolaMantenimiento, AnEditingWindowKeepsTheConsoleOpenUntilItIsDone)
     MDIMenu& w = Abrir();
     w.show();
     FrmTablas* tablas = AbrirSistemas(w);
-    ASSERT_TRUE(tablas->Activado());
-    ASSERT_TRUE(tablas->Controlador());
+    ASSERT_TRUE(tablas->Activated());
+    ASSERT_TRUE(tablas->Controller());
     cajas.clear();
     emit tablas->CmdABM(1)->clicked();  // Editar
     ASSERT_EQ(tablas->CmdABM(0)->text(), "&Grabar");
@@ -65,7 +65,7 @@ TEST_F(ConsolaMantenimiento, ARuntimeErrorReachesTheBoxInSpanish)
     MDIMenu& w = Abrir();
     w.show();
     FrmTablas* tablas = AbrirSistemas(w, false);
-    ASSERT_TRUE(tablas->Activado());
+    ASSERT_TRUE(tablas->Activated());
     emit tablas->CmdABM(0)->clicked();  // Agregar
     ASSERT_EQ(tablas->CmdABM(0)->text(), "&Grabar");
     cajas.clear();

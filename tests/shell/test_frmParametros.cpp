@@ -115,7 +115,7 @@ TEST_F(ParametrosTest, OpensMaximisedWithTheRowInItsFieldsReadyToEdit)
 
     frmParametros* w = Abrir();
     ASSERT_TRUE(w);
-    ASSERT_TRUE(w->Activado());
+    ASSERT_TRUE(w->Activated());
     EXPECT_TRUE(reported.isEmpty()) << Origins().join(u',').toStdString();
     EXPECT_TRUE(boxes.isEmpty());
     EXPECT_TRUE(estandar.isEmpty());
@@ -220,7 +220,7 @@ TEST_F(ParametrosTest, EditsStayInTheRecordWithinTheirMasksUntilAButtonWrites)
         EXPECT_EQ(t->Text(), QString::fromUtf8(c.enCaja));
         QTest::keyClick(t, Qt::Key_Tab);
         EXPECT_FALSE(t->hasFocus());
-        EXPECT_EQ(w->Datos()->Campos(forms::DataField(t)), c.enRegistro) << c.caja;
+        EXPECT_EQ(w->DataObject()->Campos(forms::DataField(t)), c.enRegistro) << c.caja;
     }
     // A paste meets the mask too: a character the column's code page lacks never arrives.
     QGuiApplication::clipboard()->setText(QString::fromUtf8("calle \xe2\x82\xac 1 \xf0\x9f\x98\x80"));
@@ -260,7 +260,7 @@ TEST_F(ParametrosTest, AceptarRefusesABlankTitularKeepsTheEditsAndWritesNothing)
     EXPECT_FALSE(basConexiones::TransaccionAbierta());
     EXPECT_TRUE(w->isVisible());
     EXPECT_EQ(w->TxtData(1)->Text(), "NUEVA 9");
-    EXPECT_EQ(w->Datos()->Campos(QStringLiteral("Direccion")), vb::Variant("NUEVA 9"));
+    EXPECT_EQ(w->DataObject()->Campos(QStringLiteral("Direccion")), vb::Variant("NUEVA 9"));
 }
 
 TEST_F(ParametrosTest, AceptarAndAplicarWriteTheRowAndReadTheTerminalAgain)
@@ -320,7 +320,7 @@ TEST_F(ParametrosTest, AProviderFailureLeavesNoTransactionShowsTheDatabaseBoxAnd
     EXPECT_EQ(Guardado("Direccion"), "Calle 1");
     EXPECT_EQ(objSistema->Terminal, "antes");
     EXPECT_EQ(w->TxtData(1)->Text(), "NUEVA 9");
-    EXPECT_EQ(w->Datos()->Campos(QStringLiteral("Direccion")), vb::Variant("NUEVA 9"));
+    EXPECT_EQ(w->DataObject()->Campos(QStringLiteral("Direccion")), vb::Variant("NUEVA 9"));
 
     // Once the server takes it again, the kept edit is what is written.
     Exec(QStringLiteral("DROP TRIGGER falla"));
@@ -353,14 +353,14 @@ TEST_F(ParametrosTest, TwoWindowsOnTheRowTheSecondWriteIsShownAndKeepsWhatWasTyp
     EXPECT_EQ(Guardado("Direccion"), "PRIMERA");
     EXPECT_EQ(objSistema->Terminal, "antes");
     EXPECT_EQ(b->TxtData(1)->Text(), "SEGUNDA");
-    EXPECT_EQ(b->Datos()->Campos(QStringLiteral("Direccion")), vb::Variant("SEGUNDA"));
+    EXPECT_EQ(b->DataObject()->Campos(QStringLiteral("Direccion")), vb::Variant("SEGUNDA"));
 }
 
 TEST_F(ParametrosTest, SwitchingWindowsKeepsTheEditsAndReopeningReadsTheRowAgain)
 {
     frmParametros* w = Abrir();
     ASSERT_TRUE(w);
-    clsABM* controlador = w->Controlador();
+    clsABM* controlador = w->Controller();
     Escribir(w->TxtData(1), QStringLiteral("SIN GRABAR"));
     Escribir(w->TxtData(2), QStringLiteral("4444"));  // the focus stays in the field
 
@@ -374,11 +374,11 @@ TEST_F(ParametrosTest, SwitchingWindowsKeepsTheEditsAndReopeningReadsTheRowAgain
     QCoreApplication::processEvents();
 
     EXPECT_TRUE(reported.isEmpty()) << Origins().join(u',').toStdString();
-    EXPECT_EQ(w->Controlador(), controlador) << "the activation ran once";
+    EXPECT_EQ(w->Controller(), controlador) << "the activation ran once";
     EXPECT_EQ(w->TxtData(1)->Text(), "SIN GRABAR");
     EXPECT_EQ(w->TxtData(2)->Text(), "4444");
     EXPECT_EQ(w->TxtData(5)->Text(), "20-1");
-    EXPECT_EQ(w->Datos()->Campos(QStringLiteral("Direccion")), vb::Variant("SIN GRABAR"));
+    EXPECT_EQ(w->DataObject()->Campos(QStringLiteral("Direccion")), vb::Variant("SIN GRABAR"));
     EXPECT_EQ(Guardado("Direccion"), "Calle 1");
 
     QTest::mouseClick(w->CmdABM(1), Qt::LeftButton);

@@ -20,6 +20,12 @@ public:
         : ChildWindow("FrmProbe", "Ventana de prueba", nullptr, "frmProbe"), fails_(fails) {}
     int loads = 0;
     QString sheetAtLoad;
+    int unloads = 0;
+    int keep = 0;  // the Cancel the unload answers
+    void Form_Unload(int& Cancel) override {
+        ++unloads;
+        Cancel = keep;
+    }
 
 protected:
     void Form_Load() override {
@@ -118,6 +124,23 @@ TEST_F(ChildWindowTest, ShowingAnUnloadedWindowLoadsItFirst) {
     EXPECT_EQ(w.loads, 1);
     EXPECT_TRUE(w.sheetAtLoad.isEmpty());
     EXPECT_EQ(skin::MainSkin(), nullptr);
+}
+
+// Closing the window's frame runs its unload; a Cancel other than 0 keeps the window open.
+TEST_F(ChildWindowTest, ClosingRunsTheUnloadWhichMayKeepTheWindowOpen) {
+    QMdiArea area;
+    area.show();
+    auto* w = new Probe;
+    QMdiSubWindow* sub = area.addSubWindow(w);
+    sub->show();
+    w->keep = 1;
+    sub->close();
+    EXPECT_EQ(w->unloads, 1);
+    EXPECT_TRUE(w->isVisible());
+    w->keep = 0;
+    sub->close();
+    EXPECT_EQ(w->unloads, 2);
+    EXPECT_FALSE(w->isVisible());
 }
 
 }  // namespace

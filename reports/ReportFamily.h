@@ -9,9 +9,9 @@
 
 #include <memory>
 
-class FamiliaReporte {
+class ReportFamily {
 public:
-    virtual ~FamiliaReporte() = default;
+    virtual ~ReportFamily() = default;
 
     // Before anything of a run is laid out: raises when the run cannot start.
     virtual void CheckRun(rptReporte& rpt) { (void)rpt; }
@@ -34,6 +34,6 @@ protected:
 
 // The families by layout code (1, 4, 11, 12, 13). Registering a code again replaces its family;
 // a null family removes it.
-void RegistrarFamilia(int codigo, std::shared_ptr<FamiliaReporte> familia);
-FamiliaReporte& Familia(int codigo);
-void QuitarFamilias();
+void RegisterFamily(int code, std::shared_ptr<ReportFamily> family);
+ReportFamily& FamilyFor(int code);
+void RemoveFamilies();
