@@ -32,13 +32,15 @@ public:
         auto db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
         db.setDatabaseName(file);
         ok_ = db.open();
-        if (!ok_) error_ = db.lastError().text();
+        if (!ok_)
+            error_ = db.lastError().text();
     }
     ~Db()
     {
         {
             auto db = QSqlDatabase::database(name_, false);
-            if (db.isOpen()) db.close();
+            if (db.isOpen())
+                db.close();
         }
         QSqlDatabase::removeDatabase(name_);
     }
@@ -50,12 +52,15 @@ public:
     {
         QSqlQuery q(handle());
         if (!q.prepare(sql)) {
-            if (error) *error = q.lastError().text();
+            if (error)
+                *error = q.lastError().text();
             return false;
         }
-        for (const auto& v : values) q.addBindValue(v);
+        for (const auto& v : values)
+            q.addBindValue(v);
         if (!q.exec()) {
-            if (error) *error = q.lastError().text();
+            if (error)
+                *error = q.lastError().text();
             return false;
         }
         return true;
@@ -75,7 +80,8 @@ bool createSchema(const QString& file, db::Database which, QString* error)
         return false;
     }
     QSqlDatabase h = d.handle();
-    if (!db::applySqliteSchema(h, which, error)) return false;
+    if (!db::applySqliteSchema(h, which, error))
+        return false;
     // Forces the file onto disk even when the kind gets no table.
     return d.exec(QStringLiteral("PRAGMA user_version = 1"), {}, error);
 }
@@ -90,13 +96,14 @@ bool seedSecurityRows(const QString& file, const QString& strSistema, const QStr
         return false;
     }
     return d.exec(QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre, BaseDatos) VALUES (1, ?, ?)"),
-                  {strSistema, QString::fromLatin1(kBaseSeguridad)}, error)
-        && d.exec(QStringLiteral("INSERT INTO Parametros (EmpresaId, Empresa, Direccion, Telefono, cuit, "
+                  {strSistema, QString::fromLatin1(kBaseSeguridad)}, error) &&
+           d.exec(QStringLiteral("INSERT INTO Parametros (EmpresaId, Empresa, Direccion, Telefono, cuit, "
                                  "IngBrutos, Actividad) VALUES (1, ?, '', '', '', '', '')"),
-                  {QStringLiteral("EMPRESA")}, error)
-        && d.exec(QStringLiteral("INSERT INTO Usuarios (UsuarioId, Nombre, ApellidoNombre, Password, Nro, "
+                  {QStringLiteral("EMPRESA")}, error) &&
+           d.exec(QStringLiteral("INSERT INTO Usuarios (UsuarioId, Nombre, ApellidoNombre, Password, Nro, "
                                  "Deshabilitado) VALUES (1, ?, ?, ?, ?, 0)"),
-                  {QString::fromLatin1(kAdministrador), QStringLiteral("Administrador"), scrambled, key}, error);
+                  {QString::fromLatin1(kAdministrador), QStringLiteral("Administrador"), scrambled, key},
+                  error);
 }
 
 // Grants every harvested item of the console to the administrator through one profile.
@@ -112,14 +119,19 @@ bool grantEverything(const QString& file, QString* error)
         *error = h.lastError().text();
         return false;
     }
-    const bool ok = d.exec(QStringLiteral("INSERT INTO Perfiles (Nombre, SistemaId) VALUES ('ADMINISTRADOR', 1)"), {}, error)
-        && d.exec(QStringLiteral("INSERT INTO PerfilesMenu (SistemaId, PerfilId, MenuId, NombreMenu) "
-                                 "SELECT 1, (SELECT MAX(PerfilId) FROM Perfiles), MenuId, Nombre "
-                                 "FROM Menu WHERE SistemaId = 1"), {}, error)
-        && d.exec(QStringLiteral("INSERT INTO PerfilesUsuarios (SistemaId, PerfilId, UsuarioId) "
-                                 "SELECT 1, MAX(PerfilId), 1 FROM Perfiles"), {}, error);
+    const bool ok =
+        d.exec(QStringLiteral("INSERT INTO Perfiles (Nombre, SistemaId) VALUES ('ADMINISTRADOR', 1)"), {},
+               error) &&
+        d.exec(QStringLiteral("INSERT INTO PerfilesMenu (SistemaId, PerfilId, MenuId, NombreMenu) "
+                              "SELECT 1, (SELECT MAX(PerfilId) FROM Perfiles), MenuId, Nombre "
+                              "FROM Menu WHERE SistemaId = 1"),
+               {}, error) &&
+        d.exec(QStringLiteral("INSERT INTO PerfilesUsuarios (SistemaId, PerfilId, UsuarioId) "
+                              "SELECT 1, MAX(PerfilId), 1 FROM Perfiles"),
+               {}, error);
     if (!ok || !h.commit()) {
-        if (ok) *error = h.lastError().text();
+        if (ok)
+            *error = h.lastError().text();
         h.rollback();
         return false;
     }
@@ -157,7 +169,8 @@ bool harvest(const QString& strSistema, const QString& folder, QString* error)
 // The report catalogue of a new one: the chart of accounts, whose print asks for 60.
 bool catalogueReport60(Db& d, QString* error)
 {
-    return d.exec(QStringLiteral("INSERT INTO Reportes (ReporteId, Nombre, Archivo, SQL) VALUES (60, ?, '60', NULL)"),
+    return d.exec(QStringLiteral(
+                      "INSERT INTO Reportes (ReporteId, Nombre, Archivo, SQL) VALUES (60, ?, '60', NULL)"),
                   {QStringLiteral("Plan de Cuentas")}, error);
 }
 
@@ -179,7 +192,8 @@ bool BuildDatabase(const QString& file, int kind, const QString& strSistema, con
     const auto which = db::Database(kind);
     QString err;
     const bool ok = createSchema(file, which, &err) &&
-                    (which == db::Database::Accounting || seedSecurityRows(file, strSistema, scrambled, key, &err)) &&
+                    (which == db::Database::Accounting ||
+                     seedSecurityRows(file, strSistema, scrambled, key, &err)) &&
                     (which != db::Database::Main || seedReports(file, &err));
     if (!ok) {
         QFile::remove(file);
@@ -190,7 +204,8 @@ bool BuildDatabase(const QString& file, int kind, const QString& strSistema, con
 
 bool HarvestAndGrant(const QString& strSistema, const QString& folder, QString* error)
 {
-    const QString security = folder + QLatin1Char('/') + QLatin1String(kBaseSeguridad) + QStringLiteral(".db");
+    const QString security = folder + QLatin1Char('/') + QLatin1String(kBaseSeguridad) +
+                             QStringLiteral(".db");
     QString err;
     if (!harvest(strSistema, folder, &err) || !grantEverything(security, &err)) {
         *error = QStringLiteral("No se pudieron registrar los menús: %1").arg(err);
@@ -204,15 +219,18 @@ bool SetAdminPassword(const QString& file, const QString& scrambled, const QStri
     Db d(file);
     QSqlQuery q(d.handle());
     if (!d.ok() || !q.prepare(QStringLiteral("UPDATE Usuarios SET Password = ?, Nro = ? WHERE Nombre = ?"))) {
-        *error = QStringLiteral("No se pudo abrir %1: %2").arg(file, d.ok() ? q.lastError().text() : d.error());
+        *error =
+            QStringLiteral("No se pudo abrir %1: %2").arg(file, d.ok() ? q.lastError().text() : d.error());
         return false;
     }
     q.addBindValue(scrambled);
     q.addBindValue(key);
     q.addBindValue(QString::fromLatin1(kAdministrador));
     if (!q.exec() || q.numRowsAffected() < 1) {
-        *error = q.lastError().isValid() ? QStringLiteral("No se pudo cambiar la contraseña en %1: %2").arg(file, q.lastError().text())
-                                         : QStringLiteral("%1 no tiene el usuario %2").arg(file, QString::fromLatin1(kAdministrador));
+        *error =
+            q.lastError().isValid()
+                ? QStringLiteral("No se pudo cambiar la contraseña en %1: %2").arg(file, q.lastError().text())
+                : QStringLiteral("%1 no tiene el usuario %2").arg(file, QString::fromLatin1(kAdministrador));
         return false;
     }
     return true;

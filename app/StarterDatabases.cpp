@@ -102,10 +102,12 @@ void SyncFolder(const QString& folder)
 QString GeneratePassword(int length)
 {
     // No look-alike characters, so the printed password is typed right the first time.
-    static const QString alphabet = QStringLiteral("ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789");
+    static const QString alphabet = QStringLiteral(
+        "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnpqrstuvwxyz23456789");
     QString out;
     auto* rng = QRandomGenerator::system();
-    for (int i = 0; i < length; ++i) out += alphabet.at(int(rng->bounded(quint32(alphabet.size()))));
+    for (int i = 0; i < length; ++i)
+        out += alphabet.at(int(rng->bounded(quint32(alphabet.size()))));
     return out;
 }
 
@@ -163,8 +165,8 @@ Result Create(const QString& strSistema, const QString& folderIn, const Options&
         if (!built)
             error = QStringLiteral("No se pudo crear la carpeta %1").arg(staging);
         for (const Kind* k : missing)
-            built = built && parts::BuildDatabase(FileOf(staging, QString::fromLatin1(k->name)), int(k->which),
-                                                  strSistema, scrambled, key, &error);
+            built = built && parts::BuildDatabase(FileOf(staging, QString::fromLatin1(k->name)),
+                                                  int(k->which), strSistema, scrambled, key, &error);
         if (built && newSecurity)
             built = parts::HarvestAndGrant(strSistema, staging, &error);
         if (!built) {
@@ -218,7 +220,8 @@ Result Create(const QString& strSistema, const QString& folderIn, const Options&
         // The main database of before, which no setting names now.
         for (const QString& name : {plan.previousMain, QString::fromLatin1(kBaseAnterior)}) {
             const QString file = ExistingFileOf(r.folder, name);
-            if (!file.isEmpty() && !SameDatabase(name, plan.main) && !SameDatabase(name, QString::fromLatin1(kBaseContabilidad))) {
+            if (!file.isEmpty() && !SameDatabase(name, plan.main) &&
+                !SameDatabase(name, QString::fromLatin1(kBaseContabilidad))) {
                 r.leftAside = file;
                 break;
             }

@@ -30,21 +30,21 @@ struct Options {
 
 struct Result {
     bool ok = false;
-    bool created = false;        // something was made or written now
-    QString folder;              // where the database files are (absolute)
-    QStringList made;            // databases created now ("seguridad", ...)
-    QStringList existing;        // databases that were there already
-    QString adminPassword;       // set when the account has a password nobody was shown yet
-    QStringList keptSettings;    // "Key=value" of settings that name something else, kept
-    QStringList pointedSettings; // "Key=value" written over other values (pointSettings)
-    QString backup;              // the settings file as it was before pointSettings changed it
+    bool created = false;         // something was made or written now
+    QString folder;               // where the database files are (absolute)
+    QStringList made;             // databases created now ("seguridad", ...)
+    QStringList existing;         // databases that were there already
+    QString adminPassword;        // set when the account has a password nobody was shown yet
+    QStringList keptSettings;     // "Key=value" of settings that name something else, kept
+    QStringList pointedSettings;  // "Key=value" written over other values (pointSettings)
+    QString backup;               // the settings file as it was before pointSettings changed it
     // DataBase and DataBaseSistema as they stand, when they name different databases of the
     // embedded default: what the windows maintain then does not reach sign-in.
     QString splitMain, splitSecurity;
-    QString splitMainFile;       // then the file DataBase names, when it is in the folder
-    QString leftAside;           // a database file in the folder that no setting names any more
-    QStringList addedTables;     // tables added now to a security database made for one role only
-    QString error;               // Spanish text when !ok
+    QString splitMainFile;    // then the file DataBase names, when it is in the folder
+    QString leftAside;        // a database file in the folder that no setting names any more
+    QStringList addedTables;  // tables added now to a security database made for one role only
+    QString error;            // Spanish text when !ok
 };
 
 // True when the five connection settings of section "Rutas" are present.

@@ -82,7 +82,8 @@ QString DataFolder(const QString& strSistema, const QString& folder)
 
 namespace parts {
 
-bool PlanSettings(const QString& strSistema, const QString& folder, bool point, SettingsPlan* plan, QString* error)
+bool PlanSettings(const QString& strSistema, const QString& folder, bool point, SettingsPlan* plan,
+                  QString* error)
 {
     const QString app = Application(strSistema);
     const QString problem = os::SettingsStore::ReadProblem(app);
@@ -130,7 +131,8 @@ bool PlanSettings(const QString& strSistema, const QString& folder, bool point, 
     return true;
 }
 
-bool WriteSettings(const QString& strSistema, const SettingsPlan& plan, QString* backup, bool* wrote, QString* error)
+bool WriteSettings(const QString& strSistema, const SettingsPlan& plan, QString* backup, bool* wrote,
+                   QString* error)
 {
     const QString app = Application(strSistema);
     const QString path = os::SettingsStore::UserFilePath(app);

@@ -52,9 +52,11 @@ void ProtegerClave(const QString& password)
     if (password.isEmpty())
         return;
     const auto exposicion = os::SettingsStore::CloseToOthers(basGeneral::RaizConfiguracion);
-    if (exposicion == os::SettingsStore::Exposure::NotOwner || exposicion == os::SettingsStore::Exposure::CannotClose)
-        basError::GrabarErrores(QStringLiteral("El archivo de configuración %1 guarda ServerPassword y otros usuarios "
-                                               "pueden leerlo; %2.")
+    if (exposicion == os::SettingsStore::Exposure::NotOwner ||
+        exposicion == os::SettingsStore::Exposure::CannotClose)
+        basError::GrabarErrores(QStringLiteral(
+                                    "El archivo de configuración %1 guarda ServerPassword y otros usuarios "
+                                    "pueden leerlo; %2.")
                                     .arg(ArchivoConfiguracion(),
                                          exposicion == os::SettingsStore::Exposure::NotOwner
                                              ? QStringLiteral("no es de este usuario, que no puede cerrarlo")
@@ -71,10 +73,11 @@ void AnotarBasesSeparadas()
     if (!ado::Connection::isFolderServer(objSistema->StrServer) ||
         principal.compare(seguridad, Qt::CaseInsensitive) == 0)
         return;
-    basError::GrabarErrores(QStringLiteral("DataBase (%1) y DataBaseSistema (%2) nombran bases distintas: lo que se "
-                                           "mantiene en las ventanas no llega al inicio de sesión; "
-                                           "seguridad-initdb --apuntar-configuracion hace que ambos nombren la de "
-                                           "seguridad.")
+    basError::GrabarErrores(QStringLiteral(
+                                "DataBase (%1) y DataBaseSistema (%2) nombran bases distintas: lo que se "
+                                "mantiene en las ventanas no llega al inicio de sesión; "
+                                "seguridad-initdb --apuntar-configuracion hace que ambos nombren la de "
+                                "seguridad.")
                                 .arg(principal, seguridad),
                             0, QStringLiteral("basMain.Main"), 0);
 }
@@ -89,7 +92,8 @@ bool LoadKeySeed(QString* error)
     const QString problema = os::SettingsStore::ReadProblem(basGeneral::RaizConfiguracion, true);
     if (!problema.isEmpty()) {
         if (error)
-            *error = QStringLiteral("No se puede leer el archivo de configuración %1: %2.").arg(archivo, problema);
+            *error =
+                QStringLiteral("No se puede leer el archivo de configuración %1: %2.").arg(archivo, problema);
         return false;
     }
     if (valor.isEmpty()) {
@@ -102,8 +106,9 @@ bool LoadKeySeed(QString* error)
     const float usada = static_cast<float>(semilla);
     if (!numero || !std::isfinite(usada) || !(usada < 0.0f)) {
         if (error)
-            *error = QStringLiteral("El ajuste SemillaEncripta de %1 vale \"%2\": debe ser un número negativo. "
-                                    "Corríjalo antes de iniciar el sistema.")
+            *error = QStringLiteral(
+                         "El ajuste SemillaEncripta de %1 vale \"%2\": debe ser un número negativo. "
+                         "Corríjalo antes de iniciar el sistema.")
                          .arg(archivo, valor);
         return false;
     }
@@ -125,8 +130,9 @@ bool CargarTiemposEspera(QString* error)
         segundos[i] = numero ? ajustes[i].porOmision : valor.toLong(&numero);
         if (!numero || segundos[i] < 0 || segundos[i] > 86400) {
             if (error)
-                *error = QStringLiteral("El ajuste %1 de %2 vale \"%3\": debe ser un número entero de segundos, de 0 "
-                                        "(sin límite) a 86400. Corríjalo antes de iniciar el sistema.")
+                *error = QStringLiteral(
+                             "El ajuste %1 de %2 vale \"%3\": debe ser un número entero de segundos, de 0 "
+                             "(sin límite) a 86400. Corríjalo antes de iniciar el sistema.")
                              .arg(clave, ArchivoConfiguracion(), valor);
             return false;
         }
@@ -153,8 +159,9 @@ QString ValidarAjustesConexion(const QString& password)
     for (const auto& a : ajustes) {
         const QString caracter = ado::ConnectionString::refusedCharacter(a.valor, a.entreLlaves);
         if (!caracter.isEmpty())
-            return QStringLiteral("El ajuste %1 de %2 tiene el carácter %3, que el controlador de la base de datos "
-                                  "no puede recibir. Corríjalo antes de iniciar el sistema.")
+            return QStringLiteral(
+                       "El ajuste %1 de %2 tiene el carácter %3, que el controlador de la base de datos "
+                       "no puede recibir. Corríjalo antes de iniciar el sistema.")
                 .arg(QString::fromLatin1(a.clave), ArchivoConfiguracion(), caracter);
     }
     return QString();
@@ -177,8 +184,8 @@ void InstalarTraduccionQt()
         return;
     auto* t = new QTranslator(QCoreApplication::instance());
     if (t->load(QLocale(QLocale::Spanish), QStringLiteral("qtbase"), QStringLiteral("_"),
-                QLibraryInfo::path(QLibraryInfo::TranslationsPath))
-        && QCoreApplication::installTranslator(t)) {
+                QLibraryInfo::path(QLibraryInfo::TranslationsPath)) &&
+        QCoreApplication::installTranslator(t)) {
         qt = t;
         return;
     }
@@ -216,13 +223,16 @@ bool Main(const QStringList& argumentos)
             return false;
         }
 
-        if (!objSistema) objSistema = new clsSistema();
+        if (!objSistema)
+            objSistema = new clsSistema();
         objSistema->Initialize();
         objSistema->StrSistema = QString::fromLatin1(StrSistemaPrograma);
 
-        if (!basGeneral::FG_BuscarConfiguracion()) return false;
+        if (!basGeneral::FG_BuscarConfiguracion())
+            return false;
 
-        const QString password = basGeneral::FG_BuscarOpcion(QStringLiteral("Rutas"), QStringLiteral("ServerPassword"));
+        const QString password = basGeneral::FG_BuscarOpcion(QStringLiteral("Rutas"),
+                                                             QStringLiteral("ServerPassword"));
         ProtegerClave(password);
         // Nothing reaches the driver that it could not receive as it was typed.
         const QString rechazo = ValidarAjustesConexion(password);
@@ -247,7 +257,8 @@ bool Main(const QStringList& argumentos)
         }
 
         if (!basGeneral::FB_BuscarBasesDatos(objSistema->strBase)) {
-            Mensaje(QStringLiteral("No se encuentra la base de datos principal del sistema. Consulte al Administrador."));
+            Mensaje(QStringLiteral(
+                "No se encuentra la base de datos principal del sistema. Consulte al Administrador."));
             return false;
         }
         if (!basGeneral::FB_BuscarBasesDatos(objSistema->strBaseSistema)) {
@@ -269,7 +280,8 @@ bool Main(const QStringList& argumentos)
     } catch (const vb::ErrObject& e) {
         basError::ManejoErrores(e, QStringLiteral("basMain.Main"), 0);
     } catch (const std::exception& e) {
-        basError::ManejoErrores(vb::ErrObject(vb::ErrNumber::GeneralFailure, QString(), QString::fromLocal8Bit(e.what())),
+        basError::ManejoErrores(vb::ErrObject(vb::ErrNumber::GeneralFailure, QString(),
+                                              QString::fromLocal8Bit(e.what())),
                                 QStringLiteral("basMain.Main"), 0);
     }
     return false;

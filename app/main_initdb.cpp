@@ -33,7 +33,8 @@ const char* const kUso =
 int main(int argc, char* argv[])
 {
     // The harvest builds the main window to walk its menus; it is never shown.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     app::SetProgramNames();  // the console's data folder and settings, not its own
     QTextStream out(stdout);
@@ -87,30 +88,36 @@ int main(int argc, char* argv[])
         return 1;
     }
     out << "Bases de datos en " << r.folder << ":";
-    for (const QString& name : r.made) out << " " << name << ".db (creada)";
-    for (const QString& name : r.existing) out << " " << name << ".db (ya existía)";
+    for (const QString& name : r.made)
+        out << " " << name << ".db (creada)";
+    for (const QString& name : r.existing)
+        out << " " << name << ".db (ya existía)";
     out << "\n";
     if (!r.pointedSettings.isEmpty())
         out << "La configuración apunta ahora a ellas: " << r.pointedSettings.join(QStringLiteral(", "))
             << "\nLa configuración anterior quedó en " << r.backup << "\n";
     if (!r.addedTables.isEmpty())
-        out << "Se agregaron a " << starter::kBaseSeguridad << ".db, vacías, las tablas que la consola usa y le faltaban: "
+        out << "Se agregaron a " << starter::kBaseSeguridad
+            << ".db, vacías, las tablas que la consola usa y le faltaban: "
             << r.addedTables.join(QStringLiteral(", ")) << "\n";
     if (!r.leftAside.isEmpty())
-        out << r.leftAside << " quedó aparte, sin cambios: ninguna configuración la nombra, y lo que se mantuvo en "
+        out << r.leftAside
+            << " quedó aparte, sin cambios: ninguna configuración la nombra, y lo que se mantuvo en "
             << "ella no pasó a " << starter::kBaseSeguridad << ".db.\n";
     QStringList kept = r.keptSettings;
     if (!r.splitMain.isEmpty()) {
         // Said once, plainly: the generic line below leaves these two out.
         kept.removeIf([](const QString& s) {
-            return s.startsWith(QLatin1String("DataBase=")) || s.startsWith(QLatin1String("DataBaseSistema="));
+            return s.startsWith(QLatin1String("DataBase=")) ||
+                   s.startsWith(QLatin1String("DataBaseSistema="));
         });
         out << "DataBase=" << r.splitMain << " y DataBaseSistema=" << r.splitSecurity
             << " nombran bases distintas: las ventanas de la consola mantienen la primera y el inicio de "
                "sesión lee la segunda, así que los usuarios, perfiles y permisos que se mantengan en las "
                "ventanas no llegan al inicio de sesión.\n"
             << "Para usar una sola base: seguridad-initdb --apuntar-configuracion (DataBase y DataBaseSistema "
-               "pasan a nombrar " << starter::kBaseSeguridad;
+               "pasan a nombrar "
+            << starter::kBaseSeguridad;
         if (!r.splitMainFile.isEmpty())
             out << "; " << r.splitMainFile << " queda aparte, sin cambios";
         out << ").\n";

@@ -19,7 +19,8 @@ namespace bench {
 // The main database is <folder>/<base>.db.
 inline void PointConsoleAt(const QString& folder, const QString& base)
 {
-    if (!objSistema) objSistema = new clsSistema;
+    if (!objSistema)
+        objSistema = new clsSistema;
     objSistema->StrServer = folder;
     objSistema->StrUser = QStringLiteral("sa");
     objSistema->strBase = base;
@@ -30,7 +31,8 @@ inline void PointConsoleAt(const QString& folder, const QString& base)
 inline void FailOnReportedError()
 {
     forms::SetErrorHandler([](const vb::ErrObject& e, const QString& origin, long) {
-        std::fprintf(stderr, "error %ld in %s: %s\n", e.Number, qPrintable(origin), qPrintable(e.Description));
+        std::fprintf(stderr, "error %ld in %s: %s\n", e.Number, qPrintable(origin),
+                     qPrintable(e.Description));
         std::exit(2);
     });
 }

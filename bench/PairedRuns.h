@@ -56,8 +56,10 @@ inline void PrintPairRatio(const char* name, const PairedTimes& times)
 {
     std::vector<double> ratios;
     for (size_t i = 0; i < times.baseline.size() && i < times.ours.size(); ++i)
-        if (times.baseline[i] > 0) ratios.push_back(times.ours[i] / times.baseline[i]);
-    if (!ratios.empty()) std::printf("ratio %s %.2f\n", name, Median(ratios));
+        if (times.baseline[i] > 0)
+            ratios.push_back(times.ours[i] / times.baseline[i]);
+    if (!ratios.empty())
+        std::printf("ratio %s %.2f\n", name, Median(ratios));
 }
 
 }  // namespace bench

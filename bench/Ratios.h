@@ -14,8 +14,8 @@
 namespace bench {
 
 struct Comparison {
-    std::string name;      // printed after "ratio"
-    std::string ours;      // benchmark function names, as registered
+    std::string name;  // printed after "ratio"
+    std::string ours;  // benchmark function names, as registered
     std::string baseline;
 };
 

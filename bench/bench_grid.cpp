@@ -30,8 +30,8 @@ struct Fixture {
     {
         folder = QDir(dir.path()).canonicalPath();
         {
-            QSqlDatabase raw =
-                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-grid"));
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                         QStringLiteral("bench-grid"));
             raw.setDatabaseName(folder + QStringLiteral("/Bench.db"));
             raw.open();
             CreateClientes(raw, kRows);
@@ -57,8 +57,8 @@ Fixture& fixture()
 ado::Connection connect()
 {
     ado::Connection cn;
-    cn.Open(QStringLiteral("DRIVER={SQL Server};SERVER=%1;UID=sa;PWD=x;DATABASE=Bench")
-                .arg(fixture().folder));
+    cn.Open(
+        QStringLiteral("DRIVER={SQL Server};SERVER=%1;UID=sa;PWD=x;DATABASE=Bench").arg(fixture().folder));
     return cn;
 }
 
@@ -95,7 +95,8 @@ BENCHMARK(BM_LoadVersusShow)->Unit(benchmark::kMillisecond)->UseManualTime()->It
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     fixture();

@@ -34,7 +34,8 @@ struct Fixture {
     {
         folder = QDir(dir.path()).canonicalPath();
         {
-            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-abm"));
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                         QStringLiteral("bench-abm"));
             raw.setDatabaseName(folder + QStringLiteral("/Bench.db"));
             raw.open();
             CreateClientes(raw, kRows);
@@ -100,7 +101,8 @@ BENCHMARK(BM_OpenVersusFill)->Unit(benchmark::kMillisecond)->UseManualTime()->It
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     fixture();

@@ -31,7 +31,8 @@ struct Fixture {
     {
         folder = QDir(dir.path()).canonicalPath();
         {
-            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("bench-menu"));
+            QSqlDatabase raw = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"),
+                                                         QStringLiteral("bench-menu"));
             raw.setDatabaseName(folder + QStringLiteral("/Bench.db"));
             raw.open();
             QString error;
@@ -41,7 +42,8 @@ struct Fixture {
             }
             raw.transaction();
             QSqlQuery q(raw);
-            q.prepare(QStringLiteral("INSERT INTO Menu1 (Nombre, NombreReal, Padre, SistemaId) VALUES (?, ?, '', 4)"));
+            q.prepare(QStringLiteral(
+                "INSERT INTO Menu1 (Nombre, NombreReal, Padre, SistemaId) VALUES (?, ?, '', 4)"));
             for (int i = 0; i < kRows; ++i) {
                 q.bindValue(0, QStringLiteral("ITEM%1").arg(i, 5, 10, QLatin1Char('0')));
                 q.bindValue(1, QStringLiteral("Item %1").arg(i));
@@ -77,7 +79,8 @@ BENCHMARK(BM_RebuildVersusRead)->Unit(benchmark::kMillisecond)->UseManualTime()-
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     Fixture fixture;

@@ -62,8 +62,8 @@ QString makeDatabase(const QString& folder, const QString& connection, int items
 
 void useDatabase(const QString& folder)
 {
-    basConexiones::CadenaConexion =
-        basConexiones::ArmarCadena(folder, QStringLiteral("sa"), QString(), QStringLiteral("seguridad"));
+    basConexiones::CadenaConexion = basConexiones::ArmarCadena(folder, QStringLiteral("sa"), QString(),
+                                                               QStringLiteral("seguridad"));
 }
 
 struct Fixture {
@@ -167,7 +167,8 @@ struct TreeFixture {
     {
         folder = QDir(dir.path()).canonicalPath();
         {
-            QSqlDatabase db = QSqlDatabase::database(makeDatabase(folder, QStringLiteral("bench-tree"), kTreeItems));
+            QSqlDatabase db = QSqlDatabase::database(
+                makeDatabase(folder, QStringLiteral("bench-tree"), kTreeItems));
             QSqlQuery q(db);
             db.transaction();
             q.exec(QStringLiteral("INSERT INTO Perfiles (Nombre, SistemaId) VALUES ('PERFIL', 1)"));
@@ -176,7 +177,8 @@ struct TreeFixture {
                                   " SELECT 1, %1, MenuId, Nombre FROM Menu WHERE MenuId % 3 = 0")
                        .arg(perfil));
             for (const char* u : {"ANA", "BRUNO", "CARLA"})
-                q.exec(QStringLiteral("INSERT INTO Usuarios (Nombre, Borrado) VALUES ('%1', 0)").arg(QLatin1String(u)));
+                q.exec(QStringLiteral("INSERT INTO Usuarios (Nombre, Borrado) VALUES ('%1', 0)")
+                           .arg(QLatin1String(u)));
             q.exec(QStringLiteral("INSERT INTO PerfilesUsuarios (SistemaId, PerfilId, UsuarioId)"
                                   " SELECT 1, %1, UsuarioId FROM Usuarios WHERE Nombre <> 'BRUNO'")
                        .arg(perfil));
@@ -234,8 +236,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // A failure would wait on a box; it ends the run instead.
     forms::SetErrorHandler([](const vb::ErrObject& e, const QString& origin, long) {
-        std::fprintf(stderr, "%s: %ld %s (%s)\n", qPrintable(origin), e.Number,
-                     qPrintable(e.Description), qPrintable(e.Source));
+        std::fprintf(stderr, "%s: %ld %s (%s)\n", qPrintable(origin), e.Number, qPrintable(e.Description),
+                     qPrintable(e.Source));
         std::abort();
     });
     fixture();

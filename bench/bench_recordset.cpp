@@ -230,11 +230,12 @@ BENCHMARK(BM_BatchSave_QSqlQuery)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 int main(int argc, char** argv)
 {
-    const int code = bench::RunWithRatios(argc, argv,
-                                          {{"load", "BM_Load_Recordset", "BM_Load_QSqlQuery"},
-                                           {"filter", "BM_Filter_Recordset", "BM_Filter_QSqlQuery"},
-                                           {"sort", "BM_Sort_Recordset", "BM_Sort_QSqlQuery"},
-                                           {"batch_save", "BM_BatchSave_Recordset", "BM_BatchSave_QSqlQuery"}});
+    const int code =
+        bench::RunWithRatios(argc, argv,
+                             {{"load", "BM_Load_Recordset", "BM_Load_QSqlQuery"},
+                              {"filter", "BM_Filter_Recordset", "BM_Filter_QSqlQuery"},
+                              {"sort", "BM_Sort_Recordset", "BM_Sort_QSqlQuery"},
+                              {"batch_save", "BM_BatchSave_Recordset", "BM_BatchSave_QSqlQuery"}});
     bench::PrintPairRatio("walk", walkTimes);
     return code;
 }

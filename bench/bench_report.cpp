@@ -103,7 +103,9 @@ ado::Recordset& data()
             r.Fields(0).setValue(vb::Variant(QString::number(10000 + i)));
             r.Fields(1).setValue(vb::Variant(QStringLiteral("Cliente número %1 de la zona norte").arg(i)));
             r.Fields(2).setValue(vb::Variant(i * 13.37));
-            r.Fields(3).setValue(vb::Variant(QStringLiteral("%1/%2/2024").arg(i % 28 + 1, 2, 10, QChar(u'0')).arg(i % 12 + 1, 2, 10, QChar(u'0'))));
+            r.Fields(3).setValue(vb::Variant(QStringLiteral("%1/%2/2024")
+                                                 .arg(i % 28 + 1, 2, 10, QChar(u'0'))
+                                                 .arg(i % 12 + 1, 2, 10, QChar(u'0'))));
             r.Update();
         }
         return r;
@@ -158,7 +160,8 @@ int bareOnce()
             const double y = 720 + 900 + r * kRowHeight + 10 + m.ascent();
             const QString amount = QString::number(row * 13.37, 'f', 2);
             p.drawText(QPointF(1080, y), QString::number(10000 + row));
-            p.drawText(QPointF(1080 + 1000, y), QStringLiteral("Cliente número %1 de la zona norte").arg(row));
+            p.drawText(QPointF(1080 + 1000, y),
+                       QStringLiteral("Cliente número %1 de la zona norte").arg(row));
             p.drawText(QPointF(1080 + 7600 - m.horizontalAdvance(amount), y), amount);
             p.drawText(QPointF(1080 + 8700, y), QStringLiteral("01/01/2024"));
         }

@@ -63,14 +63,17 @@ void buildFolder(const QString& folder)
             std::fprintf(stderr, "%s\n", qPrintable(error));
         db.transaction();
         QSqlQuery q(db);
-        q.exec(QStringLiteral("INSERT INTO Reportes (ReporteId, Nombre, Archivo) VALUES (60, 'Plan de Cuentas', '60')"));
-        q.prepare(QStringLiteral("INSERT INTO PlanCuentas (codigo, Nombre, Imputa, TrabajaCon, Colectiva, Tip_Cta, "
-                                 "Cosecha) VALUES (?, ?, ?, ?, ?, ?, ?)"));
+        q.exec(QStringLiteral(
+            "INSERT INTO Reportes (ReporteId, Nombre, Archivo) VALUES (60, 'Plan de Cuentas', '60')"));
+        q.prepare(
+            QStringLiteral("INSERT INTO PlanCuentas (codigo, Nombre, Imputa, TrabajaCon, Colectiva, Tip_Cta, "
+                           "Cosecha) VALUES (?, ?, ?, ?, ?, ?, ?)"));
         for (int i = 0; i < kRows; ++i) {
             q.addBindValue(QString::number(1000000 + i));
             q.addBindValue(QStringLiteral("Cuenta número %1 del plan").arg(i));
             q.addBindValue(i % 2);
-            q.addBindValue(i % 3 ? QVariant(QStringLiteral("Pesos")) : QVariant(QMetaType(QMetaType::QString)));
+            q.addBindValue(i % 3 ? QVariant(QStringLiteral("Pesos"))
+                                 : QVariant(QMetaType(QMetaType::QString)));
             q.addBindValue(i % 7 == 0);
             q.addBindValue(i % 5 + 1);
             q.addBindValue(i % 4 == 0);
@@ -85,8 +88,8 @@ void buildFolder(const QString& folder)
 
 void useFolder(const QString& folder)
 {
-    basConexiones::CadenaConexion =
-        basConexiones::ArmarCadena(folder, QStringLiteral("seguridad"), QString(), QStringLiteral("principal"));
+    basConexiones::CadenaConexion = basConexiones::ArmarCadena(folder, QStringLiteral("seguridad"), QString(),
+                                                               QStringLiteral("principal"));
     os::SetProgramFolderForTests(folder + QStringLiteral("/bin"));
     if (!objSistema)
         objSistema = new clsSistema;
@@ -181,7 +184,9 @@ Times bareOnce()
     spool.open();
     QDataStream out(&spool);
     QVector<QPair<QRect, QString>> page;
-    auto siNo = [](const vb::Variant& v) { return v.isNull() ? QString() : v.toBool() ? QString::fromUtf8("Sí") : QStringLiteral("No"); };
+    auto siNo = [](const vb::Variant& v) {
+        return v.isNull() ? QString() : v.toBool() ? QString::fromUtf8("Sí") : QStringLiteral("No");
+    };
     auto flush = [&] {
         out << page;
         page.clear();
@@ -190,9 +195,13 @@ Times bareOnce()
     };
     int row = 0;
     for (rs.MoveFirst(); !rs.EOF(); rs.MoveNext(), ++row) {
-        const QString texts[] = {vb::CStr(rs("Cod").Value()), vb::CStr(rs("Tipo").Value()), siNo(rs("Imputa").Value()),
-                                 rs("TrabajaCon").Value().isNull() ? QString() : vb::CStr(rs("TrabajaCon").Value()),
-                                 siNo(rs("Colectiva").Value()), siNo(rs("Cosecha").Value())};
+        const QString texts[] = {vb::CStr(rs("Cod").Value()),
+                                 vb::CStr(rs("Tipo").Value()),
+                                 siNo(rs("Imputa").Value()),
+                                 rs("TrabajaCon").Value().isNull() ? QString()
+                                                                   : vb::CStr(rs("TrabajaCon").Value()),
+                                 siNo(rs("Colectiva").Value()),
+                                 siNo(rs("Cosecha").Value())};
         const int top = 1860 + (row % kRowsPerPage) * 250;
         for (int c = 0; c < 6; ++c)
             page.append({QRect(lefts[c], top, widths[c], 230), texts[c]});

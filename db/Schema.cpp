@@ -34,12 +34,9 @@ QString readResource(const QString& path)
 bool inDatabase(const ScriptStatement& st, Database which)
 {
     switch (which) {
-    case Database::Main:
-        return true;
-    case Database::Security:
-        return st.section == kSecurity;
-    case Database::Accounting:
-        return false;
+    case Database::Main: return true;
+    case Database::Security: return st.section == kSecurity;
+    case Database::Accounting: return false;
     }
     return false;
 }
@@ -55,9 +52,9 @@ QString tableOf(const QString& sql)
 // The table a CREATE INDEX statement is on.
 QString indexedTableOf(const QString& sql)
 {
-    static const QRegularExpression re(QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+.*?\\s+ON\\s+\\[?(\\w+)\\]?"),
-                                       QRegularExpression::CaseInsensitiveOption |
-                                           QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression re(
+        QStringLiteral("^\\s*CREATE\\s+(?:UNIQUE\\s+)?INDEX\\s+.*?\\s+ON\\s+\\[?(\\w+)\\]?"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     const auto m = re.match(sql);
     return m.hasMatch() ? m.captured(1) : QString();
 }
@@ -75,7 +72,7 @@ QString statementFailed(const ScriptStatement& st, const QSqlQuery& q)
         .arg(st.sql.section(u'\n', 0, 0).simplified(), q.lastError().text());
 }
 
-} // namespace
+}  // namespace
 
 QString sqliteScript()
 {
@@ -102,7 +99,7 @@ QString scriptForOpen(const QSqlDatabase& db, QString* why)
     return script;
 }
 
-} // namespace
+}  // namespace
 
 QList<ScriptStatement> scriptStatements(const QString& script)
 {
@@ -260,4 +257,4 @@ bool createMissingSqliteTables(QSqlDatabase& db, Database which, QStringList* ad
     return true;
 }
 
-} // namespace db
+}  // namespace db

@@ -49,4 +49,4 @@ QString sqlServerScript();
 // names and comments are honoured, so a ";" inside them ends nothing.
 QList<ScriptStatement> scriptStatements(const QString& script);
 
-} // namespace db
+}  // namespace db

@@ -23,8 +23,7 @@ T* createAt(QWidget* padre, const char* nombre, int left, int top, int width, in
 }  // namespace
 
 // A tool window stays off the task bar; the prompts come before any other window.
-FRM_NoBase::FRM_NoBase(QWidget* parent)
-    : QDialog(parent), forms::FormBase(QStringLiteral("FRM_NoBase"))
+FRM_NoBase::FRM_NoBase(QWidget* parent) : QDialog(parent), forms::FormBase(QStringLiteral("FRM_NoBase"))
 {
     forms::SetFixedDialogFrame(this, forms::CloseBox::Shown, Qt::Tool);
     if (!forms::CurrentErrorHandler())

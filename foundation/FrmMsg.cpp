@@ -47,7 +47,8 @@ QList<Button> buttonsOf(int set, bool* shiftRight)
     switch (set) {
     case S::OKOnly: return {{1, "&Aceptar", OK}};
     case S::OKCancel: *shiftRight = true; return {{0, "&Aceptar", OK}, {1, "&Cancelar", Cancel}};
-    case S::AbortRetryIgnore: return {{0, "&Abortar", Abort}, {1, "&Reintentar", Retry}, {2, "&Ignorar", Ignore}};
+    case S::AbortRetryIgnore:
+        return {{0, "&Abortar", Abort}, {1, "&Reintentar", Retry}, {2, "&Ignorar", Ignore}};
     case S::YesNoCancel: return {{0, "&Si", Yes}, {1, "&No", No}, {2, "&Cancelar", Cancel}};
     case S::YesNo: *shiftRight = true; return {{0, "&Si", Yes}, {1, "&No", No}};
     case S::RetryCancel: *shiftRight = true; return {{0, "&Reintentar", Retry}, {1, "&Cancelar", Cancel}};

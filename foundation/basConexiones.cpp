@@ -60,8 +60,9 @@ QString ArmarCadena(const QString& strServer, const QString& strUser, const QStr
         const QString caracter = refusedCharacter(p.valor, p.entreLlaves);
         if (!caracter.isEmpty())
             throw vb::ErrObject(vb::ErrNumber::GeneralFailure, QString(),
-                                QStringLiteral("El valor de %1 tiene el carácter %2, que el controlador de la base "
-                                               "de datos no puede recibir.")
+                                QStringLiteral(
+                                    "El valor de %1 tiene el carácter %2, que el controlador de la base "
+                                    "de datos no puede recibir.")
                                     .arg(QString::fromLatin1(p.clave), caracter));
         cadena += QLatin1Char(';') + QString::fromLatin1(p.clave) + QLatin1Char('=') +
                   (p.entreLlaves ? quote(p.valor) : p.valor);
@@ -187,8 +188,8 @@ ado::Recordset GetRsDatos(const QString& strTabla, const QString& strCampoId)
     try {
         if (!ado::isPlainIdentifier(strTabla) || !ado::isPlainIdentifier(strCampoId))
             vb::RaiseRuntime(vb::ErrNumber::InvalidArgument);
-        return GetRs(QStringLiteral("Select ") + strCampoId + QStringLiteral(",Nombre from ") +
-                     strTabla + QStringLiteral(" order by 2"));
+        return GetRs(QStringLiteral("Select ") + strCampoId + QStringLiteral(",Nombre from ") + strTabla +
+                     QStringLiteral(" order by 2"));
     } catch (const vb::ErrObject& e) {
         throw e.withSource(QStringLiteral("basConexiones | .GetRsDatos"));
     }

@@ -21,8 +21,8 @@ extern ado::Connection Conexion;
 // server, user and database trimmed and unbraced, the password brace-quoted when it holds
 // ";", "{", "=" or blanks at its ends. A value the drivers cannot receive intact ("}"
 // anywhere, ";", "=" or "{" in a name) raises -2147467259 and builds nothing.
-QString ArmarCadena(const QString& strServer, const QString& strUser,
-                    const QString& strPassword, const QString& strBaseDatos);
+QString ArmarCadena(const QString& strServer, const QString& strUser, const QString& strPassword,
+                    const QString& strBaseDatos);
 // The server password (setting ServerPassword), kept for the database switch; start-up sets it.
 void SetServerPassword(const QString& strPassword);
 // Connection string of a database: "" gives CadenaConexion; any other name is built from
@@ -34,8 +34,7 @@ void GetConexion(const QString& strConexion);
 // Disconnected recordset of strSQL ("?" placeholders bound from params) on the main database
 // ("") or the named one; editable: dynamic / batch optimistic, else static / read-only.
 // Never touches Conexion, so a read while a transaction is open leaves it alone.
-ado::Recordset GetRs(const QString& strSQL, bool blnEditable = false,
-                     const QString& strBaseDatos = QString(),
+ado::Recordset GetRs(const QString& strSQL, bool blnEditable = false, const QString& strBaseDatos = QString(),
                      const QList<vb::Variant>& params = {});
 // The same read-only on the main database, fetching no more than maxRecords rows (0: all).
 ado::Recordset GetRsLimited(const QString& strSQL, long maxRecords, const QList<vb::Variant>& params = {});

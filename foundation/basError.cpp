@@ -60,7 +60,8 @@ void remoteAlert(const QString& strSonido) noexcept
             return;
         const QStringList args{QStringLiteral("\\\\") + host,
                                QStringLiteral("c:\\winnt\\system32\\mplay32 /open /play /close "
-                                              "c:\\winnt\\media\\") + strSonido};
+                                              "c:\\winnt\\media\\") +
+                                   strSonido};
         QString error;
         if (!os::StartProgram(QStringLiteral("rcmd"), args, os::WindowStyle::Hide, &error))
             note(QStringLiteral("No se pudo iniciar el aviso remoto: ") + error);
@@ -180,8 +181,7 @@ QString LogFileFor(const QString& strOrigen)
     return os::MapWindowsPath(QStringLiteral("c:\\ErroresOnLine.log"));
 }
 
-void GrabarErrores(const QString& strDescripcion, long lngNumero, const QString& strOrigen,
-                   long lngLinea)
+void GrabarErrores(const QString& strDescripcion, long lngNumero, const QString& strOrigen, long lngLinea)
 {
     // A failure to log must never turn the error being handled into a crash.
     QString archivo;
@@ -202,8 +202,8 @@ void GrabarErrores(const QString& strDescripcion, long lngNumero, const QString&
         registro += QString::fromUtf8("Número: ") + QString::number(lngNumero) + crlf;
         registro += QStringLiteral("Origen: ") + MaskPassword(strOrigen) + QStringLiteral("\t\t") +
                     QStringLiteral("Linea: ") + QString::number(lngLinea) + crlf;
-        registro += QStringLiteral("Terminal: ") + basGeneral::ComputerName() + QStringLiteral("   UsuarioId: ") +
-                    QStringLiteral("   Suc: ") + crlf;
+        registro += QStringLiteral("Terminal: ") + basGeneral::ComputerName() +
+                    QStringLiteral("   UsuarioId: ") + QStringLiteral("   Suc: ") + crlf;
         registro += QStringLiteral("Usuario NT: ") + QStringLiteral("\t\t") + QStringLiteral("Sistema: ") +
                     sistema + crlf;
         registro += crlf;
@@ -312,9 +312,8 @@ void MostrarErrorAdo(const vb::ErrObject& objErr)
 void InstallErrorHandler()
 {
     // An error inside the handler reaches the forms layer, which still shows the first one.
-    forms::SetErrorHandler([](const vb::ErrObject& err, const QString& origin, long line) {
-        ManejoErrores(err, origin, line);
-    });
+    forms::SetErrorHandler(
+        [](const vb::ErrObject& err, const QString& origin, long line) { ManejoErrores(err, origin, line); });
 }
 
 namespace {

@@ -17,8 +17,7 @@ void ManejoErrores(const vb::ErrObject& objErr, const QString& strOrigen, long l
 
 // Appends one eight-line record to the log file chosen by the origin. Never throws: when the
 // log cannot be written a short note goes to stderr.
-void GrabarErrores(const QString& strDescripcion, long lngNumero, const QString& strOrigen,
-                   long lngLinea);
+void GrabarErrores(const QString& strDescripcion, long lngNumero, const QString& strOrigen, long lngLinea);
 
 // "G" (any case) saves number, description and source of objErr; anything else restores
 // the saved ones into objErr.

@@ -38,7 +38,8 @@ bool isSystemWideSetting(const QString& strSeccion, const QString& strClave)
 }
 
 // FG_GrabarOpcion with the store's reason when it refuses.
-QString writeSetting(const QString& strSeccion, const QString& strClave, const QString& strValor, QString* motivo)
+QString writeSetting(const QString& strSeccion, const QString& strClave, const QString& strValor,
+                     QString* motivo)
 {
     if (strValor.isEmpty())
         return QString();
@@ -109,8 +110,8 @@ bool FG_BuscarConfiguracion()
         const QString problema = os::SettingsStore::ReadProblem(RaizConfiguracion);
         if (!problema.isEmpty()) {
             warn(QStringLiteral("No se puede leer el archivo de configuración %1: %2. Corríjalo y vuelva a "
-                                  "iniciar el sistema.")
-                       .arg(os::SettingsStore::UserFilePath(RaizConfiguracion), problema));
+                                "iniciar el sistema.")
+                     .arg(os::SettingsStore::UserFilePath(RaizConfiguracion), problema));
             return false;
         }
 
@@ -151,9 +152,9 @@ bool FG_BuscarConfiguracion()
                 // An answer that cannot be stored still serves this run; the next one asks again.
                 if (p.campo->isEmpty() && !respuesta.isEmpty()) {
                     warn(QStringLiteral("No se pudo grabar %1 en %2: %3. El valor ingresado se usará sólo en "
-                                          "esta ejecución.")
-                               .arg(QString::fromLatin1(p.clave), os::SettingsStore::UserFilePath(RaizConfiguracion),
-                                    motivo));
+                                        "esta ejecución.")
+                             .arg(QString::fromLatin1(p.clave),
+                                  os::SettingsStore::UserFilePath(RaizConfiguracion), motivo));
                     *p.campo = respuesta;
                 }
             } else {
@@ -204,7 +205,8 @@ void CentrarFormulario(QWidget* frmFormulario, long lngAncho, long lngAlto)
         // centred in that area when it first shows there.
         if (auto* hijo = qobject_cast<forms::ChildWindow*>(w); hijo && hijo->isWindow() && !hijo->isVisible())
             hijo->RepeatPlacementInFrame([hijo] {
-                forms::Handle(QStringLiteral("basGeneral.CentrarFormulario"), [hijo] { CentrarFormulario(hijo, 0, 0); });
+                forms::Handle(QStringLiteral("basGeneral.CentrarFormulario"),
+                              [hijo] { CentrarFormulario(hijo, 0, 0); });
             });
     }
     VB_RERAISE(QStringLiteral("basGeneral.CentrarFormulario"))

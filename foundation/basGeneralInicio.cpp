@@ -31,7 +31,8 @@ int SetConfigReg(const QString& strFechaCorta, const QString& strDecimal, const 
         const QList<ItemRegional> items = {
             {os::LocaleItem::ShortDate, strFechaCorta, QStringLiteral("Formato de Fecha Corta: "), true},
             {os::LocaleItem::Decimal, strDecimal, QStringLiteral("Número Símbolo Decimal: "), false},
-            {os::LocaleItem::Thousand, strMiles, QStringLiteral("Número Símbolo de separación de Miles: "), false},
+            {os::LocaleItem::Thousand, strMiles, QStringLiteral("Número Símbolo de separación de Miles: "),
+             false},
             {os::LocaleItem::MonDecimal, strMonedaDecimal, QStringLiteral("Moneda Símbolo Decimal: "), false},
             {os::LocaleItem::MonThousand, strMonedaMiles,
              QStringLiteral("Moneda Símbolo de separación de Miles: "), false},
@@ -46,7 +47,8 @@ int SetConfigReg(const QString& strFechaCorta, const QString& strDecimal, const 
             }
             const bool igual = it.sinCaso ? valor.compare(it.requerido, Qt::CaseInsensitive) == 0
                                           : valor == it.requerido;
-            if (igual) continue;
+            if (igual)
+                continue;
             if (!os::SetLocaleInfo(it.item, it.requerido)) {
                 fallo = true;
                 break;
@@ -55,25 +57,27 @@ int SetConfigReg(const QString& strFechaCorta, const QString& strDecimal, const 
         }
 
         if (fallo) {
-            forms::MsgBox(QStringLiteral("La configuración regional de su sistema No corresponde con la requerida para ")
-                              + QStringLiteral("ejecutar ") + forms::AppTitle() + QStringLiteral(".") + CR
-                              + QStringLiteral(" Deberá modificarla a la siguiente: ") + CR + CR
-                              + QStringLiteral("  Número ") + CR
-                              + QStringLiteral("      Símbolo Decimal: ") + strDecimal + CR
-                              + QStringLiteral("      Símbolo de separación de miles: ") + strMiles + CR + CR
-                              + QStringLiteral("  Moneda") + CR
-                              + QStringLiteral("        Símbolo Decimal: ") + strMonedaDecimal + CR
-                              + QStringLiteral("        Símbolo de separación de miles: ") + strMonedaMiles + CR + CR
-                              + QStringLiteral("  Fecha") + CR
-                              + QStringLiteral("        Formato de Fecha Corta:") + strFechaCorta,
-                          forms::MsgBoxStyle::Information);
+            forms::MsgBox(
+                QStringLiteral(
+                    "La configuración regional de su sistema No corresponde con la requerida para ") +
+                    QStringLiteral("ejecutar ") + forms::AppTitle() + QStringLiteral(".") + CR +
+                    QStringLiteral(" Deberá modificarla a la siguiente: ") + CR + CR +
+                    QStringLiteral("  Número ") + CR + QStringLiteral("      Símbolo Decimal: ") +
+                    strDecimal + CR + QStringLiteral("      Símbolo de separación de miles: ") + strMiles +
+                    CR + CR + QStringLiteral("  Moneda") + CR + QStringLiteral("        Símbolo Decimal: ") +
+                    strMonedaDecimal + CR + QStringLiteral("        Símbolo de separación de miles: ") +
+                    strMonedaMiles + CR + CR + QStringLiteral("  Fecha") + CR +
+                    QStringLiteral("        Formato de Fecha Corta:") + strFechaCorta,
+                forms::MsgBoxStyle::Information);
             return -1;
         }
         if (!cambios.isEmpty()) {
             // The report lists the changes in this order, the short date last.
-            QString texto = QStringLiteral("La Configuración Regional de su sistema NO correspondía con la requerida para ")
-                            + QStringLiteral("ejecutar las Aplicaciones correspondientes.") + CR
-                            + QStringLiteral("Fueron realizados los siguientes cambios: ") + CR;
+            QString texto =
+                QStringLiteral(
+                    "La Configuración Regional de su sistema NO correspondía con la requerida para ") +
+                QStringLiteral("ejecutar las Aplicaciones correspondientes.") + CR +
+                QStringLiteral("Fueron realizados los siguientes cambios: ") + CR;
             for (auto item : {os::LocaleItem::Decimal, os::LocaleItem::Thousand, os::LocaleItem::MonDecimal,
                               os::LocaleItem::MonThousand, os::LocaleItem::ShortDate})
                 texto += cambios.value(item);
@@ -87,9 +91,9 @@ int SetConfigReg(const QString& strFechaCorta, const QString& strDecimal, const 
 bool FB_BuscarBasesDatos(const QString& strBaseDatos)
 {
     try {
-        ado::Recordset rs = basConexiones::GetRs(
-            QStringLiteral("Select Name from sysDataBases where upper(Name) = upper(?)"), false,
-            QStringLiteral("Master"), {vb::Variant(strBaseDatos)});
+        ado::Recordset rs =
+            basConexiones::GetRs(QStringLiteral("Select Name from sysDataBases where upper(Name) = upper(?)"),
+                                 false, QStringLiteral("Master"), {vb::Variant(strBaseDatos)});
         return !rs.EOF();
     }
     VB_RERAISE(QStringLiteral("basGeneral.FB_BuscarBasesDatos"))

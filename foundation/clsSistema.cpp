@@ -27,11 +27,11 @@ std::int16_t clsSistema::TieneAcceso(const QString& strAcceso, std::int32_t intU
         if (rs.RecordCount() == 0)
             return 3;
         const std::int32_t usuario = intUsuarioId == 0 ? UsuarioId : intUsuarioId;
-        rs = basConexiones::GetRs(
-            QStringLiteral("Select a.Interactivo, u.UsuarioId from Accesos a left join "
-                           "AccesosUsuarios u on a.AccesoId = u.AccesoId and u.UsuarioId = ? "
-                           "where a.nombre = ?"),
-            false, QString(), {vb::Variant(usuario), vb::Variant(strAcceso)});
+        rs = basConexiones::GetRs(QStringLiteral(
+                                      "Select a.Interactivo, u.UsuarioId from Accesos a left join "
+                                      "AccesosUsuarios u on a.AccesoId = u.AccesoId and u.UsuarioId = ? "
+                                      "where a.nombre = ?"),
+                                  false, QString(), {vb::Variant(usuario), vb::Variant(strAcceso)});
         bool interactivo = false;
         bool first = true;
         while (!rs.EOF()) {
@@ -52,9 +52,9 @@ std::int16_t clsSistema::TieneAcceso(const QString& strAcceso, std::int32_t intU
 ado::Recordset clsSistema::GetMenuAyuda(const QString& strFormulario)
 {
     try {
-        rs_ = basConexiones::GetRs(
-            QStringLiteral("Select * from menuayuda where formulario = ? order by orden"), true,
-            QString(), {vb::Variant(strFormulario)});
+        rs_ = basConexiones::GetRs(QStringLiteral(
+                                       "Select * from menuayuda where formulario = ? order by orden"),
+                                   true, QString(), {vb::Variant(strFormulario)});
         ado::Recordset result = rs_;
         rs_.reset();
         return result;

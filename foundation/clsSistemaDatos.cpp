@@ -63,8 +63,7 @@ void clsSistema::Parameters(QWidget* frmTemp, DataClass* objRecurso, const QStri
 
 void clsSistema::Parameters(QWidget* frmTemp, DataClass*, const QString&,
                             const forms::ControlArray<QAbstractButton>& CmdABM,
-                            const forms::ControlArray<QWidget>& Fradata,
-                            const WindowControls& controles)
+                            const forms::ControlArray<QWidget>& Fradata, const WindowControls& controles)
 {
     try {
         frmTemp_ = frmTemp;
@@ -95,9 +94,8 @@ void clsSistema::Parameters(QWidget* frmTemp, DataClass*, const QString&,
 ado::Recordset clsSistema::GetStructure()
 {
     try {
-        return basConexiones::GetRs(
-            QStringLiteral("Select camponombre, edicion from sis_tablascampos "
-                           "where tablanombre = 'Sistema'"));
+        return basConexiones::GetRs(QStringLiteral("Select camponombre, edicion from sis_tablascampos "
+                                                   "where tablanombre = 'Sistema'"));
     }
     VB_RERAISE(QStringLiteral("clsSistema.GetStructure"))
 }

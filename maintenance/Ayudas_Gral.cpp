@@ -20,13 +20,12 @@ using basUsuarios::oAyudaObjetos;
 using basUsuarios::rsAyuda;
 using basUsuarios::vAyudaTitulos;
 
-Ayudas_Gral::Ayudas_Gral(QWidget* parent)
-    : LookupDialog(QStringLiteral("Ayudas_Gral"), 5865, 3780, parent)
+Ayudas_Gral::Ayudas_Gral(QWidget* parent) : LookupDialog(QStringLiteral("Ayudas_Gral"), 5865, 3780, parent)
 {
     setWindowTitle(QStringLiteral("Búsqueda..."));
 
-    Grilla =
-        forms::NewControl<grid::FlexGrid>(layout_, QStringLiteral("Grilla"), {30, 180, 5535, 2925}, this);
+    Grilla = forms::NewControl<grid::FlexGrid>(layout_, QStringLiteral("Grilla"), {30, 180, 5535, 2925},
+                                               this);
     lbl = forms::NewControl<skin::SkinLabel>(layout_, QStringLiteral("lbl"), {135, 3150, 3105, 195}, this);
     Txt = forms::NewControl<forms::TextBox>(layout_, QStringLiteral("Txt"), {135, 3375, 3165, 330}, this);
     Aceptar = forms::NewControl<QPushButton>(layout_, QStringLiteral("Aceptar"), {3510, 3360, 1020, 375},
@@ -82,16 +81,19 @@ void Ayudas_Gral::Form_Activate()
 {
     Guard(QStringLiteral("Form_Activate"), [this] {
         if (!strTexto.isEmpty()) {
-            if (intColBusqueda - 1 < Grilla->Cols()) Grilla->SetCol(intColBusqueda - 1);
+            if (intColBusqueda - 1 < Grilla->Cols())
+                Grilla->SetCol(intColBusqueda - 1);
             int hallada = 0;
             if (Grilla->Cols() > 1)
                 for (int r = 1; r < Grilla->Rows() && hallada == 0; ++r)
-                    if (Grilla->TextMatrix(r, 1).startsWith(strTexto, Qt::CaseInsensitive)) hallada = r;
+                    if (Grilla->TextMatrix(r, 1).startsWith(strTexto, Qt::CaseInsensitive))
+                        hallada = r;
             Grilla->SetRow(hallada);
             // Straight into the search box, where a start text is meant to go.
             Txt->SetText(strTexto);
         }
-        if (Grilla->Cols() > 1) lbl->setText(Grilla->TextMatrix(0, 1));
+        if (Grilla->Cols() > 1)
+            lbl->setText(Grilla->TextMatrix(0, 1));
         forms::SetDefaultMousePointer();
     });
 }
@@ -139,8 +141,7 @@ void Ayudas_Gral::ActuGrilla()
 {
     intColBusqueda = 0;
     double total = 0;
-    const int campos =
-        rsAyuda.State() == ado::adStateOpen ? int(rsAyuda.Fields().Count()) : 0;
+    const int campos = rsAyuda.State() == ado::adStateOpen ? int(rsAyuda.Fields().Count()) : 0;
     ensurePolished();
     const QFontMetrics medida(font());
     for (int c = 0; c < campos && c < Grilla->Cols(); ++c) {
@@ -165,12 +166,14 @@ void Ayudas_Gral::ActuGrilla()
 
     for (int i = 1; i < vAyudaTitulos.size(); ++i) {
         const int c = i - 1;
-        if (c >= Grilla->Cols()) break;
+        if (c >= Grilla->Cols())
+            break;
         const QString& titulo = vAyudaTitulos[i];
         const QChar marca = basUsuarios::TitleMark(titulo);
         if (marca == u'*') {
             Grilla->SetTextMatrix(0, c, titulo.chopped(1));
-            if (intColBusqueda == 0) intColBusqueda = i;
+            if (intColBusqueda == 0)
+                intColBusqueda = i;
         } else if (marca == u'@') {
             intColBusqueda = i;
         } else if (marca == u'#') {
@@ -180,10 +183,13 @@ void Ayudas_Gral::ActuGrilla()
             Grilla->SetTextMatrix(0, c, titulo);
         }
     }
-    if (intColBusqueda == 0) intColBusqueda = 2;
-    if (intColBusqueda - 1 < Grilla->Cols()) Grilla->SetCol(intColBusqueda - 1);
+    if (intColBusqueda == 0)
+        intColBusqueda = 2;
+    if (intColBusqueda - 1 < Grilla->Cols())
+        Grilla->SetCol(intColBusqueda - 1);
     Grilla->SetSort(grid::flexSortGenericAscending);
-    if (Grilla->Rows() > 1) Grilla->SetRow(1);
+    if (Grilla->Rows() > 1)
+        Grilla->SetRow(1);
 }
 
 void Ayudas_Gral::CargarTitulos()
@@ -191,7 +197,8 @@ void Ayudas_Gral::CargarTitulos()
     Guard(QStringLiteral("CargarTitulos"), [this] {
         for (int i = 1; i < vAyudaTitulos.size() && i - 1 < Grilla->Cols(); ++i) {
             const QString& titulo = vAyudaTitulos[i];
-            Grilla->SetTextMatrix(0, i - 1, basUsuarios::TitleMark(titulo) == u'*' ? titulo.chopped(1) : titulo);
+            Grilla->SetTextMatrix(0, i - 1,
+                                  basUsuarios::TitleMark(titulo) == u'*' ? titulo.chopped(1) : titulo);
             Grilla->SetFixedAlignment(i - 1, grid::flexAlignCenterCenter);
         }
     });
@@ -203,7 +210,8 @@ void Ayudas_Gral::Grilla_Click()
 {
     Guard(QStringLiteral("Grilla_Click"), [this] {
         // A header click leaves row 1 current and the whole column selected.
-        if (Grilla->Row() != 1 || Grilla->RowSel() < 2) return;
+        if (Grilla->Row() != 1 || Grilla->RowSel() < 2)
+            return;
         Grilla->SetColSel(Grilla->Col());
         Grilla->SetSort(grid::flexSortGenericAscending);
         CargarTitulos();
@@ -229,7 +237,8 @@ void Ayudas_Gral::Grilla_KeyPress(int& KeyAscii)
 void Ayudas_Gral::Grilla_AfterRowColChange(int, int OldCol, int, int NewCol)
 {
     Guard(QStringLiteral("Grilla_AfterRowColChange"), [this, OldCol, NewCol] {
-        if (OldCol != NewCol && Grilla->Rows() >= 3) Grilla->SetColSel(Grilla->Col());
+        if (OldCol != NewCol && Grilla->Rows() >= 3)
+            Grilla->SetColSel(Grilla->Col());
     });
 }
 
@@ -248,10 +257,12 @@ void Ayudas_Gral::Grilla_AfterDataRefresh()
 void Ayudas_Gral::Txt_KeyDown(int& KeyCode, int)
 {
     Guard(QStringLiteral("Txt_KeyDown"), [this, &KeyCode] {
-        if (KeyCode != forms::KeyCodes::Return && KeyCode != forms::KeyCodes::Tab) return;
+        if (KeyCode != forms::KeyCodes::Return && KeyCode != forms::KeyCodes::Tab)
+            return;
         Buscar();
         // The focus is on the grid now; Tab must not carry it on.
-        if (KeyCode == forms::KeyCodes::Tab) KeyCode = 0;
+        if (KeyCode == forms::KeyCodes::Tab)
+            KeyCode = 0;
     });
 }
 
@@ -262,15 +273,17 @@ void Ayudas_Gral::Buscar()
     const int alto = Grilla->RowHeight(0);
     int primera = 0;
     for (int r = 1; r < Grilla->Rows(); ++r) {
-        const bool coincide =
-            texto.isEmpty() || Grilla->TextMatrix(r, col).contains(texto, Qt::CaseInsensitive);
+        const bool coincide = texto.isEmpty() ||
+                              Grilla->TextMatrix(r, col).contains(texto, Qt::CaseInsensitive);
         Grilla->SetRowHeight(r, coincide ? alto : 0);
-        if (coincide && primera == 0) primera = r;
+        if (coincide && primera == 0)
+            primera = r;
     }
     if (!texto.isEmpty() && primera > 0) {
         Grilla->SetTopRow(primera);
         // Only a row on view can be chosen.
-        if (Grilla->Row() >= 1 && !Grilla->RowIsVisible(Grilla->Row())) Grilla->SetRow(primera);
+        if (Grilla->Row() >= 1 && !Grilla->RowIsVisible(Grilla->Row()))
+            Grilla->SetRow(primera);
     }
     Grilla->setFocus();
 }
@@ -278,7 +291,8 @@ void Ayudas_Gral::Buscar()
 int Ayudas_Gral::primeraFilaVisible() const
 {
     for (int r = 1; r < Grilla->Rows(); ++r)
-        if (Grilla->RowIsVisible(r)) return r;
+        if (Grilla->RowIsVisible(r))
+            return r;
     return 0;
 }
 
@@ -293,10 +307,13 @@ void Ayudas_Gral::ActuBusca()
 {
     Guard(QStringLiteral("ActuBusca"), [this] {
         int fila = Grilla->Row();
-        if (fila == 0 && Grilla->Rows() > 1) fila = 1;
+        if (fila == 0 && Grilla->Rows() > 1)
+            fila = 1;
         // A row the search hid cannot be what the user chose.
-        if (fila >= 1 && !Grilla->RowIsVisible(fila)) fila = primeraFilaVisible();
-        if (fila < 1) return;
+        if (fila >= 1 && !Grilla->RowIsVisible(fila))
+            fila = primeraFilaVisible();
+        if (fila < 1)
+            return;
         Grilla->SetRow(fila);
         for (int c = 0; c < Grilla->Cols() && c + 1 < oAyudaObjetos.size(); ++c)
             forms::SetDefaultText(oAyudaObjetos[c + 1], Grilla->TextMatrix(fila, c));
@@ -307,7 +324,8 @@ void Ayudas_Gral::ActuBusca()
 void Ayudas_Gral::CMD_Salir_Click()
 {
     Guard(QStringLiteral("CMD_Salir_Click"), [this] {
-        if (rsAyuda.State() == ado::adStateOpen) rsAyuda.Close();
+        if (rsAyuda.State() == ado::adStateOpen)
+            rsAyuda.Close();
         rsAyuda.reset();
         Descargar();
     });

@@ -39,7 +39,7 @@ public:
     QPushButton* Aceptar = nullptr;
     QPushButton* cmd_Salir = nullptr;
 
-    QString strTexto;         // start text, set before the load
+    QString strTexto;          // start text, set before the load
     std::int16_t columna = 0;  // kept for callers; the dialog does not use it
     // A second way in, read by the load when Rs_Ayuda holds a recordset.
     ado::Recordset Rs_Ayuda;

@@ -33,14 +33,13 @@ constexpr double kTopeSuperior = 1200;
 
 }  // namespace
 
-Ayudas_Gral2::Ayudas_Gral2(QWidget* parent)
-    : LookupDialog(QStringLiteral("Ayudas_Gral2"), 7890, 6015, parent)
+Ayudas_Gral2::Ayudas_Gral2(QWidget* parent) : LookupDialog(QStringLiteral("Ayudas_Gral2"), 7890, 6015, parent)
 {
 
     Frame2 = forms::NewControl<QGroupBox>(layout_, QStringLiteral("Frame2"), {0, 0, 6255, 615},
                                           QStringLiteral("Filtro "), this);
-    cboAlias =
-        forms::NewControl<forms::ComboBox>(layout_, QStringLiteral("cboAlias"), {90, 200, 1845, 315}, Frame2);
+    cboAlias = forms::NewControl<forms::ComboBox>(layout_, QStringLiteral("cboAlias"), {90, 200, 1845, 315},
+                                                  Frame2);
     cboOperador = forms::NewControl<forms::ComboBox>(layout_, QStringLiteral("cboOperador"),
                                                      {1935, 200, 1320, 315}, Frame2);
     for (const char* op : {"como", "mayor que", "menor que", "igual a", "distinto de"})
@@ -60,8 +59,8 @@ Ayudas_Gral2::Ayudas_Gral2(QWidget* parent)
                                              QStringLiteral("Aceptar"), this);
     Cmd_Salir = forms::NewControl<QPushButton>(layout_, QStringLiteral("Cmd_Salir"), {5205, 5595, 1005, 360},
                                                QStringLiteral("Cancelar"), this);
-    lstCampo =
-        forms::NewControl<QListWidget>(layout_, QStringLiteral("lstCampo"), {255, 1290, 1410, 1230}, this);
+    lstCampo = forms::NewControl<QListWidget>(layout_, QStringLiteral("lstCampo"), {255, 1290, 1410, 1230},
+                                              this);
     lstCampo->setVisible(false);
     // Enter searches in the value box and accepts in the grid; no button takes it.
     for (QPushButton* b : {cmdBuscar, Aceptar, Cmd_Salir}) {
@@ -143,7 +142,7 @@ void Ayudas_Gral2::consultar(const Consulta& consulta, long maxRecords)
     std::vector<gridfill::Column> columnas;
     for (int i = 0; i < campos; ++i)
         columnas.push_back({i, rs.Fields(i).Type() == ado::adBoolean ? gridfill::CellKind::Boolean
-                                                                      : gridfill::CellKind::Plain});
+                                                                     : gridfill::CellKind::Plain});
     Grilla->SetRows(1);
     Grilla->SetRow(0);
     Grilla->SetCols(campos + 1);

@@ -39,9 +39,8 @@ public:
     // last: the column made current) and L_CamposBuscados gives each column the field a
     // filter compares, a column name or expression of SQL. Without rows it says "No existen
     // registros para buscar" and shows nothing. True when the user accepted a row.
-    bool Cargar(const QString& SQL, const QString& L_Titulo_Form, QString L_Titulos,
-                QString L_CamposBuscados, bool Reposiciona_Recordset, std::int16_t MaxRecords,
-                const QList<vb::Variant>& params = {});
+    bool Cargar(const QString& SQL, const QString& L_Titulo_Form, QString L_Titulos, QString L_CamposBuscados,
+                bool Reposiciona_Recordset, std::int16_t MaxRecords, const QList<vb::Variant>& params = {});
 
     // Handlers and procedures, as the events reach them.
     void Form_Load();
@@ -91,9 +90,9 @@ private:
     void consultar(const Consulta& consulta, long maxRecords);
     void cerrar(bool aceptado);
 
-    Consulta base_;      // the query given to Cargar; every search starts from it
-    Consulta origen_;    // the query the rows on view came from
-    long limite_ = 0;    // the row limit given to Cargar
+    Consulta base_;    // the query given to Cargar; every search starts from it
+    Consulta origen_;  // the query the rows on view came from
+    long limite_ = 0;  // the row limit given to Cargar
     long maxRecords_ = 0;
     ado::Recordset rs_;
     bool aceptado_ = false;

@@ -23,25 +23,15 @@ constexpr int kInvalidPropertyValue = 380;
 const QString kOrigenEdicion = QStringLiteral("basFunciones.Sn_EdicionTxt");
 
 struct MaskEntry {
-    const char* tipos;  // decimal type codes, ","-separated
+    const char* tipos;    // decimal type codes, ","-separated
     const char* mascara;  // "" : "C(" + size + ")"; "?" : the same, or "C()" for size 0
 };
 
 // First match wins, in this order.
 constexpr MaskEntry kMascaras[] = {
-    {"135", "H()"},
-    {"133,7", "F()"},
-    {"129,130,202", ""},
-    {"200,201,203,12", "?"},
-    {"11,128", "B()"},
-    {"6", "N(7,3)"},
-    {"131,20", "N(10,0)"},
-    {"16,17,2", "N(2,0)"},
-    {"18", "N(4,0)"},
-    {"3", "N(8,0)"},
-    {"4", "N(7,7)"},
-    {"5", "N(10,10)"},
-    {"14", "N(7,3)"},
+    {"135", "H()"},  {"133,7", "F()"},      {"129,130,202", ""},   {"200,201,203,12", "?"}, {"11,128", "B()"},
+    {"6", "N(7,3)"}, {"131,20", "N(10,0)"}, {"16,17,2", "N(2,0)"}, {"18", "N(4,0)"},        {"3", "N(8,0)"},
+    {"4", "N(7,7)"}, {"5", "N(10,10)"},     {"14", "N(7,3)"},
 };
 
 QString fromCodePoint(char32_t c)
@@ -233,8 +223,7 @@ void numericCharacter(KeyResult& r, int key, const QString& clipboard)
                 b.selStart = std::min(std::max(s - 1, 0), int(b.text.size()));
                 return take(r);
             }
-        } else if (b.selLength > 0 && t.mid(s, b.selLength).contains(QLatin1Char('.')) &&
-                   rest.size() > e) {
+        } else if (b.selLength > 0 && t.mid(s, b.selLength).contains(QLatin1Char('.')) && rest.size() > e) {
             b.text = rest.left(e);
             b.selStart = int(b.text.size());
             b.selLength = 0;
@@ -313,8 +302,7 @@ QString GetDataType(const QString& strTipo, std::int32_t lngLargo)
     VB_RERAISE(QStringLiteral("basFunciones.GetDataType"))
 }
 
-KeyResult Sn_EdicionTxt(const BoxState& txtTexto, const KeyInput& tecla, NumberLimits limites,
-                        bool ansiOnly)
+KeyResult Sn_EdicionTxt(const BoxState& txtTexto, const KeyInput& tecla, NumberLimits limites, bool ansiOnly)
 {
     try {
         KeyResult r;
@@ -343,14 +331,16 @@ KeyResult Sn_EdicionTxt(const BoxState& txtTexto, const KeyInput& tecla, NumberL
         if (tecla.keyAscii != 0) {
             if (r.box.tag.startsWith(QLatin1Char('C'))) {
                 if (tecla.keyAscii == kCtrlV) {
-                    const QString pegado = upperText(ansiOnly ? withoutNonAnsi(tecla.clipboard) : tecla.clipboard);
+                    const QString pegado = upperText(ansiOnly ? withoutNonAnsi(tecla.clipboard)
+                                                              : tecla.clipboard);
                     r.box.text = r.maxLength > 0 ? leftUnits(pegado, r.maxLength) : pegado;
                     r.box.selStart = int(r.box.text.size());
                     r.box.selLength = 0;
                     take(r);
                     return r;
                 }
-                const int upper = tecla.keyAscii < 32 ? tecla.keyAscii : int(upperAnsi(char32_t(tecla.keyAscii)));
+                const int upper = tecla.keyAscii < 32 ? tecla.keyAscii
+                                                      : int(upperAnsi(char32_t(tecla.keyAscii)));
                 passCharacter(r, upper, tecla.clipboard, ansiOnly);
                 if (r.outcome == KeyOutcome::Pass && upper != tecla.keyAscii)
                     r.outcome = KeyOutcome::Apply;
@@ -370,8 +360,8 @@ KeyResult pasteIntoBox(const BoxState& box, const QString& text, NumberLimits li
     return Sn_EdicionTxt(box, KeyInput{kCtrlV, 0, text}, limites, ansiOnly);
 }
 
-BoxState commitIntoBox(const BoxState& box, const QString& text, NumberLimits limites,
-                       bool ansiOnly, bool* changed)
+BoxState commitIntoBox(const BoxState& box, const QString& text, NumberLimits limites, bool ansiOnly,
+                       bool* changed)
 {
     BoxState b = box;
     for (char32_t c : text.toUcs4()) {

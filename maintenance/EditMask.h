@@ -52,10 +52,10 @@ enum class KeyOutcome {
 
 struct KeyResult {
     KeyOutcome outcome = KeyOutcome::Pass;
-    int keyAscii = 0;      // the character as the filter leaves it: 0 refused or taken
-    int keyCode = 0;       // likewise for the key-down code
-    BoxState box;          // the box after the key, Tag included
-    NumberLimits limits;   // as read from the mask
+    int keyAscii = 0;         // the character as the filter leaves it: 0 refused or taken
+    int keyCode = 0;          // likewise for the key-down code
+    BoxState box;             // the box after the key, Tag included
+    NumberLimits limits;      // as read from the mask
     bool alignRight = false;  // a numeric mask saw a character: the box aligns right
     int maxLength = 0;        // a text mask's length limit, 0 none
 };
@@ -64,8 +64,8 @@ struct KeyResult {
 // text column, which the driver stores in the Western single-byte page) characters outside
 // Windows-1252 are refused, and left out of pasted text. Errors carry the origin
 // "basFunciones.Sn_EdicionTxt" in their trail.
-KeyResult Sn_EdicionTxt(const BoxState& txtTexto, const KeyInput& tecla,
-                        NumberLimits limites = {}, bool ansiOnly = false);
+KeyResult Sn_EdicionTxt(const BoxState& txtTexto, const KeyInput& tecla, NumberLimits limites = {},
+                        bool ansiOnly = false);
 
 // A paste from the menu, Shift+Insert or the middle button, or a drop: a Ctrl+V of that text.
 KeyResult pasteIntoBox(const BoxState& box, const QString& text, NumberLimits limites = {},

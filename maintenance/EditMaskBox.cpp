@@ -16,7 +16,8 @@ constexpr int kCtrlV = 22;
 
 void SetAnsiOnly(QWidget* txtTexto, bool ansiOnly)
 {
-    if (txtTexto) txtTexto->setProperty(kAnsiOnly, ansiOnly);
+    if (txtTexto)
+        txtTexto->setProperty(kAnsiOnly, ansiOnly);
 }
 
 bool AnsiOnly(const QWidget* txtTexto)
@@ -24,15 +25,14 @@ bool AnsiOnly(const QWidget* txtTexto)
     return txtTexto && txtTexto->property(kAnsiOnly).toBool();
 }
 
-void Sn_EdicionTxt(forms::TextBox* txtTexto, int& vntKeyAscii, int& vntKeyCode,
-                   std::int16_t intEnteros, std::int16_t intDecimales, bool blnNegativo)
+void Sn_EdicionTxt(forms::TextBox* txtTexto, int& vntKeyAscii, int& vntKeyCode, std::int16_t intEnteros,
+                   std::int16_t intDecimales, bool blnNegativo)
 {
     if (!txtTexto)
         throw vb::ErrObject(vb::ErrNumber::ObjectNotSet, QString(),
                             vb::RuntimeDescription(vb::ErrNumber::ObjectNotSet))
             .withOrigin(QStringLiteral("basFunciones.Sn_EdicionTxt"));
-    const BoxState antes{forms::Tag(txtTexto), txtTexto->Text(), txtTexto->SelStart(),
-                         txtTexto->SelLength()};
+    const BoxState antes{forms::Tag(txtTexto), txtTexto->Text(), txtTexto->SelStart(), txtTexto->SelLength()};
     const KeyInput tecla{vntKeyAscii, vntKeyCode,
                          vntKeyAscii == kCtrlV ? txtTexto->PendingPaste() : QString()};
     const KeyResult r = Sn_EdicionTxt(antes, tecla, NumberLimits{intEnteros, intDecimales, blnNegativo},
@@ -47,8 +47,10 @@ void Sn_EdicionTxt(forms::TextBox* txtTexto, int& vntKeyAscii, int& vntKeyCode,
         vntKeyCode = r.keyCode;
         break;
     case KeyOutcome::Refuse:
-        if (vntKeyAscii != 0) vntKeyAscii = 0;
-        else vntKeyCode = 0;
+        if (vntKeyAscii != 0)
+            vntKeyAscii = 0;
+        else
+            vntKeyCode = 0;
         break;
     case KeyOutcome::Apply:
         // A read-only box takes no edit, the filter's own included.

@@ -28,8 +28,7 @@ bool AnsiOnly(const QWidget* txtTexto);
 // and never reaches the box; a key let through may come back changed. An empty Tag becomes
 // "C(30)" in the box; a numeric mask aligns it right. Errors carry the trail
 // "basFunciones.Sn_EdicionTxt".
-void Sn_EdicionTxt(forms::TextBox* txtTexto, int& vntKeyAscii, int& vntKeyCode,
-                   std::int16_t intEnteros = 0, std::int16_t intDecimales = 0,
-                   bool blnNegativo = true);
+void Sn_EdicionTxt(forms::TextBox* txtTexto, int& vntKeyAscii, int& vntKeyCode, std::int16_t intEnteros = 0,
+                   std::int16_t intDecimales = 0, bool blnNegativo = true);
 
 }  // namespace basFunciones

@@ -17,11 +17,14 @@ bool InCommaList(const QString& list, const QString& name)
 
 CellKind KindOf(ado::Field& field, const QStringList& moneyWords)
 {
-    if (field.Type() == ado::adBoolean) return CellKind::Boolean;
-    if (field.Type() == ado::adCurrency) return CellKind::Money;
+    if (field.Type() == ado::adBoolean)
+        return CellKind::Boolean;
+    if (field.Type() == ado::adCurrency)
+        return CellKind::Money;
     const QString name = vb::LCase(field.Name());
     for (const QString& word : moneyWords)
-        if (name.contains(word)) return CellKind::Money;
+        if (name.contains(word))
+            return CellKind::Money;
     return CellKind::Plain;
 }
 
@@ -69,7 +72,8 @@ QStringView moneyText(const vb::Variant& value, CellScratch& scratch)
     scratch.put(char16_t(u'0' + cents / 10 % 10));
     scratch.put(u'.');
     scratch.number(cents / 100, true);
-    if (scaled < 0) scratch.put(u'-');
+    if (scaled < 0)
+        scratch.put(u'-');
     return scratch.view();
 }
 
@@ -109,19 +113,21 @@ void CellScratch::number(unsigned long long v, bool grouped)
     } while (v != 0);
 }
 
-QStringView CellText(const vb::Variant& value, CellKind kind, const QString& nullText,
-                     CellScratch& scratch)
+QStringView CellText(const vb::Variant& value, CellKind kind, const QString& nullText, CellScratch& scratch)
 {
     static const QString yes = QStringLiteral("-1"), no = QStringLiteral("0");
     if (kind == CellKind::Boolean)
         return !value.isNull() && !value.isEmpty() && vb::CBool(value) ? yes : no;
-    if (value.isNull()) return nullText;
-    if (kind == CellKind::Money) return moneyText(value, scratch);
+    if (value.isNull())
+        return nullText;
+    if (kind == CellKind::Money)
+        return moneyText(value, scratch);
     if (wholeNumber(value)) {
         const long long v = value.toLongLong();
         scratch.clear();
         scratch.number(magnitude(v), false);
-        if (v < 0) scratch.put(u'-');
+        if (v < 0)
+            scratch.put(u'-');
         return scratch.view();
     }
     if (value.isDate()) {
@@ -145,7 +151,8 @@ QString CellText(const vb::Variant& value, CellKind kind, const QString& nullTex
 
 void Rebuild(grid::FlexGrid* grid, int cols, const std::function<void()>& fill)
 {
-    if (!grid) vb::RaiseRuntime(vb::ErrNumber::ObjectNotSet);
+    if (!grid)
+        vb::RaiseRuntime(vb::ErrNumber::ObjectNotSet);
     grid->SetBackColorSel(0xFFFF00);
     grid->SetForeColorSel(0);
     grid->setVisible(false);
@@ -168,7 +175,8 @@ void AddRecordRows(grid::FlexGrid* grid, ado::Recordset& rs, const std::vector<C
     const size_t n = columns.size();
     std::vector<ado::Field*> fields;
     fields.reserve(n);
-    for (const Column& c : columns) fields.push_back(&rs.Fields(c.field));
+    for (const Column& c : columns)
+        fields.push_back(&rs.Fields(c.field));
     // Numbers and dates are written as text when first read, so a large fill pays for
     // the cells on view. Texts are copied now, so the grid holds no string of the
     // recordset; Booleans and Nulls are written now too: a Boolean that is none must fail

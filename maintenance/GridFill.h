@@ -22,7 +22,7 @@ namespace gridfill {
 enum class CellKind { Plain, Money, Boolean };
 
 struct Column {
-    int field;      // ordinal in the recordset
+    int field;  // ordinal in the recordset
     CellKind kind;
 };
 
@@ -47,8 +47,7 @@ struct CellScratch {
 // Money "##,###,##0.00"; Boolean "-1" for true, "0" for false or Null; else the value as
 // text. A Null money or plain value gives nullText. The view lasts until the scratch is
 // used again.
-QStringView CellText(const vb::Variant& value, CellKind kind, const QString& nullText,
-                     CellScratch& scratch);
+QStringView CellText(const vb::Variant& value, CellKind kind, const QString& nullText, CellScratch& scratch);
 QString CellText(const vb::Variant& value, CellKind kind, const QString& nullText = QString());
 // The frame of both fills: selection colours &HFFFF00 behind black text, the grid hidden
 // and cut to its header row with row 0 current and `cols` columns, then `fill`, then the

@@ -18,7 +18,8 @@ LookupDialog::LookupDialog(const QString& formName, double width, double height,
       // would lie below the bottom edge.
       layout_(this, 0, 0)
 {
-    if (!forms::CurrentErrorHandler()) basError::InstallErrorHandler();
+    if (!forms::CurrentErrorHandler())
+        basError::InstallErrorHandler();
     forms::SetFixedDialogFrame(this, forms::CloseBox::Shown);
     setObjectName(formName);
     layout_.Place(this, 0, 0, width, height);
@@ -33,13 +34,15 @@ int LookupDialog::ColumnWidth(const QFontMetrics& metrics, int adoType, int text
 void LookupDialog::FormatColumn(grid::FlexGrid* grid, int col, int adoType, bool asDate)
 {
     switch (adoType) {
-    case ado::adChar:
-        grid->SetColAlignment(col, grid::flexAlignLeftTop);
-        break;
-    case ado::adSingle: case ado::adDouble: case ado::adCurrency: case ado::adDecimal:
-        grid->SetColAlignment(col, grid::flexAlignRightCenter);
-        break;
-    case ado::adInteger: case ado::adBigInt: case ado::adNumeric: case ado::adLongVarBinary:
+    case ado::adChar: grid->SetColAlignment(col, grid::flexAlignLeftTop); break;
+    case ado::adSingle:
+    case ado::adDouble:
+    case ado::adCurrency:
+    case ado::adDecimal: grid->SetColAlignment(col, grid::flexAlignRightCenter); break;
+    case ado::adInteger:
+    case ado::adBigInt:
+    case ado::adNumeric:
+    case ado::adLongVarBinary:
         grid->SetColFormat(col, QStringLiteral("#"));
         grid->SetColAlignment(col, grid::flexAlignRightCenter);
         break;

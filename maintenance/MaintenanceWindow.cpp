@@ -48,7 +48,8 @@ MaintenanceWindow::~MaintenanceWindow()
 void MaintenanceWindow::Wire(bool fixedBorder)
 {
     frame_ = new forms::ChildFrame(this);
-    if (fixedBorder) frame_->SetFixedBorder();
+    if (fixedBorder)
+        frame_->SetFixedBorder();
     connect(frame_, &forms::ChildFrame::Activated, this, &MaintenanceWindow::Form_Activate);
     forms::SetKeyPreview(
         this, [this](int& KeyCode, int Shift) { Form_KeyDown(KeyCode, Shift); },
@@ -61,7 +62,8 @@ void MaintenanceWindow::Wire(bool fixedBorder)
         connect(t, &forms::TextBox::KeyDown, this, [this, i](int& k, int s) { txtData_KeyDown(i, k, s); });
         // One focus-out stands for the runtime's Validate and LostFocus, which wrote the
         // same field twice.
-        forms::ConnectFocus(t, [this, i] { txtData_GotFocus(i); }, [this, i] { TxtData_LostFocus(i); });
+        forms::ConnectFocus(
+            t, [this, i] { txtData_GotFocus(i); }, [this, i] { TxtData_LostFocus(i); });
     }
     for (int i : ChkData.Indices())
         forms::ConnectFocus(ChkData(i), {}, [this, i] {
@@ -73,8 +75,10 @@ void MaintenanceWindow::Wire(bool fixedBorder)
             bool cancel = false;
             cmbData_Validate(i, cancel);
         });
-    if (cmbOrden) forms::ConnectFocus(cmbOrden, {}, [this] { cmbOrden_LostFocus(); });
-    if (SSTData) connect(SSTData, &forms::TabPages::Click, this, &MaintenanceWindow::SSTData_Click);
+    if (cmbOrden)
+        forms::ConnectFocus(cmbOrden, {}, [this] { cmbOrden_LostFocus(); });
+    if (SSTData)
+        connect(SSTData, &forms::TabPages::Click, this, &MaintenanceWindow::SSTData_Click);
     if (FgrData.Exists(0)) {
         grid::FlexGrid* g = FgrData(0);
         connect(g, &grid::FlexGrid::DblClick, this, &MaintenanceWindow::fgrData_DblClick);
@@ -90,13 +94,15 @@ void MaintenanceWindow::FocusOn(QWidget* control)
 
 clsABM& MaintenanceWindow::ABM() const
 {
-    if (!controller_) vb::RaiseRuntime(vb::ErrNumber::ObjectNotSet);
+    if (!controller_)
+        vb::RaiseRuntime(vb::ErrNumber::ObjectNotSet);
     return *controller_;
 }
 
 DataClass& MaintenanceWindow::Data() const
 {
-    if (!dataObject_) vb::RaiseRuntime(vb::ErrNumber::ObjectNotSet);
+    if (!dataObject_)
+        vb::RaiseRuntime(vb::ErrNumber::ObjectNotSet);
     return *dataObject_;
 }
 
@@ -134,9 +140,11 @@ clsABM::Arguments MaintenanceWindow::TemplateArguments(const QString& NameObjRec
 bool MaintenanceWindow::ShownKey(std::int32_t& Id)
 {
     DataClass& datos = Data();
-    if (datos.rsEOF()) return false;
+    if (datos.rsEOF())
+        return false;
     const vb::Variant clave = datos.Campos(datos.campoid());
-    if (clave.isNull() || vb::CStr(clave).isEmpty()) return false;
+    if (clave.isNull() || vb::CStr(clave).isEmpty())
+        return false;
     Id = vb::CLng(clave);
     return true;
 }
@@ -155,7 +163,8 @@ void MaintenanceWindow::Parametro(const QString& strNombreTabla, const QString& 
 
 void MaintenanceWindow::Form_Load()
 {
-    if (!description_) return;
+    if (!description_)
+        return;
     // Both frames over the tab strip, the grid's over the fields'.
     FraData(1)->lower();
     FraData(0)->lower();
@@ -169,7 +178,8 @@ void MaintenanceWindow::Form_Activate()
 {
     Guard(QStringLiteral("Form_Activate"), [this](long& line) {
         line = 1;
-        if (mblnActivado) return;
+        if (mblnActivado)
+            return;
         // Set first: an activation that fails midway is not run again in this opening.
         mblnActivado = true;
         RunActivation(line);
@@ -183,7 +193,8 @@ const MaintenanceWindow::StepLines& MaintenanceWindow::lines() const
 
 void MaintenanceWindow::RunActivation(long& line)
 {
-    if (!description_) return;
+    if (!description_)
+        return;
     const Description& d = *description_;
     const StepLines& n = d.lines;
     line = n.dataObject;
@@ -234,7 +245,8 @@ void MaintenanceWindow::applyWidths(std::span<const ColumnWidth> widths)
 {
     grid::FlexGrid* g = FgrData(0);
     for (const ColumnWidth& w : widths)
-        if (!w.name) g->SetColWidth(w.position, w.twips);
+        if (!w.name)
+            g->SetColWidth(w.position, w.twips);
     for (int c = 0; c < g->Cols(); ++c)
         for (const ColumnWidth& w : widths)
             if (w.name && g->TextMatrix(0, c).compare(QLatin1String(w.name), Qt::CaseInsensitive) == 0)
@@ -249,9 +261,11 @@ void MaintenanceWindow::reloadGrid()
 
 void MaintenanceWindow::OnUnload()
 {
-    if (!description_) return;
+    if (!description_)
+        return;
     std::int32_t lngId = 0;
-    if (ShownKey(lngId)) emit Terminado(table_, lngId);
+    if (ShownKey(lngId))
+        emit Terminado(table_, lngId);
 }
 
 void MaintenanceWindow::Form_Unload(int& Cancel)
@@ -263,9 +277,11 @@ void MaintenanceWindow::Form_Unload(int& Cancel)
             Cancel = 1;
         }
     });
-    if (Cancel != 0) return;
+    if (Cancel != 0)
+        return;
     Guard(QStringLiteral("Form_Unload"), [this] {
-        if (dataObject_) OnUnload();
+        if (dataObject_)
+            OnUnload();
     });
     release();
 }
@@ -274,7 +290,8 @@ void MaintenanceWindow::release()
 {
     dataObject_.reset();
     // Unload may run inside the controller's own click (Salir): it goes once that is over.
-    if (controller_) controller_->deleteLater();
+    if (controller_)
+        controller_->deleteLater();
     controller_ = nullptr;
     mblnActivado = false;
 }
@@ -290,7 +307,8 @@ void MaintenanceWindow::Form_KeyPress(int& KeyAscii)
 {
     Guard(QStringLiteral("Form_KeyPress"), [&] {
         // Enter moves on to the next control; the Enter itself still reaches the control.
-        if (KeyAscii == kEnter) forms::SendTab(this);
+        if (KeyAscii == kEnter)
+            forms::SendTab(this);
     });
 }
 
@@ -303,15 +321,18 @@ void MaintenanceWindow::cmdAbm_Click(int Index)
         const StepLines& n = lines();
         line = 1;
         wasEditing = ABM().IsEditing();
-        if (wasEditing && Index == 0 && !BeforeSave()) return;
+        if (wasEditing && Index == 0 && !BeforeSave())
+            return;
         line = n.click;
         int intIndex = Index;
         ABM().cmdABMClick(intIndex);
         line = n.exit;
-        if (intIndex == 8) return;
+        if (intIndex == 8)
+            return;
         line = n.reload;
         const bool editando = ABM().IsEditing();
-        if (!editando && intIndex == 0) reloadGrid();
+        if (!editando && intIndex == 0)
+            reloadGrid();
         line = n.saveKept;
         // A save that left the controller editing: back to the fields.
         if (editando && intIndex == 0) {
@@ -319,22 +340,26 @@ void MaintenanceWindow::cmdAbm_Click(int Index)
             return;
         }
         line = n.editing;
-        if (editando && intIndex == 1) showFields();
+        if (editando && intIndex == 1)
+            showFields();
     });
     // Salir may have unloaded the window, and a failed activation made no controller.
-    if (controller_) AfterStateChange(wasEditing);
+    if (controller_)
+        AfterStateChange(wasEditing);
 }
 
 void MaintenanceWindow::showFields()
 {
     FocusOn(TxtData(1));
-    if (SSTData) SSTData->SetTab(2);
+    if (SSTData)
+        SSTData->SetTab(2);
 }
 
 void MaintenanceWindow::SSTData_Click()
 {
     Guard(QStringLiteral("SSTData_Click"), [this] {
-        if (SSTData && FraData.Exists(1)) FraData(1)->setVisible(SSTData->Tab() == 1);
+        if (SSTData && FraData.Exists(1))
+            FraData(1)->setVisible(SSTData->Tab() == 1);
     });
 }
 
@@ -348,7 +373,8 @@ void MaintenanceWindow::OpenGridRow()
         Data().GetByKey(lngId);
         ABM().DisplayFields();
     }
-    if (SSTData) SSTData->SetTab(2);
+    if (SSTData)
+        SSTData->SetTab(2);
     RowOpened();
 }
 
@@ -360,15 +386,18 @@ void MaintenanceWindow::fgrData_DblClick()
 void MaintenanceWindow::fgrData_KeyDown(int& KeyCode, int)
 {
     Guard(QStringLiteral("fgrData_KeyDown"), [&] {
-        if (KeyCode == kEnter) OpenGridRow();
+        if (KeyCode == kEnter)
+            OpenGridRow();
     });
 }
 
 void MaintenanceWindow::FgrData_MouseDown(int Button, int, double, double)
 {
-    if (description_ && !description_->gridSorts) return;
+    if (description_ && !description_->gridSorts)
+        return;
     Guard(QStringLiteral("FgrData_MouseDown"), [&] {
-        if (Button != kBotonDerecho) return;
+        if (Button != kBotonDerecho)
+            return;
         // The current column, which need not be the one under the pointer.
         grid::FlexGrid* g = FgrData(0);
         g->SetColSel(g->Col());
@@ -385,7 +414,8 @@ void MaintenanceWindow::txtData_GotFocus(int Index)
 
 void MaintenanceWindow::txtData_KeyPress(int Index, int& KeyAscii)
 {
-    if (!TakesMask(Index)) return;
+    if (!TakesMask(Index))
+        return;
     Guard(QStringLiteral("txtData_KeyPress"), [&] {
         int intCodigo = 0;
         basFunciones::Sn_EdicionTxt(TxtData(Index), KeyAscii, intCodigo, 0, 0, true);
@@ -394,7 +424,8 @@ void MaintenanceWindow::txtData_KeyPress(int Index, int& KeyAscii)
 
 void MaintenanceWindow::txtData_KeyDown(int Index, int& KeyCode, int)
 {
-    if (!TakesMask(Index)) return;
+    if (!TakesMask(Index))
+        return;
     Guard(QStringLiteral("txtData_KeyDown"), [&] {
         int intCaracter = 0;
         basFunciones::Sn_EdicionTxt(TxtData(Index), intCaracter, KeyCode, 0, 0, true);

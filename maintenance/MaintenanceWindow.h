@@ -65,7 +65,7 @@ public:
     // where the template puts them.
     struct Skeleton {
         QRectF aux1{3660, 0, 705, 285}, aux2{4350, 0, 705, 285};  // TxtAux1, TxtAux2, hidden
-        QRectF order{60, -60, 8085, 525};  // fraOrden_2, the order bar: "Orden", cmbOrden, lblEstado
+        QRectF order{60, -60, 8085, 525};    // fraOrden_2, the order bar: "Orden", cmbOrden, lblEstado
         QRectF state{6480, 195, 1245, 270};  // lblEstado, in the order bar
         QRectF pages{45, 480, 8055, 4710};   // SSTData, tab 1 "Selección" and tab 2 "Datos"
         // FraData_1 on tab 1 and FraData_0 on tab 2, placed as on the window.
@@ -107,9 +107,8 @@ public:
     // The line each step reports when it fails, as the window numbers its steps.
     struct StepLines {
         // the activation
-        long dataObject = 2, order = 3, caption = 4, bind = 5, controller = 7, keyFields = 8,
-             moveFirst = 9, display = 10, grid = 11, widths = 12, orderCombo = 13, centre = 14,
-             keyBox = 15, focus = 16;
+        long dataObject = 2, order = 3, caption = 4, bind = 5, controller = 7, keyFields = 8, moveFirst = 9,
+             display = 10, grid = 11, widths = 12, orderCombo = 13, centre = 14, keyBox = 15, focus = 16;
         // a button click, after its line 1 (the state, and the window's check before a save)
         long click = 1, exit = 2, reload = 3, saveKept = 4, editing = 5;
     };
@@ -122,11 +121,11 @@ public:
         // The table and its key column; none: the ones Parametro gives.
         const char* table = nullptr;
         const char* key = nullptr;
-        const char* resources = "";  // the controller's NameObjRecursos
-        const char* leftOut = "";    // columns the grid never holds, by name, comma separated
-        std::span<const ColumnWidth> widths{};           // at the activation
+        const char* resources = "";             // the controller's NameObjRecursos
+        const char* leftOut = "";               // columns the grid never holds, by name, comma separated
+        std::span<const ColumnWidth> widths{};  // at the activation
         std::span<const ColumnWidth> widthsAfterSave{};  // after a save reloads the grid
-        bool gridSorts = true;  // a right-button press on the grid sorts it
+        bool gridSorts = true;                           // a right-button press on the grid sorts it
         StepLines lines{};
     };
 
@@ -237,7 +236,11 @@ protected:
     // After a grid row was opened.
     virtual void RowOpened() {}
     // The box's keys go through its edit mask.
-    virtual bool TakesMask(int Index) const { (void)Index; return true; }
+    virtual bool TakesMask(int Index) const
+    {
+        (void)Index;
+        return true;
+    }
     // The server assigns the key: the key box stays disabled.
     virtual bool KeyFromServer() const { return false; }
     // The key of the record shown, for Terminado: when the table has rows and it has one.

@@ -34,7 +34,8 @@ void MaintenanceWindow::build()
     for (const Field& f : d.fields) {
         auto* etiqueta = new skin::SkinLabel(QString::fromUtf8(f.caption), campos);
         etiqueta->setObjectName(QStringLiteral("lblData_%1").arg(f.label));
-        layout_.Place(etiqueta, f.labelPlace.left(), f.labelPlace.top(), f.labelPlace.width(), f.labelPlace.height());
+        layout_.Place(etiqueta, f.labelPlace.left(), f.labelPlace.top(), f.labelPlace.width(),
+                      f.labelPlace.height());
         const QString nombre = QString::fromLatin1(f.control);
         QWidget* control = nullptr;
         if (nombre.startsWith(QLatin1String("ChkData")))
@@ -43,8 +44,10 @@ void MaintenanceWindow::build()
             control = new forms::TextBox(campos);
         control->setObjectName(nombre);
         layout_.Place(control, f.place.left(), f.place.top(), f.place.width(), f.place.height());
-        if (f.backColour != NoBackColour) forms::SetBackColor(control, f.backColour);
-        if (*f.column) forms::SetDataField(control, QString::fromUtf8(f.column));
+        if (f.backColour != NoBackColour)
+            forms::SetBackColor(control, f.backColour);
+        if (*f.column)
+            forms::SetDataField(control, QString::fromUtf8(f.column));
     }
     TxtData = forms::ControlArray<forms::TextBox>(this, QStringLiteral("TxtData"));
     ChkData = forms::ControlArray<QCheckBox>(this, QStringLiteral("ChkData"));
@@ -56,7 +59,9 @@ void MaintenanceWindow::build()
 
 QFrame* MaintenanceWindow::buildSkeleton(const Skeleton& s)
 {
-    auto lugar = [this](QWidget* w, const QRectF& r) { layout_.Place(w, r.left(), r.top(), r.width(), r.height()); };
+    auto lugar = [this](QWidget* w, const QRectF& r) {
+        layout_.Place(w, r.left(), r.top(), r.width(), r.height());
+    };
     const Button plantilla[] = {
         {0, "&Agregar", 90, 135, 1050, 555, true},
         {1, "&Editar", 1173, 135, 1050, 555, true},
@@ -74,14 +79,16 @@ QFrame* MaintenanceWindow::buildSkeleton(const Skeleton& s)
         barra = NewFrame(this, QStringLiteral("fraABM"));
         lugar(barra, s.bar);
         for (const Button& b : s.buttons.empty() ? std::span<const Button>(plantilla) : s.buttons) {
-            auto* boton = new QPushButton(QString::fromUtf8(b.caption), b.inBar ? static_cast<QWidget*>(barra) : this);
+            auto* boton = new QPushButton(QString::fromUtf8(b.caption),
+                                          b.inBar ? static_cast<QWidget*>(barra) : this);
             boton->setObjectName(QStringLiteral("CmdABM_%1").arg(b.index));
             // Enter on a focused button presses it, as the runtime's buttons do.
             boton->setAutoDefault(true);
             layout_.Place(boton, b.left, b.top, b.width, b.height);
         }
     };
-    if (s.buttonsFirst) botonera();
+    if (s.buttonsFirst)
+        botonera();
 
     TxtAux1 = new forms::TextBox(this);
     TxtAux1->setObjectName(QStringLiteral("TxtAux1"));
@@ -116,7 +123,8 @@ QFrame* MaintenanceWindow::buildSkeleton(const Skeleton& s)
     lugar(fgr, s.grid);
     NewFrame(SSTData->Page(2), QStringLiteral("FraData_0"));
 
-    if (!s.buttonsFirst) botonera();
+    if (!s.buttonsFirst)
+        botonera();
     CmdABM = forms::ControlArray<QPushButton>(this, QStringLiteral("CmdABM"));
     FraData = forms::ControlArray<QWidget>(this, QStringLiteral("FraData"));
     FgrData = forms::ControlArray<grid::FlexGrid>(this, QStringLiteral("FgrData"));
@@ -131,5 +139,6 @@ void MaintenanceWindow::placeOnPages()
     const double y = forms::PixelsToTwips(origen.y());
     const Skeleton& s = description_->skeleton;
     const std::pair<int, QRectF> marcos[] = {{0, s.fieldsFrame}, {1, s.gridFrame}};
-    for (const auto& [i, r] : marcos) layout_.Place(FraData(i), r.left() - x, r.top() - y, r.width(), r.height());
+    for (const auto& [i, r] : marcos)
+        layout_.Place(FraData(i), r.left() - x, r.top() - y, r.width(), r.height());
 }

@@ -68,8 +68,7 @@ std::optional<vb::Variant> searchValue(int adoType, const QString& text)
             return vb::Variant(vb::CCur(typed));
         return vb::Variant(vb::CDbl(typed));
     }
-    default:
-        break;
+    default: break;
     }
     if (isDateColumn(adoType)) {
         const vb::Variant typed(text);
@@ -148,8 +147,8 @@ FilteredQuery addCondition(const QString& base, const QList<vb::Variant>& basePa
     return out;
 }
 
-FilteredQuery filterQuery(const QString& base, const QList<vb::Variant>& baseParams,
-                          const QString& field, int op, const vb::Variant& value)
+FilteredQuery filterQuery(const QString& base, const QList<vb::Variant>& baseParams, const QString& field,
+                          int op, const vb::Variant& value)
 {
     return addCondition(base, baseParams, comparisonFor(field, op), {parameterFor(op, value)});
 }

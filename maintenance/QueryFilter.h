@@ -49,7 +49,7 @@ FilteredQuery addCondition(const QString& base, const QList<vb::Variant>& basePa
                            const QString& condition, const QList<vb::Variant>& conditionParams);
 
 // All of it: the base filtered on field by the operator and the value.
-FilteredQuery filterQuery(const QString& base, const QList<vb::Variant>& baseParams,
-                          const QString& field, int op, const vb::Variant& value);
+FilteredQuery filterQuery(const QString& base, const QList<vb::Variant>& baseParams, const QString& field,
+                          int op, const vb::Variant& value);
 
 }  // namespace maintenance

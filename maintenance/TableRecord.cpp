@@ -31,8 +31,7 @@ bool isVariableText(int intTipo)
     return intTipo == ado::adVarChar || intTipo == ado::adVarWChar;
 }
 
-void writeOnce(ado::Field& f, const QString& strCampo, const vb::Variant& value,
-               const FieldRules& rules)
+void writeOnce(ado::Field& f, const QString& strCampo, const vb::Variant& value, const FieldRules& rules)
 {
     if (isNombre(strCampo)) {
         f.setValue(vb::UCase(vb::Trim(value)));
@@ -164,8 +163,7 @@ QString sqlName(const QString& name)
 
 // ---- navigation --------------------------------------------------------------------------
 
-TableNavigator::TableNavigator(const QString& strTabla, const QString& strClave,
-                               const QString& strBaseDatos)
+TableNavigator::TableNavigator(const QString& strTabla, const QString& strClave, const QString& strBaseDatos)
     : tabla_(strTabla), clave_(strClave), base_(strBaseDatos)
 {
 }
@@ -214,8 +212,7 @@ ado::Recordset TableNavigator::previous(const QString& strOrden, ado::Recordset&
     return step(strOrden, actual, false);
 }
 
-ado::Recordset TableNavigator::step(const QString& strOrden, ado::Recordset& actual,
-                                    bool forward) const
+ado::Recordset TableNavigator::step(const QString& strOrden, ado::Recordset& actual, bool forward) const
 {
     if (noCurrentRow(actual))
         return actual;
@@ -267,8 +264,8 @@ ado::Recordset TableNavigator::step(const QString& strOrden, ado::Recordset& act
     return forward ? last(strOrden) : first(strOrden);
 }
 
-ado::Recordset TableNavigator::move(const QString& strOrden, const vb::Variant& valor,
-                                    ado::Recordset& actual, WhenMissing missing) const
+ado::Recordset TableNavigator::move(const QString& strOrden, const vb::Variant& valor, ado::Recordset& actual,
+                                    WhenMissing missing) const
 {
     vb::Variant v = valor;
     if (!v.isNull() && !v.isEmpty() && actual.State() == ado::adStateOpen) {
@@ -276,11 +273,10 @@ ado::Recordset TableNavigator::move(const QString& strOrden, const vb::Variant& 
         if (i >= 0 && isVariableText(actual.Fields(i).Type()))
             v = vb::Variant(vb::RTrim(vb::CStr(v)));
     }
-    ado::Recordset rs = v.isNull() || v.isEmpty()
-                            ? select(sqlName(strOrden) + QStringLiteral(" IS NULL"),
-                                     orderBy(strOrden, false), {})
-                            : select(sqlName(strOrden) + QStringLiteral(" = ?"),
-                                     orderBy(strOrden, false), {v});
+    ado::Recordset rs =
+        v.isNull() || v.isEmpty()
+            ? select(sqlName(strOrden) + QStringLiteral(" IS NULL"), orderBy(strOrden, false), {})
+            : select(sqlName(strOrden) + QStringLiteral(" = ?"), orderBy(strOrden, false), {v});
     if (rs.EOF() && missing == WhenMissing::FirstRow)
         return first(strOrden);
     return rs;
@@ -289,33 +285,33 @@ ado::Recordset TableNavigator::move(const QString& strOrden, const vb::Variant& 
 ado::Recordset TableNavigator::rowsWhere(const QString& strCampo, const vb::Variant& valor) const
 {
     return basConexiones::GetRs(QStringLiteral("SELECT * FROM ") + sqlName(tabla_) +
-                                    QStringLiteral(" WHERE ") + sqlName(strCampo) +
-                                    QStringLiteral(" = ?"),
+                                    QStringLiteral(" WHERE ") + sqlName(strCampo) + QStringLiteral(" = ?"),
                                 true, base_, {valor});
 }
 
 QString TableNavigator::columnName(int index, bool editable) const
 {
-    ado::Recordset rs =
-        basConexiones::GetRs(QStringLiteral("SELECT TOP 1 * FROM ") + sqlName(tabla_), editable, base_);
+    ado::Recordset rs = basConexiones::GetRs(QStringLiteral("SELECT TOP 1 * FROM ") + sqlName(tabla_),
+                                             editable, base_);
     return rs.Fields(index).Name();
 }
 
 bool TableNavigator::isEmpty() const
 {
-    ado::Recordset rs =
-        basConexiones::GetRs(QStringLiteral("SELECT TOP 1 * FROM ") + sqlName(tabla_), true, base_);
+    ado::Recordset rs = basConexiones::GetRs(QStringLiteral("SELECT TOP 1 * FROM ") + sqlName(tabla_), true,
+                                             base_);
     return rs.EOF();
 }
 
 QString TableNavigator::requireColumn(const QString& strCampo) const
 {
-    ado::Recordset rs =
-        basConexiones::GetRs(QStringLiteral("SELECT TOP 1 * FROM ") + sqlName(tabla_), false, base_);
+    ado::Recordset rs = basConexiones::GetRs(QStringLiteral("SELECT TOP 1 * FROM ") + sqlName(tabla_), false,
+                                             base_);
     const int i = rs.Fields().indexOf(strCampo);
     if (i < 0)
-        throw vb::ErrObject(vb::ErrNumber::InvalidArgument, tabla_,
-                            QStringLiteral("La columna \"%1\" no existe en la tabla %2").arg(strCampo, tabla_));
+        throw vb::ErrObject(
+            vb::ErrNumber::InvalidArgument, tabla_,
+            QStringLiteral("La columna \"%1\" no existe en la tabla %2").arg(strCampo, tabla_));
     return rs.Fields(i).Name();
 }
 

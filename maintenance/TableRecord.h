@@ -60,8 +60,7 @@ QString sqlName(const QString& name);
 class TableNavigator {
 public:
     TableNavigator() = default;
-    TableNavigator(const QString& strTabla, const QString& strClave,
-                   const QString& strBaseDatos = QString());
+    TableNavigator(const QString& strTabla, const QString& strClave, const QString& strBaseDatos = QString());
 
     QString tabla() const { return tabla_; }
     QString clave() const { return clave_; }
@@ -78,8 +77,8 @@ public:
     enum class WhenMissing { Empty, FirstRow };
     // The first row whose order column equals the value (trailing blanks dropped for a
     // varchar or nvarchar column of `actual`; Null finds the rows without a value).
-    ado::Recordset move(const QString& strOrden, const vb::Variant& valor,
-                        ado::Recordset& actual, WhenMissing missing) const;
+    ado::Recordset move(const QString& strOrden, const vb::Variant& valor, ado::Recordset& actual,
+                        WhenMissing missing) const;
 
     // Every row whose column equals the value.
     ado::Recordset rowsWhere(const QString& strCampo, const vb::Variant& valor) const;

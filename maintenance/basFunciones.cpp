@@ -27,8 +27,10 @@ int anchoPorTipo(ado::Field& f, int unidad)
     case ado::adChar:
     case ado::adVarWChar: {
         const long largo = f.DefinedSize();
-        if (largo == 1) return 2 * unidad;
-        if (largo > 30) return 30 * unidad;
+        if (largo == 1)
+            return 2 * unidad;
+        if (largo > 30)
+            return 30 * unidad;
         return int(largo) * unidad;
     }
     default: return 10 * unidad;
@@ -50,10 +52,12 @@ void elegirFila(grid::FlexGrid* g, bool conClave, int intColClave, const QString
         }
         return;
     }
-    if (blnSinPosicionar) return;
+    if (blnSinPosicionar)
+        return;
     g->SetRow(filas - 1);
     const int alto = g->RowHeight(1);
-    if (alto <= 0) return;
+    if (alto <= 0)
+        return;
     const int caben = forms::Height(g) / alto - 2;
     g->SetTopRow(caben > filas - 2 ? 1 : filas - caben);
 }
@@ -64,13 +68,15 @@ void Sn_CargarCombo(forms::ComboBox* cmbCombo, ado::Recordset rsItems, QString& 
                     QString& strCampoTexto, bool blnTodos, int& intLongitud)
 {
     try {
-        if (!cmbCombo) vb::RaiseRuntime(vb::ErrNumber::ObjectNotSet);
+        if (!cmbCombo)
+            vb::RaiseRuntime(vb::ErrNumber::ObjectNotSet);
         cmbCombo->Clear();
         if (blnTodos) {
             cmbCombo->AddItem(TextoTodos);
             cmbCombo->SetItemData(cmbCombo->NewIndex(), 0);
         }
-        if (rsItems.RecordCount() <= 0) return;
+        if (rsItems.RecordCount() <= 0)
+            return;
         rsItems.MoveFirst();
         if (strCampoTexto.isEmpty()) {
             strCampoTexto = vb::Trim(rsItems.Fields(1).Name());
@@ -82,7 +88,8 @@ void Sn_CargarCombo(forms::ComboBox* cmbCombo, ado::Recordset rsItems, QString& 
             const vb::Variant t = texto.Value();
             cmbCombo->AddItem(vb::Trim(t.isNull() ? QString() : t.toString()));
             intLongitud = int(texto.DefinedSize());
-            if (valor) cmbCombo->SetItemData(cmbCombo->NewIndex(), vb::CLng(valor->Value()));
+            if (valor)
+                cmbCombo->SetItemData(cmbCombo->NewIndex(), vb::CLng(valor->Value()));
             rsItems.MoveNext();
         }
         cmbCombo->SetListIndex(0);
@@ -90,8 +97,8 @@ void Sn_CargarCombo(forms::ComboBox* cmbCombo, ado::Recordset rsItems, QString& 
     VB_RERAISE(kOrigenCombo)
 }
 
-void Sn_CargarCombo(forms::ComboBox* cmbCombo, ado::Recordset rsItems,
-                    const QString& strCampoValor, const QString& strCampoTexto, bool blnTodos)
+void Sn_CargarCombo(forms::ComboBox* cmbCombo, ado::Recordset rsItems, const QString& strCampoValor,
+                    const QString& strCampoTexto, bool blnTodos)
 {
     QString valor = strCampoValor, texto = strCampoTexto;
     int longitud = 0;
@@ -101,8 +108,10 @@ void Sn_CargarCombo(forms::ComboBox* cmbCombo, ado::Recordset rsItems,
 void Sn_PosicionarCombo(forms::ComboBox* cmbCombo, vb::Variant& vntValor)
 {
     try {
-        if (!cmbCombo) vb::RaiseRuntime(vb::ErrNumber::ObjectNotSet);
-        if (vntValor.isNull()) vntValor = vb::Variant(std::int16_t(0));
+        if (!cmbCombo)
+            vb::RaiseRuntime(vb::ErrNumber::ObjectNotSet);
+        if (vntValor.isNull())
+            vntValor = vb::Variant(std::int16_t(0));
         const bool porTexto = vntValor.isString();
         const QString buscado = porTexto ? vb::UCase(vb::Trim(vntValor.toString())) : QString();
         int elegido = -1;
@@ -122,12 +131,12 @@ void Sn_PosicionarCombo(forms::ComboBox* cmbCombo, const vb::Variant& vntValor)
     Sn_PosicionarCombo(cmbCombo, valor);
 }
 
-void Sn_CargarGrilla(grid::FlexGrid* fgrLista, ado::Recordset rsLista,
-                     const QString& strColOcultas, const QString& strColExcluidas,
-                     int intColClave, bool blnSinPosicionar, bool blnAnchos)
+void Sn_CargarGrilla(grid::FlexGrid* fgrLista, ado::Recordset rsLista, const QString& strColOcultas,
+                     const QString& strColExcluidas, int intColClave, bool blnSinPosicionar, bool blnAnchos)
 {
     try {
-        if (!fgrLista) vb::RaiseRuntime(vb::ErrNumber::ObjectNotSet);
+        if (!fgrLista)
+            vb::RaiseRuntime(vb::ErrNumber::ObjectNotSet);
         const int unidad = unidadDeAncho(fgrLista);
         const bool conClave = intColClave != 0 && fgrLista->Row() > 0;
         const QString clave = conClave ? fgrLista->TextMatrix(fgrLista->Row(), intColClave) : QString();
@@ -138,22 +147,28 @@ void Sn_CargarGrilla(grid::FlexGrid* fgrLista, ado::Recordset rsLista,
             const QStringList dinero{QStringLiteral("monto"), QStringLiteral("total")};
             for (int i = 0; i < campos; ++i) {
                 ado::Field& f = rsLista.Fields(i);
-                if (gridfill::InCommaList(strColExcluidas, f.Name())) continue;
+                if (gridfill::InCommaList(strColExcluidas, f.Name()))
+                    continue;
                 const int c = int(columnas.size());
                 if (gridfill::InCommaList(strColOcultas, f.Name())) {
                     fgrLista->SetColWidth(c, 0);
                 } else {
-                    if (blnAnchos) fgrLista->SetColWidth(c, anchoPorTipo(f, unidad));
-                    if (f.Type() == ado::adBoolean) fgrLista->SetColDataType(c, grid::flexDTBoolean);
+                    if (blnAnchos)
+                        fgrLista->SetColWidth(c, anchoPorTipo(f, unidad));
+                    if (f.Type() == ado::adBoolean)
+                        fgrLista->SetColDataType(c, grid::flexDTBoolean);
                 }
                 fgrLista->SetTextMatrix(0, c, f.Name());
                 columnas.push_back({i, gridfill::KindOf(f, dinero)});
             }
             fgrLista->SetCols(int(columnas.size()));
-            if (rsLista.RecordCount() > 0) gridfill::AddRecordRows(fgrLista, rsLista, columnas);
+            if (rsLista.RecordCount() > 0)
+                gridfill::AddRecordRows(fgrLista, rsLista, columnas);
         });
-        if (teniaFoco) fgrLista->setFocus();
-        if (fgrLista->Rows() > 1) elegirFila(fgrLista, conClave, intColClave, clave, blnSinPosicionar);
+        if (teniaFoco)
+            fgrLista->setFocus();
+        if (fgrLista->Rows() > 1)
+            elegirFila(fgrLista, conClave, intColClave, clave, blnSinPosicionar);
     }
     VB_RERAISE(QStringLiteral("basFunciones.Sn_CargarGrilla"))
 }
@@ -161,8 +176,10 @@ void Sn_CargarGrilla(grid::FlexGrid* fgrLista, ado::Recordset rsLista,
 vb::Variant ValorNoNulo(const vb::Variant& vntValor, const QString& strDefecto)
 {
     try {
-        if (!vntValor.isNull()) return vntValor;
-        if (strDefecto == QLatin1String("0")) return vb::Variant(std::int16_t(0));
+        if (!vntValor.isNull())
+            return vntValor;
+        if (strDefecto == QLatin1String("0"))
+            return vb::Variant(std::int16_t(0));
         return vb::Variant(strDefecto);
     }
     VB_RERAISE(QStringLiteral("basFunciones.ValorNoNulo"))
@@ -172,7 +189,8 @@ vb::Variant ValorNoNulo(const ado::Field& vntValor, const QString&)
 {
     try {
         const vb::Variant v = vntValor.Value();
-        if (!v.isNull()) return v;
+        if (!v.isNull())
+            return v;
         switch (vntValor.Type()) {
         case ado::adChar:
         case ado::adWChar:
@@ -180,10 +198,8 @@ vb::Variant ValorNoNulo(const ado::Field& vntValor, const QString&)
         case ado::adLongVarChar:
         case ado::adVarWChar:
         case ado::adLongVarWChar:
-        case ado::adVariant:
-            return vb::Variant(QString());
-        default:
-            return vb::Variant(std::int16_t(0));
+        case ado::adVariant: return vb::Variant(QString());
+        default: return vb::Variant(std::int16_t(0));
         }
     }
     VB_RERAISE(QStringLiteral("basFunciones.ValorNoNulo"))

@@ -32,8 +32,8 @@ inline const QString TextoTodos = QStringLiteral("-- T O D O S --");
 void Sn_CargarCombo(forms::ComboBox* cmbCombo, ado::Recordset rsItems, QString& strCampoValor,
                     QString& strCampoTexto, bool blnTodos, int& intLongitud);
 void Sn_CargarCombo(forms::ComboBox* cmbCombo, ado::Recordset rsItems,
-                    const QString& strCampoValor = QString(),
-                    const QString& strCampoTexto = QString(), bool blnTodos = false);
+                    const QString& strCampoValor = QString(), const QString& strCampoTexto = QString(),
+                    bool blnTodos = false);
 
 // Selects the first entry that stands for the value: by text (trimmed, any case) for a
 // text, by item data otherwise; none matching leaves nothing selected. A Null becomes 0,
@@ -48,9 +48,8 @@ void Sn_PosicionarCombo(forms::ComboBox* cmbCombo, const vb::Variant& vntValor);
 // was current; else, unless blnSinPosicionar, the last row becomes current and is scrolled
 // into view. The grid is hidden while it is rebuilt, and shown again also when the fill
 // fails. The recordset ends after its last record.
-void Sn_CargarGrilla(grid::FlexGrid* fgrLista, ado::Recordset rsLista,
-                     const QString& strColOcultas, const QString& strColExcluidas,
-                     int intColClave, bool blnSinPosicionar, bool blnAnchos);
+void Sn_CargarGrilla(grid::FlexGrid* fgrLista, ado::Recordset rsLista, const QString& strColOcultas,
+                     const QString& strColExcluidas, int intColClave, bool blnSinPosicionar, bool blnAnchos);
 
 // Enables ("1") or disables ("0") element i - 1 for the character at position i of the
 // mask; other characters and missing elements are skipped. The mask is written back
@@ -75,8 +74,8 @@ void Sn_CtrlEnabled(const forms::ControlArray<T>& objControles, const QString& s
 // boxes and grids whose container is a frame FraData_N: by the place of N among the five
 // indexes (others last), then top, then left; the window's other controls follow. Then
 // the window is sized to its frames: widest right edge + 200, lowest bottom + 750 twips.
-void SetTabIndex(QWidget* frmDatos, int intFraData1 = 0, int intFraData2 = 0,
-                 int intFraData3 = 0, int intFraData4 = 0, int intFraData5 = 0);
+void SetTabIndex(QWidget* frmDatos, int intFraData1 = 0, int intFraData2 = 0, int intFraData3 = 0,
+                 int intFraData4 = 0, int intFraData5 = 0);
 
 // The value unless Null; a Null field gives "" for a text type and the integer 0 for any
 // other; a plain Null gives 0 when strDefecto is "0", else strDefecto.

@@ -46,9 +46,11 @@ int indiceFraData(const QWidget* contenedor)
 {
     static const QRegularExpression nombre(QStringLiteral("^fradata(?:_(\\d{1,5}))?$"),
                                            QRegularExpression::CaseInsensitiveOption);
-    if (!contenedor || !esMarco(contenedor)) return -1;
+    if (!contenedor || !esMarco(contenedor))
+        return -1;
     const auto m = nombre.match(contenedor->objectName());
-    if (!m.hasMatch()) return -1;
+    if (!m.hasMatch())
+        return -1;
     return m.captured(1).isEmpty() ? 0 : m.captured(1).toInt();
 }
 
@@ -61,11 +63,12 @@ struct Entrada {
 
 }  // namespace
 
-void SetTabIndex(QWidget* frmDatos, int intFraData1, int intFraData2, int intFraData3,
-                 int intFraData4, int intFraData5)
+void SetTabIndex(QWidget* frmDatos, int intFraData1, int intFraData2, int intFraData3, int intFraData4,
+                 int intFraData5)
 {
     try {
-        if (!frmDatos) vb::RaiseRuntime(vb::ErrNumber::ObjectNotSet);
+        if (!frmDatos)
+            vb::RaiseRuntime(vb::ErrNumber::ObjectNotSet);
         const int orden[5] = {intFraData1, intFraData2, intFraData3, intFraData4, intFraData5};
         std::vector<Entrada> lista;
         long fondo = 0, derecha = 0;
@@ -76,20 +79,25 @@ void SetTabIndex(QWidget* frmDatos, int intFraData1, int intFraData2, int intFra
                 continue;
             }
             const int marco = indiceFraData(w->parentWidget());
-            if (marco < 0 || !esControlDeDatos(w)) continue;
+            if (marco < 0 || !esControlDeDatos(w))
+                continue;
             int rango = 6;
             for (int i = 0; i < 5 && rango == 6; ++i)
-                if (orden[i] == marco) rango = i + 1;
+                if (orden[i] == marco)
+                    rango = i + 1;
             lista.push_back({rango, forms::Top(w), forms::Left(w), w});
         }
         // Ties keep the order of the window's controls.
         std::stable_sort(lista.begin(), lista.end(), [](const Entrada& a, const Entrada& b) {
-            if (a.rango != b.rango) return a.rango < b.rango;
-            if (a.top != b.top) return a.top < b.top;
+            if (a.rango != b.rango)
+                return a.rango < b.rango;
+            if (a.top != b.top)
+                return a.top < b.top;
             return a.left < b.left;
         });
         QList<QWidget*> primeros;
-        for (const Entrada& e : lista) primeros.append(e.control);
+        for (const Entrada& e : lista)
+            primeros.append(e.control);
         forms::SetTabOrderFirst(frmDatos, primeros);
         // The size is the window's outer one. A window loaded before its sub-window exists
         // takes it as a client size, so its frame comes off.

@@ -24,7 +24,8 @@ namespace {
 QWidget* padreDelDialogo()
 {
     QWidget* w = forms::ActiveForm();
-    if (w) return w->window();
+    if (w)
+        return w->window();
     return forms::MainWindow();
 }
 
@@ -74,8 +75,8 @@ void Sn_CargarGrilla(grid::FlexGrid* fgrLista, ado::Recordset rsLista, const QSt
     try {
         const int campos = int(rsLista.Fields().Count());
         gridfill::Rebuild(fgrLista, campos, [&] {
-            const QStringList dinero{QStringLiteral("total"), QStringLiteral("monto"),
-                                     QStringLiteral("debe"), QStringLiteral("haber")};
+            const QStringList dinero{QStringLiteral("total"), QStringLiteral("monto"), QStringLiteral("debe"),
+                                     QStringLiteral("haber")};
             std::vector<gridfill::Column> columnas;
             for (int i = 0; i < campos; ++i) {
                 ado::Field& f = rsLista.Fields(i);

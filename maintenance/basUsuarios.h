@@ -20,7 +20,7 @@ class FlexGrid;
 namespace basUsuarios {
 
 // Shared by the lookups; one set, as only one lookup is on screen at a time.
-extern ado::Recordset rsAyuda;                  // the rows of the lookup
+extern ado::Recordset rsAyuda;  // the rows of the lookup
 // The receiving controls: element k (from 1) gets the cell of column k - 1 of the chosen
 // row in its default property (a text box's text, a label's caption); element 0 unused.
 extern QList<QPointer<QWidget>> oAyudaObjetos;
@@ -42,15 +42,14 @@ QChar TitleMark(const QString& titulo);
 // the modal dialog; an accept copies the chosen row into the receivers (a Null cell as
 // " "), a cancel or a close leaves them. oAyudaObjetos is emptied before it returns.
 void PG_Ayudas(const QString& strSQL, const QString& strTitulo, const QString& strTitulos,
-               const QString& strCampos, bool blnReposiciona = false,
-               const QString& strTexto = QString(), const QList<vb::Variant>& params = {});
+               const QString& strCampos, bool blnReposiciona = false, const QString& strTexto = QString(),
+               const QList<vb::Variant>& params = {});
 
 // The dialog's own filler: selection colours, one grid column per recordset column (all
 // counted), one row per record of the columns not in strColExcluidas; money (adCurrency,
 // or a name with "total", "monto", "debe" or "haber") as "##,###,##0.00", Booleans as
 // "-1"/"0", a Null otherwise as " ". No header texts, widths or current row.
-void Sn_CargarGrilla(grid::FlexGrid* fgrLista, ado::Recordset rsLista,
-                     const QString& strColOcultas, const QString& strColExcluidas,
-                     int intColClave, bool blnSinPosicionar, bool blnAnchos);
+void Sn_CargarGrilla(grid::FlexGrid* fgrLista, ado::Recordset rsLista, const QString& strColOcultas,
+                     const QString& strColExcluidas, int intColClave, bool blnSinPosicionar, bool blnAnchos);
 
 }  // namespace basUsuarios

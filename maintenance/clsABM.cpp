@@ -64,17 +64,22 @@ void clsABM::Parameters(const Arguments& args)
         if (m_.TxtData.Exists(0))
             m_.TxtData(0)->setEnabled(!m_.blnTxtIdDisabled);
         // The controller reads the changed flag as "edited since shown".
-        for (forms::TextBox* t : m_.TxtData.Elements()) forms::TrackDataChanged(t);
-        for (forms::TextBox* t : m_.TxtBuscar.Elements()) forms::TrackDataChanged(t);
-        for (forms::ComboBox* c : m_.CmbData.Elements()) forms::TrackDataChanged(c);
-        for (QCheckBox* c : m_.ChkData.Elements()) forms::TrackDataChanged(c);
+        for (forms::TextBox* t : m_.TxtData.Elements())
+            forms::TrackDataChanged(t);
+        for (forms::TextBox* t : m_.TxtBuscar.Elements())
+            forms::TrackDataChanged(t);
+        for (forms::ComboBox* c : m_.CmbData.Elements())
+            forms::TrackDataChanged(c);
+        for (QCheckBox* c : m_.ChkData.Elements())
+            forms::TrackDataChanged(c);
         EnableFrame(false);
         if (!m_.PicBuscar.IsEmpty()) {
             // No window of the console gives lookup pictures; a missing file leaves them empty.
             const QString ruta = (objSistema ? objSistema->StrPathIconos : QString()) +
                                  QStringLiteral("/binoculares_sobre.gif");
             const QPixmap imagen = QFileInfo::exists(ruta) ? QPixmap(ruta) : QPixmap();
-            for (QLabel* p : m_.PicBuscar.Elements()) p->setPixmap(imagen);
+            for (QLabel* p : m_.PicBuscar.Elements())
+                p->setPixmap(imagen);
         }
         if (!m_.CargarIcons) {
             m_.BuscarNumero = false;
@@ -83,7 +88,8 @@ void clsABM::Parameters(const Arguments& args)
         const QString tabla = m_.objRecurso->TablaName();
         for (const Ayuda& a : kAyudas)
             m_.CmdABM(a.boton)->setToolTip(QString::fromUtf8(a.antes) + tabla + QString::fromUtf8(a.despues));
-        if (m_.lblEstado) m_.lblEstado->setText(Consultando);
+        if (m_.lblEstado)
+            m_.lblEstado->setText(Consultando);
         basFunciones::Sn_CtrlEnabled(m_.Fradata, QStringLiteral("01"));
     }
     VB_RERAISE(QStringLiteral("clsABM.Parameters"))
@@ -107,22 +113,39 @@ bool clsABM::cmdABMClick(int& Index)
     // deleteLater, so nothing here is gone before the click is over.
     try {
         escribirCampoConFoco();
-        if (m_.cmbOrden) mstrOrden = m_.cmbOrden->Text();
+        if (m_.cmbOrden)
+            mstrOrden = m_.cmbOrden->Text();
         switch (Index) {
         case 0:
-            if (texto(0) == Agregar) agregar(Index);
-            else if (texto(0) == Grabar) grabar();
+            if (texto(0) == Agregar)
+                agregar(Index);
+            else if (texto(0) == Grabar)
+                grabar();
             break;
         case 1:
-            if (texto(1) == Editar) editar();
-            else if (texto(1) == Cancelar) cancelar();
+            if (texto(1) == Editar)
+                editar();
+            else if (texto(1) == Cancelar)
+                cancelar();
             break;
         case 2: borrar(); break;
         case 3: buscar(); break;
-        case 4: m_.objRecurso->MoveFirst(mstrOrden); DisplayFields(); break;
-        case 5: m_.objRecurso->MovePrevious(mstrOrden); DisplayFields(); break;
-        case 6: m_.objRecurso->MoveNext(mstrOrden); DisplayFields(); break;
-        case 7: m_.objRecurso->MoveLast(mstrOrden); DisplayFields(); break;
+        case 4:
+            m_.objRecurso->MoveFirst(mstrOrden);
+            DisplayFields();
+            break;
+        case 5:
+            m_.objRecurso->MovePrevious(mstrOrden);
+            DisplayFields();
+            break;
+        case 6:
+            m_.objRecurso->MoveNext(mstrOrden);
+            DisplayFields();
+            break;
+        case 7:
+            m_.objRecurso->MoveLast(mstrOrden);
+            DisplayFields();
+            break;
         case 8: salir(); break;
         default: break;
         }
@@ -136,19 +159,24 @@ void clsABM::escribirCampoConFoco()
     // A click moves the focus and writes the field on its way out; an access key or a
     // default button does not, so the field is written here.
     QWidget* foco = QApplication::focusWidget();
-    if (!foco || !m_.frmTemp || !m_.frmTemp->isAncestorOf(foco)) return;
-    if (const int i = m_.TxtData.IndexOf(foco); i >= 0) DataLostFocus(QStringLiteral("txt"), i);
-    else if (const int j = m_.TxtBuscar.IndexOf(foco); j >= 0) DataLostFocus(QStringLiteral("txb"), j);
-    else if (const int k = m_.CmbData.IndexOf(foco); k >= 0) DataLostFocus(QStringLiteral("cmb"), k);
-    else if (const int l = m_.ChkData.IndexOf(foco); l >= 0) DataLostFocus(QStringLiteral("chk"), l);
+    if (!foco || !m_.frmTemp || !m_.frmTemp->isAncestorOf(foco))
+        return;
+    if (const int i = m_.TxtData.IndexOf(foco); i >= 0)
+        DataLostFocus(QStringLiteral("txt"), i);
+    else if (const int j = m_.TxtBuscar.IndexOf(foco); j >= 0)
+        DataLostFocus(QStringLiteral("txb"), j);
+    else if (const int k = m_.CmbData.IndexOf(foco); k >= 0)
+        DataLostFocus(QStringLiteral("cmb"), k);
+    else if (const int l = m_.ChkData.IndexOf(foco); l >= 0)
+        DataLostFocus(QStringLiteral("chk"), l);
 }
 
 void clsABM::recordarRegistro()
 {
     mvntValorCampo = m_.objRecurso->Campos(mstrOrden);
     mstrCampoClave = !mstrCampoRecarga.isEmpty() ? mstrCampoRecarga
-                     : m_.TxtData.Exists(0)     ? forms::DataField(m_.TxtData(0))
-                                                : QString();
+                     : m_.TxtData.Exists(0)      ? forms::DataField(m_.TxtData(0))
+                                                 : QString();
     mvntClave = mstrCampoClave.isEmpty() ? vb::Variant() : m_.objRecurso->Campos(mstrCampoClave);
 }
 
@@ -156,7 +184,8 @@ void clsABM::estadoEdicion(const QString& strEstado)
 {
     m_.CmdABM(0)->setText(Grabar);
     m_.CmdABM(1)->setText(Cancelar);
-    if (m_.lblEstado) m_.lblEstado->setText(strEstado);
+    if (m_.lblEstado)
+        m_.lblEstado->setText(strEstado);
     basFunciones::Sn_CtrlEnabled(m_.CmdABM, kMascaraEdicion);
     if (m_.FgrData) {
         basFunciones::Sn_CtrlEnabled(m_.Fradata, QStringLiteral("10"));
@@ -169,7 +198,8 @@ void clsABM::estadoEdicion(const QString& strEstado)
 
 void clsABM::seleccionarTab(int tab)
 {
-    if (m_.SSTData) m_.SSTData->SetTab(tab);
+    if (m_.SSTData)
+        m_.SSTData->SetTab(tab);
 }
 
 void clsABM::agregar(int& Index)
@@ -178,7 +208,8 @@ void clsABM::agregar(int& Index)
         m_.cmbOrden->setEnabled(false);
         mstrOrden = m_.cmbOrden->Text();
     }
-    if (!m_.objRecurso->rsEOF()) recordarRegistro();
+    if (!m_.objRecurso->rsEOF())
+        recordarRegistro();
     m_.objRecurso->AGREGAR();
     ClearFields();
     EnableFrame(true);
@@ -191,7 +222,8 @@ void clsABM::editar()
     if (m_.cmbOrden) {
         mstrOrden = m_.cmbOrden->Text();
         m_.cmbOrden->setEnabled(false);
-        if (!m_.objRecurso->rsEOF()) recordarRegistro();
+        if (!m_.objRecurso->rsEOF())
+            recordarRegistro();
     }
     EnableFrame(true);
     estadoEdicion(Editando);
@@ -200,7 +232,8 @@ void clsABM::editar()
 void clsABM::grabar()
 {
     // Before the save is tried: a refused save leaves the combo enabled.
-    if (m_.cmbOrden) m_.cmbOrden->setEnabled(true);
+    if (m_.cmbOrden)
+        m_.cmbOrden->setEnabled(true);
     if (m_.objRecurso->Grabar()) {
         ReponerBoton();
         seleccionarTab(1);
@@ -220,32 +253,39 @@ void clsABM::recargarRegistro(bool porValor)
         // The key as text finds text keys too; the number is given where it fits.
         const QString clave = vb::CStr(mvntClave);
         const double numero = vb::IsNumeric(mvntClave) ? vb::CDbl(mvntClave) : 0;
-        const std::int32_t lngId =
-            numero >= -2147483648.0 && numero <= 2147483647.0 ? std::int32_t(numero) : 0;
+        const std::int32_t lngId = numero >= -2147483648.0 && numero <= 2147483647.0 ? std::int32_t(numero)
+                                                                                     : 0;
         hallado = m_.objRecurso->GetByKey(lngId, clave, mstrCampoClave);
     } else {
-        if (porValor) m_.objRecurso->Move(vb::Variant(mstrOrden), mvntValorCampo);
-        else m_.objRecurso->MovePrevious(mstrOrden);
+        if (porValor)
+            m_.objRecurso->Move(vb::Variant(mstrOrden), mvntValorCampo);
+        else
+            m_.objRecurso->MovePrevious(mstrOrden);
         hallado = hayRegistro();
     }
     // Deleted meanwhile, or never found: the first record rather than an empty one.
-    if (!hallado && !m_.objRecurso->rsEOF()) m_.objRecurso->MoveFirst(mstrOrden);
+    if (!hallado && !m_.objRecurso->rsEOF())
+        m_.objRecurso->MoveFirst(mstrOrden);
 }
 
 void clsABM::cancelar()
 {
-    if (mvntValorCampo.isNull()) mvntValorCampo = vb::Variant(0);
+    if (mvntValorCampo.isNull())
+        mvntValorCampo = vb::Variant(0);
     const bool porValor = !vb::CStr(mvntValorCampo).isEmpty();
     if (porValor) {
-        if (preguntar(8, kPregunta, QStringLiteral("Pregunta Para Cancelar")) != kSi) return;
+        if (preguntar(8, kPregunta, QStringLiteral("Pregunta Para Cancelar")) != kSi)
+            return;
     } else if (m_.objRecurso->rsEOF()) {
         preguntar(14, kCritico, QStringLiteral("Atención"));
         return;
     }
-    if (m_.lblEstado) m_.lblEstado->setText(Consultando);
+    if (m_.lblEstado)
+        m_.lblEstado->setText(Consultando);
     recargarRegistro(porValor);
     EnableFrame(false);
-    if (m_.cmbOrden) m_.cmbOrden->setEnabled(true);
+    if (m_.cmbOrden)
+        m_.cmbOrden->setEnabled(true);
     DisplayFields();
     botonesConsulta();
     if (m_.FgrData) {
@@ -266,7 +306,8 @@ void clsABM::botonesConsulta()
 
 void clsABM::borrar()
 {
-    if (preguntar(0, kPregunta, QString()) != kSi) return;
+    if (preguntar(0, kPregunta, QString()) != kSi)
+        return;
     m_.objRecurso->BORRAR(mvntKeyValues.value(0));
     DisplayFields();
 }
@@ -290,7 +331,8 @@ void clsABM::salir()
 void clsABM::cerrarVentana()
 {
     // A child window closes through its sub-window, which asks the window itself.
-    if (m_.frmTemp) forms::FrameWidget(m_.frmTemp)->close();
+    if (m_.frmTemp)
+        forms::FrameWidget(m_.frmTemp)->close();
 }
 
 void clsABM::ReponerBoton()
@@ -299,8 +341,10 @@ void clsABM::ReponerBoton()
         DisplayFields();
         botonesConsulta();
         basFunciones::Sn_CtrlEnabled(m_.Fradata, QStringLiteral("01"));
-        if (m_.lblEstado) m_.lblEstado->setText(Consultando);
-        if (!m_.ChkData.IsEmpty()) m_.ChkData(0)->setEnabled(true);
+        if (m_.lblEstado)
+            m_.lblEstado->setText(Consultando);
+        if (!m_.ChkData.IsEmpty())
+            m_.ChkData(0)->setEnabled(true);
     }
     VB_RERAISE(QStringLiteral("clsABM.ReponerBoton"))
 }

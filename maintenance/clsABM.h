@@ -48,13 +48,13 @@ public:
     // The 23 arguments of Parameters, in their order; what a window does not give stays
     // empty. A window fills it with designated initialisers, in this order.
     struct Arguments {
-        QWidget* frmTemp = nullptr;             // closed by Salir
-        std::shared_ptr<DataClass> objRecurso{};  // the data object
-        QString NameObjRecursos{};                // kept, not used
-        forms::ControlArray<QPushButton> CmdABM{};  // the ten buttons
-        forms::ControlArray<QWidget> Fradata{};     // frame 0 the fields, frame 1 the grid
-        forms::ControlArray<forms::TextBox> TxtData{};  // "txt"; element 0 the key box
-        forms::ControlArray<QLabel> PicBuscar{};        // lookup pictures
+        QWidget* frmTemp = nullptr;                       // closed by Salir
+        std::shared_ptr<DataClass> objRecurso{};          // the data object
+        QString NameObjRecursos{};                        // kept, not used
+        forms::ControlArray<QPushButton> CmdABM{};        // the ten buttons
+        forms::ControlArray<QWidget> Fradata{};           // frame 0 the fields, frame 1 the grid
+        forms::ControlArray<forms::TextBox> TxtData{};    // "txt"; element 0 the key box
+        forms::ControlArray<QLabel> PicBuscar{};          // lookup pictures
         forms::ControlArray<forms::TextBox> TxtBuscar{};  // "txb": the table in LookupTable
         QLabel* lblEstado = nullptr;
         forms::ControlArray<forms::ComboBox> CmbData{};  // "cmb"
@@ -62,12 +62,12 @@ public:
         forms::ControlArray<QWidget> mskData{};          // kept, not used
         forms::ControlArray<QCheckBox> ChkData{};        // "chk"
         forms::ControlArray<QPushButton> cmdBuscar{};    // kept, not used
-        grid::FlexGrid* FgrData = nullptr;             // only its presence counts
-        forms::TabPages* SSTData = nullptr;            // tab 1 "Selección", tab 2 "Datos"
+        grid::FlexGrid* FgrData = nullptr;               // only its presence counts
+        forms::TabPages* SSTData = nullptr;              // tab 1 "Selección", tab 2 "Datos"
         bool CargarIcons = false;
         bool BuscarNumero = false;
-        forms::ControlArray<QDateEdit> DTPData{};        // "dtp"
-        forms::ComboBox* cmbOrden = nullptr;           // taken unless ModuloName is "clsSistema"
+        forms::ControlArray<QDateEdit> DTPData{};  // "dtp"
+        forms::ComboBox* cmbOrden = nullptr;       // taken unless ModuloName is "clsSistema"
         bool blnTxtIdDisabled = false;
         QLineEdit* TxtAux1 = nullptr;  // receive the key and the name chosen by Buscar
         QLineEdit* TxtAux2 = nullptr;

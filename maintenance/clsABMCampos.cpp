@@ -43,7 +43,8 @@ vb::Variant numeroDelTexto(const QString& strTexto)
     if (n.find_first_of("eE") == std::string::npos) {
         const int decimales = punto == std::string::npos ? 0 : int(n.size() - punto - 1);
         if (decimales == 0) {
-            if (const auto entero = vb::detail::ScaledDecimal(n, 0)) return vb::Variant(*entero);
+            if (const auto entero = vb::detail::ScaledDecimal(n, 0))
+                return vb::Variant(*entero);
         } else if (decimales <= 4) {
             if (const auto escalado = vb::detail::ScaledDecimal(n, 4))
                 return vb::Variant(vb::Currency::fromScaled(*escalado));
@@ -60,8 +61,10 @@ QString columnaOpcion(const QString& strTag)
 
 bool valorMarcado(const vb::Variant& v)
 {
-    if (v.isNull() || v.isEmpty()) return false;
-    if (v.type() == vb::VarType::Boolean) return v.toBool();
+    if (v.isNull() || v.isEmpty())
+        return false;
+    if (v.type() == vb::VarType::Boolean)
+        return v.toBool();
     return vb::IsNumeric(v) && vb::CDbl(v) != 0;
 }
 
@@ -69,7 +72,8 @@ void mostrarFecha(QDateEdit* d, const QString& strFecha)
 {
     d->setDisplayFormat(kFormatoFecha);
     const QDate fecha = QDate::fromString(strFecha, kFormatoFecha);
-    if (fecha.isValid()) d->setDate(fecha);
+    if (fecha.isValid())
+        d->setDate(fecha);
 }
 
 void desmarcar(QRadioButton* o)
@@ -88,20 +92,24 @@ void clsABM::asignarMascaras()
     // From the structure's fields even when it has no row, so a window opened on an empty
     // table gets its masks.
     ado::Recordset rs = m_.objRecurso->GetStructure();
-    if (m_.TxtData.IsEmpty() || rs.isNothing() || rs.State() != ado::adStateOpen) return;
-    if (!rs.EOF()) rs.MoveFirst();
+    if (m_.TxtData.IsEmpty() || rs.isNothing() || rs.State() != ado::adStateOpen)
+        return;
+    if (!rs.EOF())
+        rs.MoveFirst();
     SetMasksFrom(rs);
 }
 
 void clsABM::SetMasksFrom(ado::Recordset rs)
 {
     try {
-        if (rs.isNothing() || rs.State() != ado::adStateOpen) return;
+        if (rs.isNothing() || rs.State() != ado::adStateOpen)
+            return;
         // A box whose column is not among the fields keeps its Tag.
         ado::Fields& campos = rs.Fields();
         for (forms::TextBox* t : m_.TxtData.Elements()) {
             const int i = campos.indexOf(forms::DataField(t));
-            if (i < 0) continue;
+            if (i < 0)
+                continue;
             ado::Field& f = campos.Item(i);
             basFunciones::SetAnsiOnly(t, basFunciones::isAnsiColumn(f.Type()));
             if (vb::Trim(forms::Tag(t)).isEmpty())
@@ -130,12 +138,14 @@ void clsABM::DisplayFields()
             }
             int intAgregar = 0;
             cmdABMClick(intAgregar);
-            if (m_.SSTData && texto(0) == Agregar) m_.SSTData->SetTab(1);
+            if (m_.SSTData && texto(0) == Agregar)
+                m_.SSTData->SetTab(1);
             return;
         }
         for (forms::TextBox* t : m_.TxtData.Elements()) {
             // A box bound to no column (a password typed anew) is the window's own.
-            if (forms::DataField(t).isEmpty()) continue;
+            if (forms::DataField(t).isEmpty())
+                continue;
             const vb::Variant valor = datos.Campos(forms::DataField(t));
             const QString v = valor.isNull() ? QString() : vb::Trim(vb::CStr(valor));
             const QString mascara = forms::Tag(t);
@@ -149,13 +159,15 @@ void clsABM::DisplayFields()
         }
         for (forms::TextBox* t : m_.TxtBuscar.Elements()) {
             const QString campo = forms::DataField(t);
-            if (datos.Campos(campo).isNull()) datos.setCampos(campo, vb::Variant(0));
+            if (datos.Campos(campo).isNull())
+                datos.setCampos(campo, vb::Variant(0));
             const QString clave = vb::CStr(datos.Campos(campo));
             if (clave.isEmpty()) {
                 t->SetText(QString());
             } else {
                 QString tabla = t->property(LookupTable).toString();
-                if (!t->toolTip().isEmpty()) tabla += QLatin1Char(' ') + t->toolTip();
+                if (!t->toolTip().isEmpty())
+                    tabla += QLatin1Char(' ') + t->toolTip();
                 t->SetText(vb::UCase(datos.PosicionarTxt(tabla, campo)));
                 forms::SetTag(t, clave);
             }
@@ -196,12 +208,14 @@ void clsABM::ClearFields()
             c->SetListIndex(-1);
             forms::SetDataChanged(c, false);
         }
-        for (QRadioButton* o : m_.OptData.Elements()) desmarcar(o);
+        for (QRadioButton* o : m_.OptData.Elements())
+            desmarcar(o);
         for (QCheckBox* c : m_.ChkData.Elements()) {
             c->setCheckState(Qt::Unchecked);
             forms::SetDataChanged(c, false);
         }
-        for (QDateEdit* d : m_.DTPData.Elements()) mostrarFecha(d, kFechaNula);
+        for (QDateEdit* d : m_.DTPData.Elements())
+            mostrarFecha(d, kFechaNula);
     }
     VB_RERAISE(QStringLiteral("clsABM.ClearFields"))
 }
@@ -209,7 +223,8 @@ void clsABM::ClearFields()
 void clsABM::DataGotFocus(const QString& TipoControl, int Index)
 {
     try {
-        if (vb::LCase(TipoControl) != QLatin1String("txt")) return;
+        if (vb::LCase(TipoControl) != QLatin1String("txt"))
+            return;
         forms::TextBox* t = m_.TxtData(Index);
         // A single character is not worth a highlight.
         if (t->Text().size() > 1) {
@@ -265,8 +280,10 @@ void clsABM::DataLostFocus(const QString& TipoControl, int Index)
             QRadioButton* o = m_.OptData(Index);
             const QString tag = forms::Tag(o);
             const QString columna = columnaOpcion(tag);
-            if (o->isChecked()) datos.setCampos(columna, vb::Variant(vb::Right(tag, 1)));
-            else datos.setCampos(columna, vb::Variant(0));
+            if (o->isChecked())
+                datos.setCampos(columna, vb::Variant(vb::Right(tag, 1)));
+            else
+                datos.setCampos(columna, vb::Variant(0));
         } else if (tipo == QLatin1String("chk")) {
             QCheckBox* c = m_.ChkData(Index);
             if (forms::DataChanged(c)) {
@@ -289,7 +306,8 @@ void clsABM::DataLostFocus(const QString& TipoControl, int Index)
 void clsABM::EnableFrame(bool blnValor)
 {
     try {
-        for (QWidget* f : m_.Fradata.Elements()) f->setEnabled(blnValor);
+        for (QWidget* f : m_.Fradata.Elements())
+            f->setEnabled(blnValor);
     }
     VB_RERAISE(QStringLiteral("clsABM.EnableFrame"))
 }

@@ -35,8 +35,7 @@ ado::Recordset& clsTablas::datos()
     return mrsDatos;
 }
 
-void clsTablas::Parametro(const QString& strNombreTabla, const QString& strNombreId,
-                          const vb::Variant&)
+void clsTablas::Parametro(const QString& strNombreTabla, const QString& strNombreId, const vb::Variant&)
 {
     mstrTabla = strNombreTabla;
     mstrId = strNombreId;
@@ -68,8 +67,7 @@ ado::Recordset clsTablas::AGREGAR()
         rs.AddNew();
         rs.Fields(0).setValue(vb::Variant(intNuevo));
     } else {
-        rs = basConexiones::GetRs(QStringLiteral("SELECT * FROM ") + tabla +
-                                      QStringLiteral(" WHERE 1 = 0"),
+        rs = basConexiones::GetRs(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE 1 = 0"),
                                   true);
         rs.AddNew();
     }
@@ -143,9 +141,8 @@ bool clsTablas::GetByKey(std::int32_t lngId, const QString& strIdString, const Q
 {
     ado::Recordset rs;
     if (!strCampo.isEmpty())
-        rs = mNavegador.rowsWhere(strCampo, vb::Variant(strIdString.isEmpty()
-                                                            ? QString::number(lngId)
-                                                            : strIdString));
+        rs = mNavegador.rowsWhere(strCampo,
+                                  vb::Variant(strIdString.isEmpty() ? QString::number(lngId) : strIdString));
     else if (!strIdString.isEmpty())
         rs = mNavegador.rowsWhere(mstrId, vb::Variant(strIdString));
     else
@@ -179,10 +176,10 @@ bool clsTablas::rsEOF()
 QString clsTablas::PosicionarTxt(const QString& strTabla, const QString& strID)
 {
     const vb::Variant valor = datos().Fields(strID).Value();
-    ado::Recordset rs = basConexiones::GetRs(
-        QStringLiteral("SELECT Nombre FROM ") + maintenance::sqlName(strTabla) +
-            QStringLiteral(" WHERE ") + maintenance::sqlName(strID) + QStringLiteral(" = ?"),
-        false, QString(), {valor});
+    ado::Recordset rs = basConexiones::GetRs(QStringLiteral("SELECT Nombre FROM ") +
+                                                 maintenance::sqlName(strTabla) + QStringLiteral(" WHERE ") +
+                                                 maintenance::sqlName(strID) + QStringLiteral(" = ?"),
+                                             false, QString(), {valor});
     if (rs.EOF())
         return QString();
     const vb::Variant nombre = rs.Fields(0).Value();
@@ -237,8 +234,7 @@ void clsTablas::buscarTres(QLineEdit* txt1, QLineEdit* txt2, QLineEdit* txt3, co
                                maintenance::sqlName(mstrTabla) + QStringLiteral(" ORDER BY ") +
                                (blnPorCodigo ? campo : clave),
                            mstrTabla, QStringLiteral("ID#,") + strCampo + QStringLiteral(",Nombre"),
-                           mstrId + QLatin1Char(',') + strCampo + QStringLiteral(",Nombre"), false,
-                           strTexto);
+                           mstrId + QLatin1Char(',') + strCampo + QStringLiteral(",Nombre"), false, strTexto);
     QLineEdit* conClave = blnPorCodigo ? txt3 : txt1;
     if (conClave && abierto() && !conClave->text().isEmpty())
         Move(vb::Variant(mstrId), vb::Variant(conClave->text()));
@@ -258,7 +254,7 @@ void clsTablas::FindNom(QLineEdit* txt1, QLineEdit* txt2, QLineEdit* txt3, const
 
 void clsTablas::Cargar_Grilla(grid::FlexGrid* fgrGrilla)
 {
-    ado::Recordset rs = basConexiones::GetRs(
-        QStringLiteral("SELECT * FROM ") + maintenance::sqlName(mstrTabla), false);
+    ado::Recordset rs =
+        basConexiones::GetRs(QStringLiteral("SELECT * FROM ") + maintenance::sqlName(mstrTabla), false);
     basFunciones::Sn_CargarGrilla(fgrGrilla, rs, QString(), leftOut_, 0, true, false);
 }

@@ -43,10 +43,10 @@ public:
     // The lookups over the table (PG_Ayudas); the chosen row's cells go into the boxes in
     // column order, then the working record moves to the chosen row.
     void Find(QLineEdit* txt1, QLineEdit* txt2, const QString& strBuscar = QString()) override;
-    void FindCod(QLineEdit* txt1, QLineEdit* txt2, QLineEdit* txt3,
-                 const QString& strTexto = QString(), const QString& strCampo = QString()) override;
-    void FindNom(QLineEdit* txt1, QLineEdit* txt2, QLineEdit* txt3,
-                 const QString& strTexto = QString(), const QString& strCampo = QString()) override;
+    void FindCod(QLineEdit* txt1, QLineEdit* txt2, QLineEdit* txt3, const QString& strTexto = QString(),
+                 const QString& strCampo = QString()) override;
+    void FindNom(QLineEdit* txt1, QLineEdit* txt2, QLineEdit* txt3, const QString& strTexto = QString(),
+                 const QString& strCampo = QString()) override;
 
     ado::Recordset GetStructure() override { return datos(); }
     ado::Recordset GetAllDatos() override;

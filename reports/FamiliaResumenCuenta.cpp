@@ -89,7 +89,8 @@ void FamiliaResumenCuenta::SaldoAnteriorDeRsDatos(rptReporte& rpt)
     const double cliente = vb::Val(fieldText(rpt, "GroupHeader1", "CLICLIENTE"));
     for (rs.MoveFirst(); !rs.EOF(); rs.MoveNext()) {
         if (vb::CDbl(rs.Fields(QStringLiteral("CliCliente")).Value()) == cliente) {
-            setField(rpt, "GroupHeader1", "FldSaldoAnt", formatAmount(rs.Fields(QStringLiteral("saldo")).Value()));
+            setField(rpt, "GroupHeader1", "FldSaldoAnt",
+                     formatAmount(rs.Fields(QStringLiteral("saldo")).Value()));
             return;
         }
     }

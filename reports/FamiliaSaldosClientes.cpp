@@ -46,7 +46,8 @@ void FamiliaSaldosClientes::Detail_Format(rptReporte& rpt)
     } else {
         const double cliente = vb::Val(fieldText(rpt, "Detail", "MOCLIENTE"));
         datos.MoveFirst();
-        datos.Find(QStringLiteral("Clicliente = ") + QString::number(cliente, 'f', QLocale::FloatingPointShortest));
+        datos.Find(QStringLiteral("Clicliente = ") +
+                   QString::number(cliente, 'f', QLocale::FloatingPointShortest));
         // The data stay on the row being laid out: a row that shows another client than its
         // own goes on with its own amounts, as a client missing from rsDatos.
         const bool propio = cliente == vb::CDbl(fila.Fields(QStringLiteral("mocliente")).Value());
@@ -88,10 +89,14 @@ void FamiliaSaldosClientes::GroupFooter1_BeforePrint(rptReporte& rpt)
     e.DetalleIniciado = false;
     // From the start of the run, not of the group.
     const std::pair<const char*, vb::Currency> totales[] = {
-        {"SaldoDebe", e.AcumDebe},           {"SaldoHaber", e.AcumHaber},
-        {"SaldoTotal", e.AcumSaldo},         {"SaldoVdoDebe", e.AcumVdoDebe},
-        {"SaldoVdoHaber", e.AcumVdoHaber},   {"SaldoVdoTotal", e.AcumVencido},
-        {"SaldoVencerDebe", e.AcumVencerDebe}, {"SaldoVencerHaber", e.AcumVencerHaber},
+        {"SaldoDebe", e.AcumDebe},
+        {"SaldoHaber", e.AcumHaber},
+        {"SaldoTotal", e.AcumSaldo},
+        {"SaldoVdoDebe", e.AcumVdoDebe},
+        {"SaldoVdoHaber", e.AcumVdoHaber},
+        {"SaldoVdoTotal", e.AcumVencido},
+        {"SaldoVencerDebe", e.AcumVencerDebe},
+        {"SaldoVencerHaber", e.AcumVencerHaber},
         {"SaldoVencerTotal", e.AcumAVencer},
     };
     for (const auto& [name, total] : totales)

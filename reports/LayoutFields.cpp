@@ -64,9 +64,9 @@ vb::Currency moneyColumn(ado::Recordset& rs, const char* column)
 void requireRsDatos(rptReporte& rpt, int codigo)
 {
     if (rpt.rsDatos.isNothing() || rpt.rsDatos.State() != ado::adStateOpen)
-        vb::Raise(vb::ErrNumber::ObjectNotSet, QStringLiteral("rptReporte"),
-                  QStringLiteral("El diseño %1 necesita los datos de rsDatos, que no se asignaron")
-                      .arg(codigo));
+        vb::Raise(
+            vb::ErrNumber::ObjectNotSet, QStringLiteral("rptReporte"),
+            QStringLiteral("El diseño %1 necesita los datos de rsDatos, que no se asignaron").arg(codigo));
 }
 
 }  // namespace reports

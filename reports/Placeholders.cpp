@@ -103,7 +103,8 @@ BoundStatement BindPlaceholders(const QString& sql, const QList<QPair<QString, Q
             }
         }
         // N'...': the prefix goes with the literal, to each of its pieces.
-        const bool national = t.kind == Token::Word && t.text.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0 &&
+        const bool national = t.kind == Token::Word &&
+                              t.text.compare(QLatin1String("N"), Qt::CaseInsensitive) == 0 &&
                               i + 1 < toks.size() && toks[i + 1].kind == Token::String &&
                               toks[i + 1].start == t.start + t.length;
         if (national)

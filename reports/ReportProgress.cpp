@@ -22,8 +22,7 @@ int& ReportProgress::DelayMs()
     return ms;
 }
 
-ReportProgress::ReportProgress(report::Report& report, const QString& title)
-    : report_(report), title_(title)
+ReportProgress::ReportProgress(report::Report& report, const QString& title) : report_(report), title_(title)
 {
     run_.start();
     report_.Progress = [this](int pages) { onPage(pages); };
@@ -64,7 +63,8 @@ void ReportProgress::onPage(int pages)
 void ReportProgress::show()
 {
     if (!dialog_) {
-        auto* d = new QDialog(forms::ActiveForm(), Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+        auto* d = new QDialog(forms::ActiveForm(),
+                              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
         d->setObjectName(QStringLiteral("ProgresoReporte"));
         d->setWindowTitle(QStringLiteral("Reporte: ") + title_);
         d->setWindowModality(Qt::ApplicationModal);

@@ -12,8 +12,8 @@ namespace basGeneral {
 
 namespace {
 
-constexpr std::int64_t kScale = 10000;           // money's ten-thousandths
-constexpr std::int64_t kBillion = 1000000000;    // the first amount with no words
+constexpr std::int64_t kScale = 10000;         // money's ten-thousandths
+constexpr std::int64_t kBillion = 1000000000;  // the first amount with no words
 
 // Index 0 to 900; 108 indexes carry a word. 10 to 99 are stored with a leading blank, so
 // every word is trimmed before use.
@@ -22,10 +22,11 @@ const std::array<QString, 901>& Palabras()
     static const std::array<QString, 901> table = [] {
         std::array<QString, 901> t;
         const char* unidades[] = {"UN", "DOS", "TRES", "CUATRO", "CINCO", "SEIS", "SIETE", "OCHO", "NUEVE"};
-        const char* diez[] = {"DIEZ", "ONCE", "DOCE", "TRECE", "CATORCE", "QUINCE", "DIECISEIS",
-                              "DIECISIETE", "DIECIOCHO", "DIECINUEVE"};
-        const char* decenas[] = {"TREINTA", "CUARENTA", "CINCUENTA", "SESENTA", "SETENTA", "OCHENTA", "NOVENTA"};
-        const char* centenas[] = {"CIENTO", "DOSCIENTOS", "TRESCIENTOS", "CUATROCIENTOS", "QUINIENTOS",
+        const char* diez[] = {"DIEZ",   "ONCE",      "DOCE",       "TRECE",     "CATORCE",
+                              "QUINCE", "DIECISEIS", "DIECISIETE", "DIECIOCHO", "DIECINUEVE"};
+        const char* decenas[] = {"TREINTA", "CUARENTA", "CINCUENTA", "SESENTA",
+                                 "SETENTA", "OCHENTA",  "NOVENTA"};
+        const char* centenas[] = {"CIENTO",      "DOSCIENTOS",  "TRESCIENTOS", "CUATROCIENTOS", "QUINIENTOS",
                                   "SEISCIENTOS", "SETECIENTOS", "OCHOCIENTOS", "NOVECIENTOS"};
         const QString blank = QStringLiteral(" ");
         for (int u = 1; u <= 9; ++u)
@@ -89,7 +90,8 @@ QString ImporteLetras(vb::Currency curImporte)
         if (curImporte.scaled == 0 || curImporte.scaled >= kBillion * kScale)
             return nada;
         // To cents, a half away from zero, as the printed figure shows it.
-        const vb::Currency importe = reports::readMoneyStrict(vb::Format(vb::Variant(curImporte), "#,##0.00"));
+        const vb::Currency importe = reports::readMoneyStrict(
+            vb::Format(vb::Variant(curImporte), "#,##0.00"));
         if (importe.scaled >= kBillion * kScale)
             return nada;
         if (importe.scaled < kScale)
@@ -100,8 +102,8 @@ QString ImporteLetras(vb::Currency curImporte)
         const int millones = static_cast<int>(vb::Val(vb::Mid(cifras, 1, 3)));
         const int miles = static_cast<int>(vb::Val(vb::Mid(cifras, 5, 3)));
         const int unidades = static_cast<int>(vb::Val(vb::Mid(cifras, 9, 3)));
-        const int centavos =
-            static_cast<int>(vb::Round(static_cast<double>(importe.scaled % kScale) / 100.0));
+        const int centavos = static_cast<int>(
+            vb::Round(static_cast<double>(importe.scaled % kScale) / 100.0));
 
         QString strTexto;
         if (millones > 0) {

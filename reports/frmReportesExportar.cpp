@@ -19,16 +19,16 @@
 namespace {
 
 const char* const kFormatos[] = {
-    " Formato de Texto Enriquecido (RTF)", " Formato Acrobat (PDF)", " Documento de Internet (HTML)",
+    " Formato de Texto Enriquecido (RTF)", " Formato Acrobat (PDF)",       " Documento de Internet (HTML)",
     " Documento Microsoft Excel (XLSX)",   " Formato de Imagen TIF (TIF)", " Archivo de Texto",
 };
 const char* const kFiltros[] = {
-    "Formato RTF (*.RTF)|*.rtf",         "Formato Acrobat (*.pdf)|*.pdf",
+    "Formato RTF (*.RTF)|*.rtf",           "Formato Acrobat (*.pdf)|*.pdf",
     "Documento de Internet (*.htm)|*.htm", "Documento Microsoft Excel (*.xlsx)|*.xlsx",
-    "Formato TIF (*.tif)|*.tif",         "Archivos de Texto (*.txt)|*.txt",
+    "Formato TIF (*.tif)|*.tif",           "Archivos de Texto (*.txt)|*.txt",
 };
 const char* const kEtiquetas[] = {"RTF", "PDF", "HTML", "XLSX", "TIF", "TXT"};
-const QColor kColores[] = {QColor(40, 90, 170), QColor(190, 30, 30), QColor(220, 120, 20),
+const QColor kColores[] = {QColor(40, 90, 170), QColor(190, 30, 30),  QColor(220, 120, 20),
                            QColor(30, 130, 60), QColor(110, 60, 150), QColor(90, 90, 90)};
 
 // Sizes of the six panels, as designed.
@@ -101,25 +101,24 @@ frmReportesExportar::frmReportesExportar(QWidget* parent)
 
     SkinLabel1 = forms::NewControl<QLabel>(this, QStringLiteral("SkinLabel1"), 1560, 90, 1170, 195);
     SkinLabel1->setText(QStringLiteral("Formatos"));
-    cboExportFormat =
-        forms::NewControl<QComboBox>(this, QStringLiteral("cboExportFormat"), 1575, 300, 4215, 315);
+    cboExportFormat = forms::NewControl<QComboBox>(this, QStringLiteral("cboExportFormat"), 1575, 300, 4215,
+                                                   315);
     cboExportFormat->setEditable(false);
     picFormato = forms::NewControl<QLabel>(this, QStringLiteral("picFormato"), 165, 360, 1215, 1440);
     picFormato->setAlignment(Qt::AlignCenter);
     for (int i = 0; i < 6; ++i) {
-        ImageList1.insert(QStringLiteral("pic%1").arg(i),
-                          dibujo(QLatin1String(kEtiquetas[i]), kColores[i]));
+        ImageList1.insert(QStringLiteral("pic%1").arg(i), dibujo(QLatin1String(kEtiquetas[i]), kColores[i]));
         cboExportFormat->addItem(QString::fromLatin1(kFormatos[i]));
         auto* panel = forms::NewControl<QFrame>(this, QStringLiteral("picOptions_%1").arg(i), kPanel[i][0],
-                                    kPanel[i][1], kPanel[i][2], kPanel[i][3]);
-        auto* lbl =
-            forms::NewControl<QLabel>(panel, QStringLiteral("lblFilename_%1").arg(i), 120, 120, 3495, 195);
+                                                kPanel[i][1], kPanel[i][2], kPanel[i][3]);
+        auto* lbl = forms::NewControl<QLabel>(panel, QStringLiteral("lblFilename_%1").arg(i), 120, 120, 3495,
+                                              195);
         lbl->setText(QStringLiteral("Nombre de Archivo:"));
-        auto* txt =
-            forms::NewControl<QLineEdit>(panel, QStringLiteral("txtFilename_%1").arg(i), 120, 360, 3495, 285);
+        auto* txt = forms::NewControl<QLineEdit>(panel, QStringLiteral("txtFilename_%1").arg(i), 120, 360,
+                                                 3495, 285);
         txt->setReadOnly(true);
-        auto* btn =
-            forms::NewControl<QPushButton>(panel, QStringLiteral("btnBrowse_%1").arg(i), 3720, 375, 375, 255);
+        auto* btn = forms::NewControl<QPushButton>(panel, QStringLiteral("btnBrowse_%1").arg(i), 3720, 375,
+                                                   375, 255);
         btn->setText(QStringLiteral("..."));
     }
     ImageList1.insert(QStringLiteral("lt"), dibujo(QStringLiteral("..."), Qt::gray));
@@ -168,9 +167,8 @@ void frmReportesExportar::Form_Load()
         for (const QString& f : FuentesPantalla()())
             if (!fuentes.contains(f))
                 fuentes.append(f);
-        std::sort(fuentes.begin(), fuentes.end(), [](const QString& a, const QString& b) {
-            return a.compare(b, Qt::CaseInsensitive) < 0;
-        });
+        std::sort(fuentes.begin(), fuentes.end(),
+                  [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
         Opciones.lstPDFFonts = fuentes;
         Opciones.cboAcrobatVersion = 1;
         Opciones.cboHTMLVersion = 1;
@@ -218,22 +216,30 @@ void frmReportesExportar::btnOk_Click()
 
 namespace {
 
-bool marcado(int estado) { return estado == 1; }  // grey counts as not ticked
+bool marcado(int estado)
+{
+    return estado == 1;
+}  // grey counts as not ticked
 
-std::int32_t numero(const QString& texto) { return vb::CLng(vb::Variant(vb::Val(texto))); }
+std::int32_t numero(const QString& texto)
+{
+    return vb::CLng(vb::Variant(vb::Val(texto)));
+}
 
 // The folder of an HTML export's file name, keeping its separator.
-QString carpetaDe(const QString& archivo) { return archivo.left(archivo.lastIndexOf(u'/') + 1); }
+QString carpetaDe(const QString& archivo)
+{
+    return archivo.left(archivo.lastIndexOf(u'/') + 1);
+}
 
 }  // namespace
 
-void frmReportesExportar::configurar(report::ExportFilter& filtro, const QString& archivo, const OpcionesOcultas& o)
+void frmReportesExportar::configurar(report::ExportFilter& filtro, const QString& archivo,
+                                     const OpcionesOcultas& o)
 {
     switch (filtro.Format()) {
     case report::ExportFormat::Rtf:
-    case report::ExportFormat::Tiff:
-        filtro.FileName = archivo;
-        break;
+    case report::ExportFormat::Tiff: filtro.FileName = archivo; break;
     case report::ExportFormat::Pdf: {
         auto& f = dynamic_cast<report::PdfExport&>(filtro);
         f.FileName = archivo;

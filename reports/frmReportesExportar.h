@@ -31,21 +31,21 @@ public:
     // The hidden option controls. Positions are -1 and check boxes 0/1/2 (unticked, ticked,
     // grey) as the controls hold them before Form_Load.
     struct OpcionesOcultas {
-        int cboAcrobatVersion = -1;      // "0 - Acrobat 2.1", "1 - Acrobat 3.x", "2 - Acrobat 4.x"
-        int cboPDFJPGQuality = -1;       // "25", "50", "75", "100"
-        QStringList lstPDFFonts;         // the screen's fonts, sorted
+        int cboAcrobatVersion = -1;  // "0 - Acrobat 2.1", "1 - Acrobat 3.x", "2 - Acrobat 4.x"
+        int cboPDFJPGQuality = -1;   // "25", "50", "75", "100"
+        QStringList lstPDFFonts;     // the screen's fonts, sorted
         QStringList lstPDFFontsTicked;
         QString txtHTMLFolder;
         QString txtAuxFolder;
         QString txtHTMLCharset;
         QString txtHTMLTitle;
-        int cboHTMLVersion = -1;         // "0 - HTML 3.2", "1 - Dynamic HTML"
-        int cboTOCFormat = -1;           // "0 - None" ... "3 - XML"
+        int cboHTMLVersion = -1;  // "0 - HTML 3.2", "1 - Dynamic HTML"
+        int cboTOCFormat = -1;    // "0 - None" ... "3 - XML"
         int chkCreateCSS = 0;
         int chkCreateFrameset = 0;
         int chkMHTArchive = 0;
         int chkSinglePage = 0;
-        int cboXLSVersion = -1;          // "2.x" ... "8.x"
+        int cboXLSVersion = -1;  // "2.x" ... "8.x"
         int chkXLSAutoRowHeight = 1;
         QString txtXLSBorderSpace = QStringLiteral("59");
         int chkXLSDoubleBoundaries = 1;

@@ -52,30 +52,40 @@ void rptReporte::OnSectionEvent(Section& section, SectionEvent event)
 {
     switch (section.Type()) {
     case SectionType::PageHeader:
-        if (event == SectionEvent::Format) PageHeader_Format();
-        else if (event == SectionEvent::BeforePrint) PageHeader_BeforePrint();
+        if (event == SectionEvent::Format)
+            PageHeader_Format();
+        else if (event == SectionEvent::BeforePrint)
+            PageHeader_BeforePrint();
         break;
     case SectionType::GroupHeader1:
-        if (event == SectionEvent::Format) GroupHeader1_Format();
-        else if (event == SectionEvent::BeforePrint) GroupHeader1_BeforePrint();
+        if (event == SectionEvent::Format)
+            GroupHeader1_Format();
+        else if (event == SectionEvent::BeforePrint)
+            GroupHeader1_BeforePrint();
         break;
     case SectionType::Detail:
-        if (event == SectionEvent::Format) Detail_Format();
-        else if (event == SectionEvent::BeforePrint) Detail_BeforePrint();
+        if (event == SectionEvent::Format)
+            Detail_Format();
+        else if (event == SectionEvent::BeforePrint)
+            Detail_BeforePrint();
         break;
     case SectionType::GroupFooter1:
-        if (event == SectionEvent::Format) GroupFooter1_Format();
-        else if (event == SectionEvent::BeforePrint) GroupFooter1_BeforePrint();
-        else GroupFooter1_AfterPrint();
+        if (event == SectionEvent::Format)
+            GroupFooter1_Format();
+        else if (event == SectionEvent::BeforePrint)
+            GroupFooter1_BeforePrint();
+        else
+            GroupFooter1_AfterPrint();
         break;
     case SectionType::PageFooter:
-        if (event == SectionEvent::BeforePrint) PageFooter_BeforePrint();
+        if (event == SectionEvent::BeforePrint)
+            PageFooter_BeforePrint();
         break;
     case SectionType::ReportFooter:
-        if (event == SectionEvent::Format) ReportFooter_Format();
+        if (event == SectionEvent::Format)
+            ReportFooter_Format();
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -21,9 +21,9 @@ class rptReporte : public report::Report {
 public:
     rptReporte();
 
-    QString CodigoDiseno;   // the catalogue's Archivo as stored, blanks included
-    QString TituloReporte;  // the catalogue's Nombre
-    ado::Recordset rsDatos; // the second recordset of layouts 12 and 13; nobody assigns it
+    QString CodigoDiseno;    // the catalogue's Archivo as stored, blanks included
+    QString TituloReporte;   // the catalogue's Nombre
+    ado::Recordset rsDatos;  // the second recordset of layouts 12 and 13; nobody assigns it
     report::DataControl& DC;
 
     // The private state the families keep, in this order. A run starts from a fresh one.

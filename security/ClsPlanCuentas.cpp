@@ -21,12 +21,11 @@ const QString kGrabar = QStringLiteral("clsPlanCuentas | .Grabar");
 const QString kSqlNuevo = QStringLiteral("Select * from Menu1 where 1 = 0");
 // Held to the commit: a second console adding the same name waits for this save and then
 // finds its row (SQLite holds the whole transaction's write lock instead, see Grabar).
-const QString kSqlNombreRepetido =
-    QStringLiteral("Select MenuId from Menu1 WITH (UPDLOCK, HOLDLOCK) where nombre = ?");
+const QString kSqlNombreRepetido = QStringLiteral(
+    "Select MenuId from Menu1 WITH (UPDLOCK, HOLDLOCK) where nombre = ?");
 const QString kSqlAyuda = QStringLiteral("Select MenuId,Nombre,NombreReal,Padre from Menu1 order by 1");
-const QString kSqlGrilla =
-    QStringLiteral("Select MenuId,Nombre,NombreReal,Padre ") + QStringLiteral(" from Menu1 ") +
-    QStringLiteral(" Order by 2");
+const QString kSqlGrilla = QStringLiteral("Select MenuId,Nombre,NombreReal,Padre ") +
+                           QStringLiteral(" from Menu1 ") + QStringLiteral(" Order by 2");
 const QString kSqlPlanCuentas = QStringLiteral("Select * from menu1 order by 1");
 const QString kSqlNombre = QStringLiteral("Select TOP 1 nombre from menu1 where nombre = ? order by menuid");
 
@@ -222,11 +221,11 @@ QString ClsPlanCuentas::PosicionarTxt(const QString& strTabla, const QString& st
     if (valor.isNull())
         return QString();
     const maintenance::TableNavigator otra(strTabla, strID);
-    ado::Recordset rs = basConexiones::GetRs(
-        QStringLiteral("Select TOP 1 Nombre from ") + maintenance::sqlName(strTabla) +
-            QStringLiteral(" where ") + maintenance::sqlName(otra.requireColumn(strID)) +
-            QStringLiteral(" = ?"),
-        false, QString(), {valor});
+    ado::Recordset rs = basConexiones::GetRs(QStringLiteral("Select TOP 1 Nombre from ") +
+                                                 maintenance::sqlName(strTabla) + QStringLiteral(" where ") +
+                                                 maintenance::sqlName(otra.requireColumn(strID)) +
+                                                 QStringLiteral(" = ?"),
+                                             false, QString(), {valor});
     if (rs.EOF())
         return QString();
     const vb::Variant nombre = rs.Fields(0).Value();
@@ -235,8 +234,8 @@ QString ClsPlanCuentas::PosicionarTxt(const QString& strTabla, const QString& st
 
 void ClsPlanCuentas::Cargar_Grilla(grid::FlexGrid* fgrGrilla)
 {
-    basFunciones::Sn_CargarGrilla(fgrGrilla, basConexiones::GetRs(kSqlGrilla), QString(), QString(), 0,
-                                  true, false);
+    basFunciones::Sn_CargarGrilla(fgrGrilla, basConexiones::GetRs(kSqlGrilla), QString(), QString(), 0, true,
+                                  false);
 }
 
 void ClsPlanCuentas::GetImpresionPlanCuentas()

@@ -14,42 +14,38 @@ namespace {
 const QString kOrigenGrabar = QStringLiteral("clsSistemas | .Grabar");
 
 // The statements are the system's texts with a "?" at each place an id goes.
-const QString kSqlMenu =
-    QStringLiteral("Select menuid,nombre,nombrereal,padre,nro,borrado as Seleccion ") +
-    QStringLiteral(" FROM  Menu Where Borrado = 0 and Sistemaid = ") + QStringLiteral("?") +
-    QStringLiteral("  and menuid not in ") +
-    QStringLiteral("(Select menuid from PerfilesMenu where SistemaId = ") + QStringLiteral("?") +
-    QStringLiteral("  and PerfilId = ") + QStringLiteral("?") + QStringLiteral(")") +
-    QStringLiteral(" UNION ") +
-    QStringLiteral(" Select menuid,nombre,nombrereal,padre,nro,-1 as  seleccion ") +
-    QStringLiteral(" FROM  Menu Where Borrado = 0 and Sistemaid = ") + QStringLiteral("?") +
-    QStringLiteral(" and menuid in ") +
-    QStringLiteral("(Select menuid from PerfilesMenu where SistemaId = ") + QStringLiteral("?") +
-    QStringLiteral("  and PerfilId = ") + QStringLiteral("?") + QStringLiteral(")") +
-    QStringLiteral(" Order by Nro");
+const QString kSqlMenu = QStringLiteral("Select menuid,nombre,nombrereal,padre,nro,borrado as Seleccion ") +
+                         QStringLiteral(" FROM  Menu Where Borrado = 0 and Sistemaid = ") +
+                         QStringLiteral("?") + QStringLiteral("  and menuid not in ") +
+                         QStringLiteral("(Select menuid from PerfilesMenu where SistemaId = ") +
+                         QStringLiteral("?") + QStringLiteral("  and PerfilId = ") + QStringLiteral("?") +
+                         QStringLiteral(")") + QStringLiteral(" UNION ") +
+                         QStringLiteral(" Select menuid,nombre,nombrereal,padre,nro,-1 as  seleccion ") +
+                         QStringLiteral(" FROM  Menu Where Borrado = 0 and Sistemaid = ") +
+                         QStringLiteral("?") + QStringLiteral(" and menuid in ") +
+                         QStringLiteral("(Select menuid from PerfilesMenu where SistemaId = ") +
+                         QStringLiteral("?") + QStringLiteral("  and PerfilId = ") + QStringLiteral("?") +
+                         QStringLiteral(")") + QStringLiteral(" Order by Nro");
 
-const QString kSqlFunciones =
-    QStringLiteral("Select * FROM   PerfilesFunciones where PerfilId = ") + QStringLiteral("?") +
-    QStringLiteral(" and sistemaid = ") + QStringLiteral("?");
+const QString kSqlFunciones = QStringLiteral("Select * FROM   PerfilesFunciones where PerfilId = ") +
+                              QStringLiteral("?") + QStringLiteral(" and sistemaid = ") + QStringLiteral("?");
 
-const QString kSqlUsuarios =
-    QStringLiteral("Select Usuarioid,Nombre,Borrado as  seleccion ") +
-    QStringLiteral(" FROM  Usuarios Where Borrado = 0 and UsuarioId not in ") +
-    QStringLiteral("(Select UsuarioId from PerfilesUsuarios where PerfilId = ") +
-    QStringLiteral("?") + QStringLiteral(")") + QStringLiteral(" UNION ") +
-    QStringLiteral(" Select Usuarioid,Nombre,-1 as  seleccion ") +
-    QStringLiteral(" FROM  Usuarios Where Borrado = 0 and UsuarioId in ") +
-    QStringLiteral("(Select UsuarioId from PerfilesUsuarios where PerfilId = ") +
-    QStringLiteral("?") + QStringLiteral(")") + QStringLiteral(" Order by Nombre ");
+const QString kSqlUsuarios = QStringLiteral("Select Usuarioid,Nombre,Borrado as  seleccion ") +
+                             QStringLiteral(" FROM  Usuarios Where Borrado = 0 and UsuarioId not in ") +
+                             QStringLiteral("(Select UsuarioId from PerfilesUsuarios where PerfilId = ") +
+                             QStringLiteral("?") + QStringLiteral(")") + QStringLiteral(" UNION ") +
+                             QStringLiteral(" Select Usuarioid,Nombre,-1 as  seleccion ") +
+                             QStringLiteral(" FROM  Usuarios Where Borrado = 0 and UsuarioId in ") +
+                             QStringLiteral("(Select UsuarioId from PerfilesUsuarios where PerfilId = ") +
+                             QStringLiteral("?") + QStringLiteral(")") + QStringLiteral(" Order by Nombre ");
 
 const QString kSqlPerfiles = QStringLiteral("Select PerfilId,Nombre ") +
-                             QStringLiteral(" FROM  Perfiles where sistemaid = ") +
-                             QStringLiteral("?");
+                             QStringLiteral(" FROM  Perfiles where sistemaid = ") + QStringLiteral("?");
 
-const QString kSqlMenuFunciones =
-    QStringLiteral("Select menuid,nombre,nombrereal,padre,nro,Borrado as seleccion ") +
-    QStringLiteral(" FROM  Menu Where Borrado = 0 and Sistemaid = ") + QStringLiteral("?") +
-    QStringLiteral(" Order by Nro");
+const QString kSqlMenuFunciones = QStringLiteral(
+                                      "Select menuid,nombre,nombrereal,padre,nro,Borrado as seleccion ") +
+                                  QStringLiteral(" FROM  Menu Where Borrado = 0 and Sistemaid = ") +
+                                  QStringLiteral("?") + QStringLiteral(" Order by Nro");
 
 const QString kSqlFuncionesABM =
     QStringLiteral("Select Funcionid,Nombre,MenuId,Control,Restriccion,Borrado as seleccion ") +
@@ -66,14 +62,13 @@ vb::Variant id(std::int32_t v)
 ado::Recordset ClsSistemas::GetMenu(std::int32_t intPerfilId, std::int32_t intSistemaId)
 {
     return basConexiones::GetRs(kSqlMenu, true, QString(),
-                                {id(intSistemaId), id(intSistemaId), id(intPerfilId),
-                                 id(intSistemaId), id(intSistemaId), id(intPerfilId)});
+                                {id(intSistemaId), id(intSistemaId), id(intPerfilId), id(intSistemaId),
+                                 id(intSistemaId), id(intPerfilId)});
 }
 
 ado::Recordset ClsSistemas::GetFunciones(std::int32_t intPerfilId, std::int32_t intSistemaId)
 {
-    return basConexiones::GetRs(kSqlFunciones, false, QString(),
-                                {id(intPerfilId), id(intSistemaId)});
+    return basConexiones::GetRs(kSqlFunciones, false, QString(), {id(intPerfilId), id(intSistemaId)});
 }
 
 ado::Recordset ClsSistemas::GetUsuarios(std::int32_t intPerfilId, std::int32_t intSistemaId)
@@ -108,12 +103,12 @@ const QString kSqlUsuariosVacio = QStringLiteral("Select * from PerfilesUsuarios
 const QString kSqlMenuGuardado = QStringLiteral("Select distinct * From PerfilesMenu Where Sistemaid = ") +
                                  QStringLiteral("?") + QStringLiteral(" and PerfilId =") +
                                  QStringLiteral("?");
-const QString kSqlFuncionesGuardado =
-    QStringLiteral("Select * From PerfilesFunciones Where Sistemaid = ") + QStringLiteral("?") +
-    QStringLiteral(" and PerfilId =") + QStringLiteral("?") + QStringLiteral(" order by FuncionId");
-const QString kSqlUsuariosGuardado =
-    QStringLiteral("Select * From PerfilesUsuarios Where Sistemaid = ") + QStringLiteral("?") +
-    QStringLiteral(" and PerfilId =") + QStringLiteral("?") + QStringLiteral(" order by UsuarioId");
+const QString kSqlFuncionesGuardado = QStringLiteral("Select * From PerfilesFunciones Where Sistemaid = ") +
+                                      QStringLiteral("?") + QStringLiteral(" and PerfilId =") +
+                                      QStringLiteral("?") + QStringLiteral(" order by FuncionId");
+const QString kSqlUsuariosGuardado = QStringLiteral("Select * From PerfilesUsuarios Where Sistemaid = ") +
+                                     QStringLiteral("?") + QStringLiteral(" and PerfilId =") +
+                                     QStringLiteral("?") + QStringLiteral(" order by UsuarioId");
 
 // What the console did to one selection row since it loaded it. The editor's copies are
 // accepted as loaded, so a tick turned on or off shows against the row's original value; a
@@ -160,8 +155,7 @@ public:
             const bool si = menutree::IsGranted(fSel.Value());
             const Cambio cambio = cambioDe(seleccion, fSel, todo);
             const vb::Variant nombre = fNombre ? fNombre->Value() : vb::Variant();
-            if (auto g = porIdGuardada_.constFind(clave);
-                g != porIdGuardada_.cend() && !filas_[*g].borrar) {
+            if (auto g = porIdGuardada_.constFind(clave); g != porIdGuardada_.cend() && !filas_[*g].borrar) {
                 // Stored: dropped when the console took it off; a grant it shows keeps
                 // the item's current name.
                 Guardada& r = filas_[*g];
@@ -171,8 +165,7 @@ public:
                     r.refrescar = true;
                     r.nombre = nombre;
                 }
-            } else if (auto n = porIdNueva_.constFind(clave);
-                       n != porIdNueva_.cend() && nuevas_[*n].viva) {
+            } else if (auto n = porIdNueva_.constFind(clave); n != porIdNueva_.cend() && nuevas_[*n].viva) {
                 if (cambio == Cambio::Quita)
                     nuevas_[*n].viva = false;
                 else if (si)
@@ -249,9 +242,8 @@ vb::Variant insertarPerfil(const QString& strNombrePerfil, std::int32_t intSiste
 
 }  // namespace
 
-bool ClsSistemas::Grabar(ado::Recordset& rsMenu, ado::Recordset& rsFuncion,
-                         ado::Recordset& rsUsuario, std::int32_t& intPerfilId,
-                         const QString& strNombrePerfil, std::int32_t intSistemaId,
+bool ClsSistemas::Grabar(ado::Recordset& rsMenu, ado::Recordset& rsFuncion, ado::Recordset& rsUsuario,
+                         std::int32_t& intPerfilId, const QString& strNombrePerfil, std::int32_t intSistemaId,
                          const QString& strcat)
 {
     Q_UNUSED(rsFuncion);

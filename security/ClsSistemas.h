@@ -117,8 +117,8 @@ public:
     // intPerfilId keeps its value and the error is raised again with
     // " | clsSistemas | .Grabar" added to its source (number 1 keeps its source).
     bool Grabar(ado::Recordset& rsMenu, ado::Recordset& rsFuncion, ado::Recordset& rsUsuario,
-                std::int32_t& intPerfilId, const QString& strNombrePerfil,
-                std::int32_t intSistemaId, const QString& strcat);
+                std::int32_t& intPerfilId, const QString& strNombrePerfil, std::int32_t intSistemaId,
+                const QString& strcat);
 
 private:
     // The working recordset, made (new and closed) the first time a member needs it.

@@ -94,8 +94,9 @@ void ClsSistemas::setCamposF(const QString& strCampoNombre, vb::Variant vntcampo
 
 ado::Recordset ClsSistemas::AGREGAR()
 {
-    ado::Recordset rs = basConexiones::GetRs(
-        QStringLiteral("Select * from ") + kTabla + QStringLiteral(" where 1 = 0"), true);
+    ado::Recordset rs = basConexiones::GetRs(QStringLiteral("Select * from ") + kTabla +
+                                                 QStringLiteral(" where 1 = 0"),
+                                             true);
     rs.AddNew();
     mrsDatos = rs;
     rsMenu_ = basConexiones::GetRs(QStringLiteral("Select * from Menu where 1 =0"), true);

@@ -32,8 +32,7 @@ QFrame* marco(QWidget* parent, const QString& name)
 }  // namespace
 
 FrmFunciones::FrmFunciones(QWidget* parent)
-    : forms::ChildWindow(QStringLiteral("FrmFunciones"),
-                         QStringLiteral("Configuración de Funciones"), parent)
+    : forms::ChildWindow(QStringLiteral("FrmFunciones"), QStringLiteral("Configuración de Funciones"), parent)
 {
     ImgLst.AddStandard({QStringLiteral("Carpeta"), QStringLiteral("CarpetaOk"), QStringLiteral("Funcion"),
                         QStringLiteral("FuncionOk"), QStringLiteral("User"), QStringLiteral("UserOk")});
@@ -181,9 +180,7 @@ void FrmFunciones::cmdABM_Click(int Index)
                 editando(false);
             }
             break;
-        case 8:
-            Unload();
-            break;
+        case 8: Unload(); break;
         default:  // 3, "B&uscar": nothing
             break;
         }
@@ -221,9 +218,8 @@ void FrmFunciones::MostrarDatos()
 
 void FrmFunciones::LoadTree(const QString& strPadre, forms::TreeNode* nodo)
 {
-    Guard(QStringLiteral("LoadTree"), [&] {
-        menutree::LoadLevel(*Tree, rsMenuSistema, strPadre, nodo, {QStringLiteral("seleccion")});
-    });
+    Guard(QStringLiteral("LoadTree"),
+          [&] { menutree::LoadLevel(*Tree, rsMenuSistema, strPadre, nodo, {QStringLiteral("seleccion")}); });
 }
 
 void FrmFunciones::BorrarArbol()
@@ -265,8 +261,10 @@ void FrmFunciones::CargarLista()
         ado::Field& fNombre = rs.Fields(QStringLiteral("nombre"));
         ado::Field& fSel = rs.Fields(QStringLiteral("seleccion"));
         for (rs.MoveFirst(); !rs.EOF(); rs.MoveNext())
-            Lst->ListItems().Add(vb::Trim(vb::CStr(fId.Value())) + QStringLiteral("ID"), menutree::FieldText(fNombre),
-                                 menutree::IsGranted(fSel.Value()) ? QStringLiteral("FuncionOk") : QStringLiteral("Funcion"));
+            Lst->ListItems().Add(vb::Trim(vb::CStr(fId.Value())) + QStringLiteral("ID"),
+                                 menutree::FieldText(fNombre),
+                                 menutree::IsGranted(fSel.Value()) ? QStringLiteral("FuncionOk")
+                                                                   : QStringLiteral("Funcion"));
     });
 }
 

@@ -32,14 +32,14 @@ public:
     explicit FrmFunciones(QWidget* parent = nullptr);
     ~FrmFunciones() override;
 
-    forms::ControlArray<QFrame> FraData;            // 0 the system, 1 the tree and the list
+    forms::ControlArray<QFrame> FraData;  // 0 the system, 1 the tree and the list
     QFrame* fraABM = nullptr;
-    forms::ControlArray<skin::SkinLabel> LblData;   // 0, 2, 3
-    forms::ControlArray<forms::ComboBox> CmbData;   // 0 the systems
+    forms::ControlArray<skin::SkinLabel> LblData;  // 0, 2, 3
+    forms::ControlArray<forms::ComboBox> CmbData;  // 0 the systems
     forms::TreeView* Tree = nullptr;
     forms::ListView* Lst = nullptr;
     forms::ImageList ImgLst;
-    forms::ControlArray<QPushButton> CmdABM;        // 0, 1, 3, 8
+    forms::ControlArray<QPushButton> CmdABM;  // 0, 1, 3, 8
 
     // The window's procedures; each reports its own errors and returns.
     void Controles(bool blnEstado);

@@ -40,8 +40,8 @@ QString claveDe(const vb::Variant& id)
 
 // The list cleared, then one item per row: key <id>"ID", text Nombre, the small icon by the
 // row's Seleccion.
-void llenarLista(forms::ListView* lista, ado::Recordset& rs, const QString& campoId,
-                 const QString& sin, const QString& con)
+void llenarLista(forms::ListView* lista, ado::Recordset& rs, const QString& campoId, const QString& sin,
+                 const QString& con)
 {
     lista->ListItems().Clear();
     ado::Field& id = rs(campoId);
@@ -86,8 +86,7 @@ ado::Recordset copiar(ado::Recordset& origen, std::initializer_list<Columna> col
 }  // namespace
 
 FrmPermisos::FrmPermisos(QWidget* parent)
-    : forms::ChildWindow(QStringLiteral("FrmPermisos"),
-                         QStringLiteral("Configuración de Permisos"), parent)
+    : forms::ChildWindow(QStringLiteral("FrmPermisos"), QStringLiteral("Configuración de Permisos"), parent)
 {
     forms::SetWidth(this, 10185);
     forms::SetHeight(this, 6090);
@@ -105,8 +104,8 @@ FrmPermisos::FrmPermisos(QWidget* parent)
         int left, top, width, height;
     };
     const Etiqueta etiquetas[] = {
-        {0, datos0, "Sistema", 195, 345, 690, 225}, {1, datos0, "Perfil", 5475, 330, 465, 225},
-        {4, datos1, "Usuarios", 180, 135, 885, 225}, {2, datos1, "Menu", 2790, 135, 690, 225},
+        {0, datos0, "Sistema", 195, 345, 690, 225},     {1, datos0, "Perfil", 5475, 330, 465, 225},
+        {4, datos1, "Usuarios", 180, 135, 885, 225},    {2, datos1, "Menu", 2790, 135, 690, 225},
         {3, datos1, "Categorias", 7635, 120, 885, 225},
     };
     for (const Etiqueta& e : etiquetas) {
@@ -148,18 +147,16 @@ FrmPermisos::FrmPermisos(QWidget* parent)
         int left;
     };
     const QString buscar = QStringLiteral("B&uscar"), salir = QStringLiteral("&Salir");
-    for (const Boton& b : {Boton{0, clsABM::Agregar, 90}, Boton{1, clsABM::Editar, 1173}, Boton{3, buscar, 2265},
-                           Boton{8, salir, 8985}}) {
+    for (const Boton& b : {Boton{0, clsABM::Agregar, 90}, Boton{1, clsABM::Editar, 1173},
+                           Boton{3, buscar, 2265}, Boton{8, salir, 8985}}) {
         auto* p = new QPushButton(b.texto, fraABM);
         p->setObjectName(QStringLiteral("CmdABM_%1").arg(b.index));
         forms::Move(p, b.left, 135, 1050, 555);
         CmdABM.Add(b.index, p);
     }
 
-    forms::ConnectArray(CmbData, &forms::ComboBox::Click, this,
-                        [this](int index) { cmbData_Click(index); });
-    forms::ConnectArray(CmdABM, &QPushButton::clicked, this,
-                        [this](int index) { cmdABM_Click(index); });
+    forms::ConnectArray(CmbData, &forms::ComboBox::Click, this, [this](int index) { cmbData_Click(index); });
+    forms::ConnectArray(CmdABM, &QPushButton::clicked, this, [this](int index) { cmdABM_Click(index); });
     connect(Tree, &forms::TreeView::NodeClick, this, &FrmPermisos::Tree_NodeClick);
     connect(Tree, &forms::TreeView::DblClick, this, &FrmPermisos::Tree_DblClick);
     connect(LstUser, &forms::ListView::DblClick, this, &FrmPermisos::LstUser_DblClick);
@@ -196,8 +193,8 @@ void FrmPermisos::Form_Load()
     basFunciones::SetTabIndex(this, 0, 0, 0, 0, 0);
     profiles_ = std::make_unique<ClsSistemas>();
     Controles(true);
-    basFunciones::Sn_CargarCombo(
-        CmbData(0), basConexiones::GetRsDatos(QStringLiteral("Sistemas"), QStringLiteral("SistemaId")));
+    basFunciones::Sn_CargarCombo(CmbData(0), basConexiones::GetRsDatos(QStringLiteral("Sistemas"),
+                                                                       QStringLiteral("SistemaId")));
     forms::SetWidth(this, 10305);
     forms::SetHeight(this, 6750);
 }
@@ -279,8 +276,8 @@ void FrmPermisos::Tree_DblClick()
         if (!blnEditando || !nodo)
             return;
         // The flag first: the picture shows only a grant that the save will see.
-        const std::optional<bool> marcado =
-            toggleSelection(rsMenuSeleccion, QStringLiteral("menuid"), nodo->Key());
+        const std::optional<bool> marcado = toggleSelection(rsMenuSeleccion, QStringLiteral("menuid"),
+                                                            nodo->Key());
         if (marcado)
             nodo->SetImage(*marcado ? kCarpetaOk : kCarpeta);
         else if (nodo->Key() == kRaiz)
@@ -294,8 +291,8 @@ void FrmPermisos::LstUser_DblClick()
         forms::ListItem* item = LstUser->SelectedItem();
         if (!blnEditando || !item)
             return;
-        const std::optional<bool> marcado =
-            toggleSelection(rsUsuariosSeleccion, QStringLiteral("UsuarioId"), item->Key());
+        const std::optional<bool> marcado = toggleSelection(rsUsuariosSeleccion, QStringLiteral("UsuarioId"),
+                                                            item->Key());
         if (marcado)
             item->SetSmallIcon(*marcado ? kUserOk : kUser);
     });
@@ -315,8 +312,8 @@ void FrmPermisos::addProfile()
     const QString nombre = forms::InputBox(QStringLiteral("Ingrese el Nombre de Nuevo Perfil"),
                                            QStringLiteral("Nuevo Perfil"));
     if (nombre.isEmpty()) {
-        basUsuarios::MostrarMensaje(QStringLiteral("Debe ingresar un Nombre para el nuevo Perfil"),
-                                    64, QString());
+        basUsuarios::MostrarMensaje(QStringLiteral("Debe ingresar un Nombre para el nuevo Perfil"), 64,
+                                    QString());
         return;
     }
     forms::ComboBox* perfiles = CmbData(1);
@@ -338,8 +335,8 @@ void FrmPermisos::saveProfile()
     }
     forms::ComboBox* perfiles = CmbData(1);
     std::int32_t perfil = chosenProfile();
-    profiles_->Grabar(rsMenuSeleccion, rsFuncionesPerfil, rsUsuariosSeleccion, perfil,
-                      perfiles->Text(), chosenSystem(), ids.join(QLatin1Char(',')));
+    profiles_->Grabar(rsMenuSeleccion, rsFuncionesPerfil, rsUsuariosSeleccion, perfil, perfiles->Text(),
+                      chosenSystem(), ids.join(QLatin1Char(',')));
     // A new profile's entry now stands for the stored one.
     perfiles->SetItemData(perfiles->ListIndex(), perfil);
     Controles(true);
@@ -456,9 +453,8 @@ void FrmPermisos::BorrarArbol()
 
 void FrmPermisos::CargarListaUser()
 {
-    Guard(QStringLiteral("CargarListaUser"), [this] {
-        llenarLista(LstUser, rsUsuariosPerfil, QStringLiteral("UsuarioId"), kUser, kUserOk);
-    });
+    Guard(QStringLiteral("CargarListaUser"),
+          [this] { llenarLista(LstUser, rsUsuariosPerfil, QStringLiteral("UsuarioId"), kUser, kUserOk); });
 }
 
 void FrmPermisos::BorrarListaUser()
@@ -480,9 +476,8 @@ void FrmPermisos::CargarListaCategorias()
 void FrmPermisos::CargarLista()
 {
     // Not called: GetFunciones gives no nombre or Seleccion to show.
-    Guard(QStringLiteral("CargarLista"), [this] {
-        llenarLista(Lst, rsFuncionesPerfil, QStringLiteral("funcionid"), kFuncion, kFuncionOk);
-    });
+    Guard(QStringLiteral("CargarLista"),
+          [this] { llenarLista(Lst, rsFuncionesPerfil, QStringLiteral("funcionid"), kFuncion, kFuncionOk); });
 }
 
 void FrmPermisos::BorrarListaCategoria()

@@ -42,15 +42,15 @@ public:
     static ado::Recordset CopiaUsuarios(ado::Recordset rsOrigen);
 
     // ---- controls ----
-    forms::ControlArray<QGroupBox> FraData;         // 0 the combos, 1 the lists and the tree
-    forms::ControlArray<skin::SkinLabel> LblData;   // 0..4
-    forms::ControlArray<forms::ComboBox> CmbData;   // 0 systems, 1 profiles
+    forms::ControlArray<QGroupBox> FraData;        // 0 the combos, 1 the lists and the tree
+    forms::ControlArray<skin::SkinLabel> LblData;  // 0..4
+    forms::ControlArray<forms::ComboBox> CmbData;  // 0 systems, 1 profiles
     forms::ListView* LstUser = nullptr;
     forms::TreeView* Tree = nullptr;
-    forms::ListView* Lst = nullptr;                 // the functions, with check boxes
+    forms::ListView* Lst = nullptr;  // the functions, with check boxes
     forms::ImageList ImgLst;
     QGroupBox* fraABM = nullptr;
-    forms::ControlArray<QPushButton> CmdABM;        // 0, 1, 3, 8
+    forms::ControlArray<QPushButton> CmdABM;  // 0, 1, 3, 8
 
     // ---- state ----
     ado::Recordset rsMenuPerfil;         // GetMenu of the chosen profile: the tree's source

@@ -26,9 +26,9 @@ struct Boton {
 };
 // In the button bar, all at top 165 and 315 high.
 constexpr Boton kBarra[] = {
-    {0, "&Agregar", 90, 1050}, {1, "&Editar", 1173, 1050}, {3, "B&uscar", 2265, 1050},
+    {0, "&Agregar", 90, 1050},   {1, "&Editar", 1173, 1050}, {3, "B&uscar", 2265, 1050},
     {9, "Imprimir", 3420, 1050}, {8, "&Salir", 10365, 1050}, {4, "|<", 5025, 330},
-    {5, "<", 5355, 330},         {6, ">", 5700, 330},      {7, ">|", 6030, 330},
+    {5, "<", 5355, 330},         {6, ">", 5700, 330},        {7, ">|", 6030, 330},
 };
 
 struct Campo {
@@ -49,8 +49,8 @@ struct Etiqueta {
     int left, top, width;
 };
 constexpr Etiqueta kEtiquetas[] = {
-    {0, "Nombre", 375, 405, 540},  {1, "Nombre Real", 30, 870, 1050}, {4, "Padre", 75, 1335, 840},
-    {9, "", 990, 1845, 2985},      {2, "Cuentas", 5715, 150, 1590},
+    {0, "Nombre", 375, 405, 540}, {1, "Nombre Real", 30, 870, 1050}, {4, "Padre", 75, 1335, 840},
+    {9, "", 990, 1845, 2985},     {2, "Cuentas", 5715, 150, 1590},
 };
 
 QFrame* marco(QWidget* padre, const QString& nombre, int left, int top, int width, int height)
@@ -104,8 +104,9 @@ void FrmPlanCuentas::makeControls()
     Tree = new forms::TreeView(datos);
     Tree->setObjectName(QStringLiteral("Tree"));
     forms::Move(Tree, 5700, 360, 5700, 4935);
-    ImgLst.AddStandard({kCarpeta, QStringLiteral("Cuenta"), QStringLiteral("CarpetaOk"), QStringLiteral("Funcion"),
-                        QStringLiteral("FuncionOk"), QStringLiteral("User"), QStringLiteral("UserOk")});
+    ImgLst.AddStandard({kCarpeta, QStringLiteral("Cuenta"), QStringLiteral("CarpetaOk"),
+                        QStringLiteral("Funcion"), QStringLiteral("FuncionOk"), QStringLiteral("User"),
+                        QStringLiteral("UserOk")});
     Tree->SetImageList(&ImgLst);
     // Two empty frames for the controller's masks.
     marco(datos, QStringLiteral("FraData_0"), 1335, 4575, 480, 420)->hide();
@@ -220,10 +221,12 @@ void FrmPlanCuentas::cmdAbm_Click(int Index)
         int intIndex = Index;
         ABM().cmdABMClick(intIndex);
         line = 3;
-        if (intIndex == 8) return;
+        if (intIndex == 8)
+            return;
         giveNewItemEmptyParent();
         line = 4;
-        if (CmdABM(0)->text() == clsABM::Agregar && intIndex == 0) MostrarDatos();
+        if (CmdABM(0)->text() == clsABM::Agregar && intIndex == 0)
+            MostrarDatos();
         // A completed cancel leaves the boxes and the tree usable, as a save does.
         if (editando && intIndex == 1 && !ABM().IsEditing())
             basFunciones::Sn_CtrlEnabled(FraData, QStringLiteral("01"));
@@ -245,14 +248,17 @@ void FrmPlanCuentas::Tree_NodeClick(forms::TreeNode* Node)
     Guard(QStringLiteral("Tree_NodeClick"), [&](long& line) {
         line = 1;
         const forms::TreeNode* elegido = Tree->SelectedItem();
-        if (!Node || !elegido || elegido->Tag() == kRaiz) return;
+        if (!Node || !elegido || elegido->Tag() == kRaiz)
+            return;
         line = 2;
         // An item without children is looked for again at every click.
-        if (Node->Children() == 0) LoadTree(Node->Tag(), Node);
+        if (Node->Children() == 0)
+            LoadTree(Node->Tag(), Node);
         line = 3;
         // While adding or editing the boxes hold what is being typed: the click only opens
         // the branch.
-        if (ABM().IsEditing()) return;
+        if (ABM().IsEditing())
+            return;
         Plan().GetByKey(std::int32_t(vb::Val(elegido->Key())));
         ABM().DisplayFields();
         giveNewItemEmptyParent();
@@ -270,7 +276,8 @@ void FrmPlanCuentas::MostrarDatos()
         line = 2;
         rsArbol = Plan().GetPlanCuentas();
         line = 3;
-        if (rsArbol.RecordCount() == 0) return;
+        if (rsArbol.RecordCount() == 0)
+            return;
         line = 4;
         forms::TreeNode* raiz = menutree::AddRoot(*Tree);
         line = 5;

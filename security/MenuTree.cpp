@@ -85,8 +85,7 @@ QString keyOf(const ado::Field& id)
         *end++ = 'D';
         return QString::fromLatin1(text, end - text);
     }
-    default:
-        return vb::Trim(FieldText(id)) + QStringLiteral("ID");
+    default: return vb::Trim(FieldText(id)) + QStringLiteral("ID");
     }
 }
 
@@ -98,8 +97,8 @@ void step(long* line, long value)
 
 }  // namespace
 
-void LoadLevel(forms::TreeView& tree, ado::Recordset& rs, const QString& parentName,
-               forms::TreeNode* parent, const NodeStyle& style, long* line)
+void LoadLevel(forms::TreeView& tree, ado::Recordset& rs, const QString& parentName, forms::TreeNode* parent,
+               const NodeStyle& style, long* line)
 {
     forms::TreeNodes& nodes = tree.Nodes();
     FilterCleared cleared(rs);

@@ -22,9 +22,9 @@ class Variant;
 
 namespace menutree {
 
-extern const QString kRootKey;       // "Todos", the root's key and tag
-extern const QString kFolder;        // "Carpeta"
-extern const QString kGrantedFolder; // "CarpetaOk"
+extern const QString kRootKey;        // "Todos", the root's key and tag
+extern const QString kFolder;         // "Carpeta"
+extern const QString kGrantedFolder;  // "CarpetaOk"
 
 // A grant flag: 0, Null or Empty is not granted, any other value is.
 bool IsGranted(const vb::Variant& flag);
@@ -51,7 +51,7 @@ struct NodeStyle {
 // under an earlier item of the same name. The filter this sets is cleared on every way out;
 // an error while clearing it after another error is dropped, the first one is what is
 // reported. `line`, when given, follows the step: 1 filter, 2 rows, 3 root, 4 filter cleared.
-void LoadLevel(forms::TreeView& tree, ado::Recordset& rs, const QString& parentName,
-               forms::TreeNode* parent, const NodeStyle& style, long* line = nullptr);
+void LoadLevel(forms::TreeView& tree, ado::Recordset& rs, const QString& parentName, forms::TreeNode* parent,
+               const NodeStyle& style, long* line = nullptr);
 
 }  // namespace menutree

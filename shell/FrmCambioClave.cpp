@@ -17,8 +17,10 @@ struct Fila {
     const char* etiqueta;
     double top;
 };
-constexpr Fila kFilas[] = {
-    {"Usuario", 240}, {"Contraseña Actual", 660}, {"Contraseña Nueva", 1080}, {"Repetir Contraseña", 1500}};
+constexpr Fila kFilas[] = {{"Usuario", 240},
+                           {"Contraseña Actual", 660},
+                           {"Contraseña Nueva", 1080},
+                           {"Repetir Contraseña", 1500}};
 
 constexpr long kInformacion = 64;
 
@@ -46,7 +48,8 @@ FrmCambioClave::FrmCambioClave(QWidget* parent)
         t->setObjectName(QStringLiteral("TxtData_%1").arg(i));
         layout_.Place(t, 1860, kFilas[i].top, 2775, 285);
         l->setBuddy(t);
-        if (i > 0) forms::SetPasswordChar(t, u'*');
+        if (i > 0)
+            forms::SetPasswordChar(t, u'*');
     }
     const char* botones[] = {"&Aceptar", "&Cancelar"};
     for (int i = 0; i < 2; ++i) {
@@ -87,14 +90,16 @@ void FrmCambioClave::Form_Load()
 void FrmCambioClave::aceptar()
 {
     if (TxtData(2)->Text() != TxtData(3)->Text())
-        throw vb::ErrObject(vb::ErrNumber::Validation, QStringLiteral("Calve Erronea"), basError::Mensajes(25));
+        throw vb::ErrObject(vb::ErrNumber::Validation, QStringLiteral("Calve Erronea"),
+                            basError::Mensajes(25));
     switch (basUsuarios::CambioPassword(TxtData(2)->Text(), vb::Variant(TxtData(1)->Text()))) {
     case basUsuarios::CambioClaveVacia:
-        throw vb::ErrObject(vb::ErrNumber::Validation, QStringLiteral("Contraseña erronea"), basError::Mensajes(26));
+        throw vb::ErrObject(vb::ErrNumber::Validation, QStringLiteral("Contraseña erronea"),
+                            basError::Mensajes(26));
     case basUsuarios::CambioClaveActualErronea:
-        throw vb::ErrObject(vb::ErrNumber::Validation, QStringLiteral("Contraseña erronea"), basError::Mensajes(27));
-    default:
-        break;
+        throw vb::ErrObject(vb::ErrNumber::Validation, QStringLiteral("Contraseña erronea"),
+                            basError::Mensajes(27));
+    default: break;
     }
     basUsuarios::MostrarMensaje(QStringLiteral("Su contraseña ha sido cambiada"), kInformacion, QString());
     accept();

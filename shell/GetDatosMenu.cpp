@@ -90,9 +90,9 @@ void GetDatosMenu()
             vb::RaiseRuntime(vb::ErrNumber::ObjectNotSet);
         const QString base = objSistema->strBaseSistema;
 
-        ado::Recordset rsSistema = basConexiones::GetRs(
-            QStringLiteral("SELECT SistemaId FROM Sistemas WHERE Nombre = ?"), false, base,
-            {objSistema->StrSistema});
+        ado::Recordset rsSistema =
+            basConexiones::GetRs(QStringLiteral("SELECT SistemaId FROM Sistemas WHERE Nombre = ?"), false,
+                                 base, {objSistema->StrSistema});
         if (rsSistema.EOF()) {
             forms::MsgBox(QStringLiteral("El sistema no esta dado de alta en la Base de Sistemas"),
                           forms::MsgBoxStyle::Exclamation);

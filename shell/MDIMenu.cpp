@@ -279,9 +279,10 @@ void MDIMenu::closeEvent(QCloseEvent* event)
 {
     bool cerrar = false;
     Guard(QStringLiteral("MDIForm_Unload"), [this, &cerrar] {
-        const long respuesta = basUsuarios::MostrarMensaje(
-            QStringLiteral("Desea Salir del Sistema?"),
-            forms::MsgBoxStyle::YesNo | forms::MsgBoxStyle::Question, QString());  // 36
+        const long respuesta = basUsuarios::MostrarMensaje(QStringLiteral("Desea Salir del Sistema?"),
+                                                           forms::MsgBoxStyle::YesNo |
+                                                               forms::MsgBoxStyle::Question,
+                                                           QString());  // 36
         if (respuesta == forms::MsgBoxResult::No)
             return;
         // A child window may refuse to close (unsaved changes): then the console stays.
@@ -480,7 +481,7 @@ void MDIMenu::mnuEscCalculadora_Click()
 {
     Guard(QStringLiteral("mnuEscCalculadora_Click"), [] {
         shell::StartConfiguredProgram(QStringLiteral("ProgramaCalculadora"), QStringLiteral("Calc.exe"),
-                        os::WindowStyle::MinimizedFocus);
+                                      os::WindowStyle::MinimizedFocus);
     });
 }
 
@@ -488,8 +489,8 @@ void MDIMenu::mnuEscCorreo_Click()
 {
     Guard(QStringLiteral("mnuEscCorreo_Click"), [] {
         shell::StartConfiguredProgram(QStringLiteral("ProgramaCorreo"),
-                        QStringLiteral("C:\\Archivos de programa\\Outlook Express\\Msimn.exe"),
-                        os::WindowStyle::MaximizedFocus);
+                                      QStringLiteral("C:\\Archivos de programa\\Outlook Express\\Msimn.exe"),
+                                      os::WindowStyle::MaximizedFocus);
     });
 }
 
@@ -497,8 +498,9 @@ void MDIMenu::mnuEscWord_Click()
 {
     Guard(QStringLiteral("mnuEscWord_Click"), [] {
         shell::StartConfiguredProgram(QStringLiteral("ProgramaWord"),
-                        QStringLiteral("C:\\Archivos de programa\\Microsoft Office\\Office\\winword.exe"),
-                        os::WindowStyle::MaximizedFocus);
+                                      QStringLiteral(
+                                          "C:\\Archivos de programa\\Microsoft Office\\Office\\winword.exe"),
+                                      os::WindowStyle::MaximizedFocus);
     });
 }
 
@@ -506,7 +508,8 @@ void MDIMenu::mnuEscExcel_Click()
 {
     Guard(QStringLiteral("mnuEscExcel_Click"), [] {
         shell::StartConfiguredProgram(QStringLiteral("ProgramaExcel"),
-                        QStringLiteral("C:\\Archivos de programa\\Microsoft Office\\Office\\excel.exe"),
-                        os::WindowStyle::MaximizedFocus);
+                                      QStringLiteral(
+                                          "C:\\Archivos de programa\\Microsoft Office\\Office\\excel.exe"),
+                                      os::WindowStyle::MaximizedFocus);
     });
 }

@@ -70,8 +70,8 @@ WindowControl& MenuModel::AddControl(const QString& name)
     return *controls_.back();
 }
 
-WindowControl& MenuModel::AddMenuItem(const QString& name, const QString& caption,
-                                      int helpContextId, const QString& parent, int index)
+WindowControl& MenuModel::AddMenuItem(const QString& name, const QString& caption, int helpContextId,
+                                      const QString& parent, int index)
 {
     if (name.isEmpty())
         raiseInvalid(QStringLiteral("Nombre de control vacío"));
@@ -192,15 +192,13 @@ void MenuModel::BuildMenuBar(QMenuBar* menuBar, QObject* actionParent)
         QMenu* parentMenu = nullptr;
         if (!c->parent_.isEmpty())
             parentMenu = menus.value(Find(c->parent_), nullptr);
-        QWidget* container = parentMenu ? static_cast<QWidget*>(parentMenu)
-                                        : static_cast<QWidget*>(menuBar);
-        const QString objectName =
-            c->index_ >= 0 ? c->name_ + QLatin1Char('_') + QString::number(c->index_) : c->name_;
+        QWidget* container = parentMenu ? static_cast<QWidget*>(parentMenu) : static_cast<QWidget*>(menuBar);
+        const QString objectName = c->index_ >= 0 ? c->name_ + QLatin1Char('_') + QString::number(c->index_)
+                                                  : c->name_;
 
         QAction* action = nullptr;
         if (!Children(c->name_).isEmpty()) {
-            QMenu* menu = parentMenu ? parentMenu->addMenu(c->caption_)
-                                     : menuBar->addMenu(c->caption_);
+            QMenu* menu = parentMenu ? parentMenu->addMenu(c->caption_) : menuBar->addMenu(c->caption_);
             menu->setObjectName(objectName);
             menus.insert(c, menu);
             action = menu->menuAction();

@@ -56,12 +56,13 @@ QString RunMenuHarvest(const QString& program)
     case os::ProgramRun::Finished:
         if (run.exitCode == 0)
             return QString();
-        return QString::fromUtf8("El programa \"%1\" terminó con el código %2").arg(program).arg(run.exitCode) +
+        return QString::fromUtf8("El programa \"%1\" terminó con el código %2")
+                   .arg(program)
+                   .arg(run.exitCode) +
                noActualizados;
     case os::ProgramRun::Crashed:
         return QString::fromUtf8("El programa \"%1\" terminó de forma anormal").arg(program) + noActualizados;
-    case os::ProgramRun::TimedOut:
-        break;
+    case os::ProgramRun::TimedOut: break;
     }
     return QString::fromUtf8("El programa \"%1\" no terminó en %2 segundos y fue detenido")
                .arg(program)

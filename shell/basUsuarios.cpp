@@ -36,8 +36,8 @@ const QString kGrantsSql = QStringLiteral(
     " WHERE PerfilesUsuarios.SistemaId = ? AND PerfilesUsuarios.UsuarioId = ?");
 // Read inside the change's transaction: on the server the hints hold the row to the commit,
 // so a second change of the same password waits and then checks against the new one.
-const QString kUserByIdSql =
-    QStringLiteral("SELECT * FROM Usuarios WITH (UPDLOCK, HOLDLOCK) WHERE UsuarioId = ?");
+const QString kUserByIdSql = QStringLiteral(
+    "SELECT * FROM Usuarios WITH (UPDLOCK, HOLDLOCK) WHERE UsuarioId = ?");
 const QString kPasswordSql = QStringLiteral("UPDATE Usuarios SET Password = ?, Nro = ? WHERE UsuarioId = ?");
 const QString kAuditSql = QStringLiteral(
     "INSERT INTO Auditoria (Sistemaid, UsuarioId, Terminal, Fecha, AccionId, Valor1, Valor2)"
@@ -63,10 +63,8 @@ bool isHiddenCharacter(char32_t c)
     case QChar::Other_Format:
     case QChar::Other_Surrogate:
     case QChar::Separator_Line:
-    case QChar::Separator_Paragraph:
-        return true;
-    default:
-        return false;
+    case QChar::Separator_Paragraph: return true;
+    default: return false;
     }
 }
 
@@ -129,18 +127,18 @@ bool isBlank(const vb::Variant& v)
 }
 
 // The audit insert on Conexion, inside whatever transaction is open there.
-void insertAudit(std::int32_t sistemaId, std::int32_t usuarioId, const QString& terminal,
-                 int intAccionId, const QString& strValor1, const QString& strValor2)
+void insertAudit(std::int32_t sistemaId, std::int32_t usuarioId, const QString& terminal, int intAccionId,
+                 const QString& strValor1, const QString& strValor2)
 {
-    basConexiones::Conexion.Execute(
-        kAuditSql,
-        {vb::Variant(static_cast<int>(sistemaId)), vb::Variant(static_cast<int>(usuarioId)),
-         textValue(terminal), vb::Variant(vb::Now()), vb::Variant(intAccionId),
-         textValue(auditText(strValor1)), textValue(auditText(strValor2))});
+    basConexiones::Conexion.Execute(kAuditSql,
+                                    {vb::Variant(static_cast<int>(sistemaId)),
+                                     vb::Variant(static_cast<int>(usuarioId)), textValue(terminal),
+                                     vb::Variant(vb::Now()), vb::Variant(intAccionId),
+                                     textValue(auditText(strValor1)), textValue(auditText(strValor2))});
 }
 
-void writeAudit(std::int32_t sistemaId, std::int32_t usuarioId, const QString& terminal,
-                       int intAccionId, const QString& strValor1, const QString& strValor2)
+void writeAudit(std::int32_t sistemaId, std::int32_t usuarioId, const QString& terminal, int intAccionId,
+                const QString& strValor1, const QString& strValor2)
 {
     try {
         // A transaction someone else has open makes BeginT refuse, and stays alone.
@@ -251,8 +249,8 @@ int VrificaUsuario(const QString& strUsuario, const QString& strPassword)
         } else {
             const vb::Variant clave = rs("Password").Value();
             const vb::Variant llave = rs("Nro").Value();
-            if (isBlank(clave) || isBlank(llave)
-                || basGeneral::FG_Descencripta(clave.toString(), llave.toString()) != strPassword) {
+            if (isBlank(clave) || isBlank(llave) ||
+                basGeneral::FG_Descencripta(clave.toString(), llave.toString()) != strPassword) {
                 resultado = IngresoClaveErronea;
             } else {
                 usuarioId = rs("UsuarioId").Value().toLong();
@@ -322,8 +320,7 @@ void GrabarAuditoria(int intAccionId, const QString& strValor1, const QString& s
         }
         VB_RERAISE(kAuditOrigin)
     }
-    writeAudit(sis->intSistemaId, sis->UsuarioId, sis->Terminal, intAccionId, strValor1,
-                      strValor2);
+    writeAudit(sis->intSistemaId, sis->UsuarioId, sis->Terminal, intAccionId, strValor1, strValor2);
 }
 
 void AuditInOpenTransaction(int intAccionId, const QString& strValor1, const QString& strValor2)
@@ -349,8 +346,8 @@ QString ClaveNoAdmitida(const QString& strPassword)
 
 int LargoMaximoClave(const QString& strBaseDatos)
 {
-    ado::Recordset rs = basConexiones::GetRs(QStringLiteral("SELECT * FROM Usuarios WHERE 1 = 0"),
-                                             false, strBaseDatos);
+    ado::Recordset rs = basConexiones::GetRs(QStringLiteral("SELECT * FROM Usuarios WHERE 1 = 0"), false,
+                                             strBaseDatos);
     const long largo = rs.Fields(QStringLiteral("Password")).DefinedSize();
     // A text without a stated length reports none, or more than a box can hold.
     return largo > 0 && largo <= 65535 ? int(largo / 4) : 0;
@@ -381,7 +378,8 @@ int CambioPassword(const QString& strPasswordNueva, const vb::Variant& vntPasswo
 
         const QString nueva = basGeneral::FG_Encripta(strPasswordNueva);
         long cambiadas = 0;
-        basConexiones::Conexion.Execute(kPasswordSql, {vb::Variant(nueva), vb::Variant(basGeneral::LlaveEncripta), id},
+        basConexiones::Conexion.Execute(kPasswordSql,
+                                        {vb::Variant(nueva), vb::Variant(basGeneral::LlaveEncripta), id},
                                         &cambiadas);
         if (cambiadas != 1)
             throw vb::ErrObject(vb::ErrNumber::ConcurrencyViolation, QString(),

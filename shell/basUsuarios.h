@@ -16,10 +16,10 @@ namespace basUsuarios {
 // Results of VrificaUsuario.
 enum ResultadoIngreso : std::int16_t {
     IngresoOk = 0,
-    IngresoSinPermiso = 1,            // right user and password, nothing granted here
+    IngresoSinPermiso = 1,  // right user and password, nothing granted here
     IngresoClaveErronea = 2,
-    IngresoUsuarioInexistente = 3,    // no such user, or logically deleted
-    IngresoSinUsuario = 4,            // empty user name
+    IngresoUsuarioInexistente = 3,  // no such user, or logically deleted
+    IngresoSinUsuario = 4,          // empty user name
     IngresoUsuarioDeshabilitado = 5,
 };
 
@@ -33,7 +33,7 @@ enum ResultadoCambioClave : std::int16_t {
 // Action codes of the audit trail.
 enum AccionAuditoria : std::int16_t {
     AccionIngreso = 1,
-    AccionIngresoFallido = 2,         // refused with 1, 2 or 3
+    AccionIngresoFallido = 2,  // refused with 1, 2 or 3
     AccionCambioClave = 3,
 };
 

@@ -90,7 +90,7 @@ void clsUsuarios::Cargar_Grilla(grid::FlexGrid* fgrGrilla)
     // The name comes from the program, never from a user; before it there is no table.
     if (mstrTablaGrilla.isEmpty())
         vb::RaiseRuntime(vb::ErrNumber::ObjectNotSet);
-    ado::Recordset rs = basConexiones::GetRs(
-        QStringLiteral("SELECT * FROM ") + maintenance::sqlName(mstrTablaGrilla), false);
+    ado::Recordset rs =
+        basConexiones::GetRs(QStringLiteral("SELECT * FROM ") + maintenance::sqlName(mstrTablaGrilla), false);
     basFunciones::Sn_CargarGrilla(fgrGrilla, rs, QString(), QString(), 0, true, false);
 }

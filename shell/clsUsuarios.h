@@ -30,10 +30,10 @@ public:
     // when txt1 is not empty. No start text.
     void Find(QLineEdit* txt1, QLineEdit* txt2, const QString& strBuscar = QString()) override;
     // The same lookup with a start text; txt3 receives nothing. strCampo is not read.
-    void FindCod(QLineEdit* txt1, QLineEdit* txt2, QLineEdit* txt3,
-                 const QString& strTexto = QString(), const QString& strCampo = QString()) override;
-    void FindNom(QLineEdit* txt1, QLineEdit* txt2, QLineEdit* txt3,
-                 const QString& strTexto = QString(), const QString& strCampo = QString()) override;
+    void FindCod(QLineEdit* txt1, QLineEdit* txt2, QLineEdit* txt3, const QString& strTexto = QString(),
+                 const QString& strCampo = QString()) override;
+    void FindNom(QLineEdit* txt1, QLineEdit* txt2, QLineEdit* txt3, const QString& strTexto = QString(),
+                 const QString& strCampo = QString()) override;
     ado::Recordset GetAllDatos() override;
 
     // "" when the working record's strID is Null, else as the generic object.

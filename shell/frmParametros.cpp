@@ -183,22 +183,23 @@ void frmParametros::cmdAbm_Click(int Index)
         // Every field changed since it was shown goes into the record first: Esc leaves the
         // focus in its field, and switching windows can move it on without a LostFocus.
         for (int i : TxtData.Indices())
-            if (forms::DataChanged(TxtData(i))) ABM().DataLostFocus(QStringLiteral("txt"), i);
+            if (forms::DataChanged(TxtData(i)))
+                ABM().DataLostFocus(QStringLiteral("txt"), i);
         for (int i : CmbData.Indices())
-            if (forms::DataChanged(CmbData(i))) ABM().DataLostFocus(QStringLiteral("cmb"), i);
+            if (forms::DataChanged(CmbData(i)))
+                ABM().DataLostFocus(QStringLiteral("cmb"), i);
         line = 3;
         Sistema().cmdBoton(std::int16_t(Index));
     });
 }
 
-void frmParametros::cmdAgregar_Click(int)
-{
-}
+void frmParametros::cmdAgregar_Click(int) {}
 
 void frmParametros::txtData_GotFocus(int Index)
 {
     // Maximising the window at its activation moves the focus before a controller is made.
-    if (Controller()) MaintenanceWindow::txtData_GotFocus(Index);
+    if (Controller())
+        MaintenanceWindow::txtData_GotFocus(Index);
 }
 
 void frmParametros::Form_KeyDown(int& KeyCode, int)
@@ -210,6 +211,4 @@ void frmParametros::Form_KeyDown(int& KeyCode, int)
     }
 }
 
-void frmParametros::Form_KeyPress(int&)
-{
-}
+void frmParametros::Form_KeyPress(int&) {}

@@ -66,7 +66,8 @@ QPixmap padlock()
 }  // namespace
 
 frmSplash::frmSplash(QWidget* parent, bool sessionOpen)
-    : QDialog(parent), forms::FormBase(QStringLiteral("frmSplash"), QStringLiteral("FrmSplash")),
+    : QDialog(parent),
+      forms::FormBase(QStringLiteral("frmSplash"), QStringLiteral("FrmSplash")),
       sessionOpen_(sessionOpen)
 {
     setObjectName(QStringLiteral("frmSplash"));
@@ -118,9 +119,9 @@ frmSplash::frmSplash(QWidget* parent, bool sessionOpen)
     txtAviso->setObjectName(QStringLiteral("txtAviso"));
     txtAviso->setReadOnly(true);
     txtAviso->setFocusPolicy(Qt::NoFocus);
-    txtAviso->setPlainText(QString::fromUtf8(
-        "Acceso reservado a personal autorizado. Ingrese su usuario y su contraseña; "
-        "cada ingreso queda registrado. Si olvidó su clave, consulte al administrador."));
+    txtAviso->setPlainText(
+        QString::fromUtf8("Acceso reservado a personal autorizado. Ingrese su usuario y su contraseña; "
+                          "cada ingreso queda registrado. Si olvidó su clave, consulte al administrador."));
     txtAviso->setMinimumWidth(320);
     txtAviso->setFixedHeight(txtAviso->fontMetrics().lineSpacing() * 5 + 12);
 
@@ -177,8 +178,8 @@ void frmSplash::Form_Load()
 
 void frmSplash::signIn()
 {
-    const int resultado =
-        basUsuarios::VrificaUsuario(vb::Trim(txtUserName->text()), vb::Trim(txtPassword->text()));
+    const int resultado = basUsuarios::VrificaUsuario(vb::Trim(txtUserName->text()),
+                                                      vb::Trim(txtPassword->text()));
     if (resultado == basUsuarios::IngresoOk) {
         signedIn_ = true;
         accept();

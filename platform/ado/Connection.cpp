@@ -125,9 +125,8 @@ void ConnectionData::raiseSqlError(const QSqlError& error, const QString& what) 
     const QString lower = text.toLower();
     long number = vb::ErrNumber::GeneralFailure;
     if (lower.contains(QLatin1String("database is locked")) ||
-        lower.contains(QLatin1String("timeout expired")) ||
-        lower.contains(QLatin1String("query timeout")) || native == QLatin1String("5") ||
-        native == QLatin1String("6"))
+        lower.contains(QLatin1String("timeout expired")) || lower.contains(QLatin1String("query timeout")) ||
+        native == QLatin1String("5") || native == QLatin1String("6"))
         number = vb::ErrNumber::Timeout;
     else if (lower.contains(QLatin1String("constraint")) || native == QLatin1String("19") ||
              native == QLatin1String("2627") || native == QLatin1String("547") ||
@@ -233,7 +232,8 @@ const TableInfo* ConnectionData::tableInfo(const QString& table)
                     }
                     ColumnInfo c = columnFromDeclaredType(declared);
                     c.name = q.value(0).toString();
-                    c.nullable = q.value(5).toString().compare(QLatin1String("YES"), Qt::CaseInsensitive) == 0;
+                    c.nullable = q.value(5).toString().compare(QLatin1String("YES"), Qt::CaseInsensitive) ==
+                                 0;
                     c.identity = q.value(6).toInt() == 1;
                     c.key = q.value(7).toInt() == 1;
                     if (c.key)
@@ -291,8 +291,8 @@ ConnectionData& Connection::data()
     return *d_;
 }
 
-void Connection::Open(const QString& connectionString, const QString& user,
-                      const QString& password, long options)
+void Connection::Open(const QString& connectionString, const QString& user, const QString& password,
+                      long options)
 {
     Q_UNUSED(options);
     ConnectionData& d = data();
@@ -380,8 +380,7 @@ bool Connection::inTransaction() const
     return d_ && d_->inTransaction;
 }
 
-Recordset Connection::Execute(const QString& sql, const QList<vb::Variant>& params,
-                              long* recordsAffected)
+Recordset Connection::Execute(const QString& sql, const QList<vb::Variant>& params, long* recordsAffected)
 {
     ConnectionData& d = data();
     d.requireOpen();

@@ -49,7 +49,8 @@ void ConnectionData::applyStatementTimeout(QSqlQuery& q) const
         return;
     SQLHSTMT hstmt = *static_cast<const SQLHSTMT*>(h.constData());
     if (hstmt)
-        SQLSetStmtAttr(hstmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(commandTimeout)), 0);
+        SQLSetStmtAttr(hstmt, SQL_ATTR_QUERY_TIMEOUT, reinterpret_cast<SQLPOINTER>(SQLULEN(commandTimeout)),
+                       0);
 }
 
 void openOdbc(ConnectionData& d, const QString& cs, const QString& user, const QString& password)
@@ -83,8 +84,7 @@ void openOdbc(ConnectionData& d, const QString& cs, const QString& user, const Q
     const QString dbms = odbcDbmsName(d.db);
     if (!dbms.contains(QLatin1String("SQLite"), Qt::CaseInsensitive)) {
         d.dialect = Dialect::SqlServer;
-        d.cacheKey = QStringLiteral("odbc:") +
-                     ConnectionString::masked(cs).toLower();
+        d.cacheKey = QStringLiteral("odbc:") + ConnectionString::masked(cs).toLower();
         return;
     }
     d.dialect = Dialect::Sqlite;
@@ -101,7 +101,8 @@ void openOdbc(ConnectionData& d, const QString& cs, const QString& user, const Q
     // The SQLite driver ignores the statement timeout and waits for a lock as long as its
     // own "Timeout" attribute says (100 s unless given): it is given the command timeout.
     if (!attrs.contains(QStringLiteral("TIMEOUT"))) {
-        const long ms = d.commandTimeout <= 0 || d.commandTimeout > INT_MAX / 1000 ? INT_MAX : d.commandTimeout * 1000;
+        const long ms = d.commandTimeout <= 0 || d.commandTimeout > INT_MAX / 1000 ? INT_MAX
+                                                                                   : d.commandTimeout * 1000;
         d.db.close();
         d.db.setDatabaseName(QStringLiteral("Timeout=%1;").arg(ms) + cs);
         const bool reopened = d.db.open();

@@ -72,8 +72,7 @@ void openCatalogue(ConnectionData& d, const QStringList& names)
         d.raiseSqlError(d.db.lastError(), QString());
     registerUnicodeCase(d.db, 0);
     QSqlQuery q(d.db);
-    if (!q.exec(QStringLiteral(
-            "CREATE TABLE sysDataBases (name varchar(128) COLLATE NOCASE, dbid int)")))
+    if (!q.exec(QStringLiteral("CREATE TABLE sysDataBases (name varchar(128) COLLATE NOCASE, dbid int)")))
         d.raiseSqlError(q.lastError(), QString());
     int id = 0;
     for (const QString& n : names) {
@@ -93,9 +92,9 @@ QStringList databaseFiles(const QString& folder, bool withExtension)
 {
     QStringList names;
     QDir dir(folder);
-    const QFileInfoList files =
-        dir.entryInfoList(withExtension ? QStringList{QStringLiteral("*.db")} : QStringList{},
-                          QDir::Files, QDir::Name);
+    const QFileInfoList files = dir.entryInfoList(withExtension ? QStringList{QStringLiteral("*.db")}
+                                                                : QStringList{},
+                                                  QDir::Files, QDir::Name);
     for (const QFileInfo& f : files) {
         const QString name = withExtension ? f.completeBaseName() : f.fileName();
         if (!isPlainIdentifier(name) || name.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0)

@@ -96,9 +96,9 @@ QString build(const QList<QPair<QString, QString>>& pairs)
 QString masked(const QString& str)
 {
     // A braced value runs to its closing brace ("}}" inside); a plain one to the next ";".
-    static const QRegularExpression re(
-        QStringLiteral(R"((\b(?:PWD|PASSWORD)\s*=\s*)(\{(?:[^}]|\}\})*\}?|[^;]*))"),
-        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression re(QStringLiteral(
+                                           R"((\b(?:PWD|PASSWORD)\s*=\s*)(\{(?:[^}]|\}\})*\}?|[^;]*))"),
+                                       QRegularExpression::CaseInsensitiveOption);
     QString out = str;
     out.replace(re, QStringLiteral("\\1****"));
     return out;

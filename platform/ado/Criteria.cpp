@@ -107,8 +107,8 @@ private:
             return name;
         }
         const int start = i_;
-        while (i_ < s_.size() && (s_[i_].isLetterOrNumber() || s_[i_] == QLatin1Char('_') ||
-                                  s_[i_] == QLatin1Char('.')))
+        while (i_ < s_.size() &&
+               (s_[i_].isLetterOrNumber() || s_[i_] == QLatin1Char('_') || s_[i_] == QLatin1Char('.')))
             ++i_;
         if (i_ == start)
             badCriteria();
@@ -188,8 +188,8 @@ private:
             }
             const QStringList parts = text.section(QLatin1Char(' '), 0, 0).split(QLatin1Char('/'));
             if (parts.size() == 3) {
-                const QString swapped = parts[1] + QLatin1Char('/') + parts[0] + QLatin1Char('/') +
-                                        parts[2] + text.mid(text.section(QLatin1Char(' '), 0, 0).size());
+                const QString swapped = parts[1] + QLatin1Char('/') + parts[0] + QLatin1Char('/') + parts[2] +
+                                        text.mid(text.section(QLatin1Char(' '), 0, 0).size());
                 if (auto serial = vb::detail::ParseDateSerial(swapped))
                     return vb::Variant::DateSerial(*serial);
             }
@@ -226,8 +226,7 @@ private:
             if (node->literal.isNull())
                 badCriteria();
             node->pattern = node->literal.toString().toUpper();
-        } else if (node->literal.isNull() && node->op != CriteriaNode::Eq &&
-                   node->op != CriteriaNode::Ne) {
+        } else if (node->literal.isNull() && node->op != CriteriaNode::Eq && node->op != CriteriaNode::Ne) {
             badCriteria();
         }
         return node;
@@ -304,8 +303,7 @@ bool evalCondition(const CriteriaNode& c, const vb::Variant& v, const FieldMeta&
 
 }  // namespace
 
-std::unique_ptr<CriteriaNode> parseCriteria(const QString& text, const RowStore& store,
-                                            bool singleCondition)
+std::unique_ptr<CriteriaNode> parseCriteria(const QString& text, const RowStore& store, bool singleCondition)
 {
     Parser p(text, store);
     return p.parseAll(singleCondition);
@@ -314,12 +312,9 @@ std::unique_ptr<CriteriaNode> parseCriteria(const QString& text, const RowStore&
 bool matches(const CriteriaNode& node, const Row& row, const RowStore& store)
 {
     switch (node.kind) {
-    case CriteriaNode::And:
-        return matches(*node.left, row, store) && matches(*node.right, row, store);
-    case CriteriaNode::Or:
-        return matches(*node.left, row, store) || matches(*node.right, row, store);
-    default:
-        return evalCondition(node, store.valueOf(row, node.column), store.meta[node.column]);
+    case CriteriaNode::And: return matches(*node.left, row, store) && matches(*node.right, row, store);
+    case CriteriaNode::Or: return matches(*node.left, row, store) || matches(*node.right, row, store);
+    default: return evalCondition(node, store.valueOf(row, node.column), store.meta[node.column]);
     }
 }
 

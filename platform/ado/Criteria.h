@@ -13,8 +13,8 @@ struct CriteriaNode {
     // Condition
     int column = -1;
     enum Op { Eq, Ne, Lt, Gt, Le, Ge, Like, NotLike } op = Eq;
-    vb::Variant literal;       // Null for "= Null" / "<> Null"
-    QString pattern;           // LIKE pattern, upper-cased, "*" and "%" as wildcards
+    vb::Variant literal;  // Null for "= Null" / "<> Null"
+    QString pattern;      // LIKE pattern, upper-cased, "*" and "%" as wildcards
     bool literalIsDate = false;
     // And / Or
     std::unique_ptr<CriteriaNode> left, right;
@@ -22,8 +22,7 @@ struct CriteriaNode {
 
 // Parses a criteria text over the store's fields. singleCondition: Find's form (one condition).
 // Raises with ADO's description on a syntax error or an unknown field.
-std::unique_ptr<CriteriaNode> parseCriteria(const QString& text, const RowStore& store,
-                                            bool singleCondition);
+std::unique_ptr<CriteriaNode> parseCriteria(const QString& text, const RowStore& store, bool singleCondition);
 bool matches(const CriteriaNode& node, const Row& row, const RowStore& store);
 
 std::vector<RecordsetData::SortKey> parseSort(const QString& text, const RowStore& store);

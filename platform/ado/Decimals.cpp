@@ -119,7 +119,8 @@ std::optional<vb::Variant> wideDecimalFromDb(const QVariant& value, const FieldM
         }
         if (std::fabs(d) >= 9.2e14)
             return std::nullopt;
-        return vb::Variant(vb::Currency::fromScaled(roundScaled(vb::Currency::fromDouble(d).scaled, 4 - scale)));
+        return vb::Variant(
+            vb::Currency::fromScaled(roundScaled(vb::Currency::fromDouble(d).scaled, 4 - scale)));
     }
     return std::nullopt;
 }

@@ -28,10 +28,10 @@ QString doubleQuoted(const QString& name)
 // takes, which SQLite, locking the whole database, has no use for.
 bool isTableHint(const Token& t)
 {
-    static const char* hints[] = {"NOLOCK", "UPDLOCK", "HOLDLOCK", "ROWLOCK", "PAGLOCK", "TABLOCK",
-                                  "TABLOCKX", "XLOCK", "READPAST", "READCOMMITTED",
-                                  "READCOMMITTEDLOCK", "READUNCOMMITTED", "REPEATABLEREAD",
-                                  "SERIALIZABLE", "NOWAIT"};
+    static const char* hints[] = {
+        "NOLOCK",         "UPDLOCK",      "HOLDLOCK", "ROWLOCK",       "PAGLOCK",           "TABLOCK",
+        "TABLOCKX",       "XLOCK",        "READPAST", "READCOMMITTED", "READCOMMITTEDLOCK", "READUNCOMMITTED",
+        "REPEATABLEREAD", "SERIALIZABLE", "NOWAIT"};
     for (const char* h : hints)
         if (isWord(t, h))
             return true;
@@ -154,7 +154,8 @@ QString toSqlite(const QString& tsql)
         }
         // SQLite reads [name] as a name, never as a text; only a name holding "]" needs the
         // double-quoted form (where a misspelt name would read as a text constant).
-        if (t.kind == Token::QuotedName && raw.startsWith(QLatin1Char('[')) && t.text.contains(QLatin1Char(']'))) {
+        if (t.kind == Token::QuotedName && raw.startsWith(QLatin1Char('[')) &&
+            t.text.contains(QLatin1Char(']'))) {
             out += doubleQuoted(t.text);
             continue;
         }
@@ -197,10 +198,10 @@ QString toSqlite(const QString& tsql)
 
 bool isClauseWord(const Token& t)
 {
-    static const char* words[] = {"WHERE", "ORDER", "GROUP", "HAVING", "UNION", "EXCEPT",
-                                  "INTERSECT", "JOIN", "INNER", "LEFT", "RIGHT", "FULL",
-                                  "CROSS", "OUTER", "ON", "LIMIT", "WITH", "FOR", "OPTION",
-                                  "INTO", "FROM", "AS"};
+    static const char* words[] = {"WHERE",     "ORDER", "GROUP", "HAVING", "UNION", "EXCEPT",
+                                  "INTERSECT", "JOIN",  "INNER", "LEFT",   "RIGHT", "FULL",
+                                  "CROSS",     "OUTER", "ON",    "LIMIT",  "WITH",  "FOR",
+                                  "OPTION",    "INTO",  "FROM",  "AS"};
     for (const char* w : words)
         if (isWord(t, w))
             return true;
@@ -317,18 +318,17 @@ SelectShape parseSelect(const QString& tsql)
             ++depth;
         else if (isPunct(t, ')'))
             --depth;
-        else if (depth == 0 && (isWord(t, "WHERE") || isWord(t, "ORDER") || isWord(t, "GROUP") ||
-                                isWord(t, "HAVING")))
+        else if (depth == 0 &&
+                 (isWord(t, "WHERE") || isWord(t, "ORDER") || isWord(t, "GROUP") || isWord(t, "HAVING")))
             inClause = true;
-        else if (depth == 0 && ((isPunct(t, ',') && !inClause) || isWord(t, "JOIN") || isWord(t, "UNION") ||
-                                isWord(t, "EXCEPT") || isWord(t, "INTERSECT") ||
-                                isWord(t, "CROSS") || isWord(t, "APPLY")))
+        else if (depth == 0 &&
+                 ((isPunct(t, ',') && !inClause) || isWord(t, "JOIN") || isWord(t, "UNION") ||
+                  isWord(t, "EXCEPT") || isWord(t, "INTERSECT") || isWord(t, "CROSS") || isWord(t, "APPLY")))
             return shape;
     }
     if (i < toks.size() && !(isWord(toks[i], "WHERE") || isWord(toks[i], "ORDER") ||
                              isWord(toks[i], "GROUP") || isWord(toks[i], "HAVING") ||
-                             isWord(toks[i], "FOR") || isWord(toks[i], "OPTION") ||
-                             isPunct(toks[i], ';')))
+                             isWord(toks[i], "FOR") || isWord(toks[i], "OPTION") || isPunct(toks[i], ';')))
         return shape;
 
     auto qualifierOk = [&](const Token& q) {
@@ -354,13 +354,11 @@ SelectShape parseSelect(const QString& tsql)
         }
         if (n == 1 && isPunct(x[0], '*')) {
             item.star = true;
-        } else if (n == 3 && isName(x[0]) && isPunct(x[1], '.') && isPunct(x[2], '*') &&
-                   qualifierOk(x[0])) {
+        } else if (n == 3 && isName(x[0]) && isPunct(x[1], '.') && isPunct(x[2], '*') && qualifierOk(x[0])) {
             item.star = true;
         } else if (n == 1 && isName(x[0])) {
             item.column = x[0].text;
-        } else if (n == 3 && isName(x[0]) && isPunct(x[1], '.') && isName(x[2]) &&
-                   qualifierOk(x[0])) {
+        } else if (n == 3 && isName(x[0]) && isPunct(x[1], '.') && isName(x[2]) && qualifierOk(x[0])) {
             item.column = x[2].text;
         } else if (n == 0) {
             return shape;

@@ -99,7 +99,7 @@ enum FieldAttributeEnum : int {
     adFldIsNullable = 0x20,
     adFldMayBeNull = 0x40,
     adFldLong = 0x80,
-    adFldRowID = 0x100,         // set on identity (server-assigned) columns
+    adFldRowID = 0x100,  // set on identity (server-assigned) columns
     adFldRowVersion = 0x200,
     adFldCacheDeferred = 0x1000,
     adFldKeyColumn = 0x8000,
@@ -150,13 +150,13 @@ enum ExecuteOptionEnum : int {
 
 // Error numbers of the provider that the layer raises beside those of vb::ErrNumber.
 namespace ErrNumber {
-constexpr long MultipleStep = -2147217887;          // &H80040E21, a value that does not fit its field
-constexpr long DeletedRow = -2147217885;            // &H80040E23, the current row is marked deleted
-constexpr long TransactionExists = -2147168237;     // &H8004D013, a second transaction on the session
-constexpr long NoTransaction = -2147168242;         // &H8004D00E, commit or rollback without a transaction
-constexpr long IntegrityViolation = -2147217873;    // &H80040E2F, a constraint refused the change
-constexpr long NotUpdatable = -2146825037;          // &H800A0CB3, read-only recordset
-constexpr long ObjectOpen = -2146824583;            // &H800A0E79, not allowed while the object is open
+constexpr long MultipleStep = -2147217887;        // &H80040E21, a value that does not fit its field
+constexpr long DeletedRow = -2147217885;          // &H80040E23, the current row is marked deleted
+constexpr long TransactionExists = -2147168237;   // &H8004D013, a second transaction on the session
+constexpr long NoTransaction = -2147168242;       // &H8004D00E, commit or rollback without a transaction
+constexpr long IntegrityViolation = -2147217873;  // &H80040E2F, a constraint refused the change
+constexpr long NotUpdatable = -2146825037;        // &H800A0CB3, read-only recordset
+constexpr long ObjectOpen = -2146824583;          // &H800A0E79, not allowed while the object is open
 }  // namespace ErrNumber
 
 }  // namespace ado

@@ -9,18 +9,18 @@
 namespace ado {
 
 enum class ErrorText {
-    Unspecified,          // a driver failure that came without any text
+    Unspecified,  // a driver failure that came without any text
     ObjectClosed,
     ObjectOpen,
-    NoCurrentRecord,      // BOF or EOF
-    ItemNotFound,         // no field of that name or ordinal
+    NoCurrentRecord,  // BOF or EOF
+    ItemNotFound,     // no field of that name or ordinal
     NotUpdatable,
     BadArguments,
     InvalidConnection,
     AlreadyInCollection,
-    MultipleStep,         // a value that does not fit its field
+    MultipleStep,  // a value that does not fit its field
     DeletedRow,
-    RowChanged,           // the batch's conflict: the row changed or went since it was read
+    RowChanged,  // the batch's conflict: the row changed or went since it was read
     TooManyRowsChanged,
     NoBaseTable,
     NoKeyColumns,
@@ -34,7 +34,6 @@ enum class ErrorText {
 
 long ErrorNumber(ErrorText text);
 // The description, with %1 and %2 filled from the arguments given.
-QString ErrorDescription(ErrorText text, const QString& arg1 = QString(),
-                         const QString& arg2 = QString());
+QString ErrorDescription(ErrorText text, const QString& arg1 = QString(), const QString& arg2 = QString());
 
 }  // namespace ado

@@ -19,11 +19,11 @@ class Field {
 public:
     QString Name() const;
     DataTypeEnum Type() const;
-    long DefinedSize() const;   // characters for text, bytes for the others
+    long DefinedSize() const;  // characters for text, bytes for the others
     int Precision() const;
     int NumericScale() const;
-    long Attributes() const;    // FieldAttributeEnum flags
-    long ActualSize() const;    // length of the current value (characters for text)
+    long Attributes() const;  // FieldAttributeEnum flags
+    long ActualSize() const;  // length of the current value (characters for text)
 
     // The provider's ISAUTOINCREMENT: the server assigns the value (identity column).
     bool IsAutoIncrement() const;
@@ -74,8 +74,7 @@ public:
 
     // Adds a field to a closed recordset that will be opened in memory with Open().
     // Raises ObjectOpen when the recordset is open.
-    void Append(const QString& name, DataTypeEnum type, long definedSize = 0,
-                long attributes = 0);
+    void Append(const QString& name, DataTypeEnum type, long definedSize = 0, long attributes = 0);
 
     Fields(const Fields&) = delete;
     Fields& operator=(const Fields&) = delete;

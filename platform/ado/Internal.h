@@ -53,7 +53,7 @@ struct FieldMeta {
     long attributes = 0;
     bool autoIncrement = false;
     bool key = false;
-    QString baseTable;   // empty: computed column
+    QString baseTable;  // empty: computed column
     QString baseColumn;
 };
 
@@ -114,12 +114,12 @@ std::optional<vb::Variant> wideDecimalFromDb(const QVariant& value, const FieldM
 // What a select reads from a single base table: the table and, per select-list item, the base
 // column ("*" expands to every column of the table; "" is a computed item).
 struct SelectShape {
-    QString table;         // empty: not a single-table select
+    QString table;  // empty: not a single-table select
     bool valid = false;
     struct Item {
         bool star = false;
-        QString column;    // base column, empty when computed
-        QString alias;     // result name when given
+        QString column;  // base column, empty when computed
+        QString alias;   // result name when given
     };
     std::vector<Item> items;
 };
@@ -133,11 +133,11 @@ enum class RowState : std::uint8_t { Unmodified, New, Modified, Deleted };
 // What an UpdateBatch sent inside the open transaction, so that a commit can accept it and a
 // rollback can leave the row pending as before.
 struct SentState {
-    std::vector<vb::Variant> values;   // the row as the database now holds it (in the transaction)
-    bool exists = false;               // the row exists in the database after the statements
-    std::uint32_t version = 0;         // the row's version when sent
-    std::vector<bool> dirty;           // columns pending before the send
-    int identityColumn = -1;           // filled by the insert
+    std::vector<vb::Variant> values;  // the row as the database now holds it (in the transaction)
+    bool exists = false;              // the row exists in the database after the statements
+    std::uint32_t version = 0;        // the row's version when sent
+    std::vector<bool> dirty;          // columns pending before the send
+    int identityColumn = -1;          // filled by the insert
     vb::Variant identityBefore;
 };
 
@@ -145,21 +145,20 @@ struct SentState {
 // line; the rest serves edits and saves.
 struct Row {
     std::vector<vb::Variant> values;
-    int id = 0;                         // bookmark
+    int id = 0;  // bookmark
     std::uint32_t version = 0;
     RowState state = RowState::Unmodified;
     bool conflict = false;
-    bool removed = false;               // gone for good: accepted delete or cancelled add
-    const vb::Variant* cells = nullptr; // a fetched row's values while `values` is empty
-    std::vector<vb::Variant> original;  // empty while equal to values
-    std::vector<bool> dirty;            // columns assigned since the last accepted state
+    bool removed = false;                // gone for good: accepted delete or cancelled add
+    const vb::Variant* cells = nullptr;  // a fetched row's values while `values` is empty
+    std::vector<vb::Variant> original;   // empty while equal to values
+    std::vector<bool> dirty;             // columns assigned since the last accepted state
     std::unique_ptr<SentState> sent;
 
-    const std::vector<vb::Variant>& originalValues() const {
-        return original.empty() ? values : original;
-    }
+    const std::vector<vb::Variant>& originalValues() const { return original.empty() ? values : original; }
     bool pending() const { return state != RowState::Unmodified; }
-    void keepOriginal() {
+    void keepOriginal()
+    {
         if (original.empty())
             original = values;
     }
@@ -215,20 +214,20 @@ private:
 // Rows and metadata, shared by a recordset and its clones.
 struct RowStore {
     std::vector<FieldMeta> meta;
-    RowBlocks rowBlocks;                     // before the rows: they end first
-    std::vector<RowPtr> rows;                // fetch order, then added rows; index = id - 1
+    RowBlocks rowBlocks;       // before the rows: they end first
+    std::vector<RowPtr> rows;  // fetch order, then added rows; index = id - 1
     // The values of the fetched rows, while a row's own `values` is empty; a row takes its
     // own copy (expand) before it or its state changes.
     CellBlocks cells;
     std::shared_ptr<ConnectionData> connection;
     QString source;
     QString baseTable;
-    std::vector<int> keyColumns;             // ordinals of the key in this recordset
+    std::vector<int> keyColumns;  // ordinals of the key in this recordset
     bool tableHasKey = false;
     CursorTypeEnum cursorType = adOpenForwardOnly;
     LockTypeEnum lockType = adLockReadOnly;
     bool open = false;
-    std::uint64_t epoch = 0;                 // bumped when rows appear or disappear
+    std::uint64_t epoch = 0;  // bumped when rows appear or disappear
 
     // The columns last found from each text, by the text's address; checked before use,
     // against the text itself, which a name of 8-bit characters keeps a copy of.
@@ -283,8 +282,8 @@ struct RecordsetData : std::enable_shared_from_this<RecordsetData> {
     std::shared_ptr<RowStore> store;
     Fields fields;
     std::vector<Row*> view;
-    long pos = -1;                       // -1: BOF; view.size(): EOF
-    long hidden = 0;                     // rows of the view deleted since it was built
+    long pos = -1;    // -1: BOF; view.size(): EOF
+    long hidden = 0;  // rows of the view deleted since it was built
     std::uint64_t knownEpoch = 0;
     long maxRecords = 0;
     UpdateCriteriaEnum updateCriteria = adCriteriaUpdCols;
@@ -323,7 +322,7 @@ struct RecordsetData : std::enable_shared_from_this<RecordsetData> {
         if (!isOpen())
             raiseClosed(source);
     }
-    Row* current() const                 // nullptr at BOF/EOF
+    Row* current() const  // nullptr at BOF/EOF
     {
         return pos < 0 || pos >= long(view.size()) ? nullptr : view[size_t(pos)];
     }
@@ -331,7 +330,7 @@ struct RecordsetData : std::enable_shared_from_this<RecordsetData> {
     // was the last one: BOF and EOF turn true at the next move.
     bool atBOF() const { return pos < 0 || (long(view.size()) == hidden && pos >= long(view.size())); }
     bool atEOF() const { return pos >= long(view.size()) || (long(view.size()) == hidden && pos < 0); }
-    Row& requireCurrent() const          // raises NoCurrentRecord / DeletedRow
+    Row& requireCurrent() const  // raises NoCurrentRecord / DeletedRow
     {
         Row* r = current();
         if (!r || r->removed || r->state == RowState::Deleted)
@@ -348,10 +347,10 @@ struct RecordsetData : std::enable_shared_from_this<RecordsetData> {
                    filterGroup == adFilterAffectedRecords;
         return true;
     }
-    void sync();                         // adapts the view after another cursor changed the store
+    void sync();  // adapts the view after another cursor changed the store
     void rebuildView();
-    void moveTo(long p);                 // p in [-1, size]; skips rows no longer visible
-    void finishEdit();                   // implicit Update when moving off an edited row
+    void moveTo(long p);  // p in [-1, size]; skips rows no longer visible
+    void finishEdit();    // implicit Update when moving off an edited row
     void beginEdit(Row& r);
     void setValue(int column, const vb::Variant& value);
 };
@@ -365,15 +364,15 @@ struct ConnectionData {
     QSqlDatabase db;
     bool open = false;
     bool odbc = false;
-    bool catalogueOnly = false;          // the "Master" catalogue of a folder
+    bool catalogueOnly = false;  // the "Master" catalogue of a folder
     Dialect dialect = Dialect::SqlServer;
     CursorLocationEnum cursorLocation = adUseServer;
-    QString connectionString;            // as given, for scrubbing error texts
+    QString connectionString;  // as given, for scrubbing error texts
     QString database;
-    QString cacheKey;                    // identifies the database for the metadata cache
+    QString cacheKey;  // identifies the database for the metadata cache
     bool inTransaction = false;
-    long commandTimeout = 30;            // seconds a statement may wait; 0 without limit
-    long connectionTimeout = 15;         // seconds the login may take; 0 without limit
+    long commandTimeout = 30;     // seconds a statement may wait; 0 without limit
+    long connectionTimeout = 15;  // seconds the login may take; 0 without limit
     vb::Variant lastIdentity;
     std::vector<std::weak_ptr<RowStore>> sentStores;
 
@@ -397,8 +396,7 @@ void acceptSentRows(RowStore& store);
 void revertSentRows(RowStore& store);
 
 // Fills a store from an executed query.
-void fetchInto(RecordsetData& rs, QSqlQuery& q, ConnectionData& cn, const QString& tsql,
-               long maxRecords);
+void fetchInto(RecordsetData& rs, QSqlQuery& q, ConnectionData& cn, const QString& tsql, long maxRecords);
 // The SQLite statement under a query of the embedded driver; null for any other driver.
 sqlite3_stmt* sqliteStatementOf(const QSqlQuery& q);
 // Binds the values (in placeholder order) to a prepared statement and runs it; raises on failure.

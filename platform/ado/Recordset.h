@@ -43,8 +43,7 @@ public:
 
     // Opens a statement (T-SQL, "?" placeholders bound in order) on an open connection and
     // fetches every row. The recordset stays attached to the connection until detached.
-    void Open(const QString& sql, const Connection& connection,
-              CursorTypeEnum cursorType = adOpenForwardOnly,
+    void Open(const QString& sql, const Connection& connection, CursorTypeEnum cursorType = adOpenForwardOnly,
               LockTypeEnum lockType = adLockReadOnly, const QList<vb::Variant>& params = {},
               long options = -1);
     // Opens an empty in-memory recordset over the appended fields.
@@ -71,7 +70,7 @@ public:
     void Move(long numRecords, const vb::Variant& startBookmark);
     bool BOF() const;
     bool EOF() const;
-    long RecordCount() const;  // rows visible through the filter; -1 when closed
+    long RecordCount() const;       // rows visible through the filter; -1 when closed
     long AbsolutePosition() const;  // from 1, or a PositionEnum value
     void setAbsolutePosition(long position);
     vb::Variant Bookmark() const;  // a Double, valid for the life of the rows
@@ -81,8 +80,7 @@ public:
     // or Null; LIKE takes * or % wildcards). Texts compare without regard to case. Searches
     // from the current row (or the start bookmark) after skipRecords rows; when nothing
     // matches the recordset is left at EOF (forward) or BOF (backward).
-    void Find(const QString& criteria, long skipRecords = 0,
-              SearchDirectionEnum direction = adSearchForward,
+    void Find(const QString& criteria, long skipRecords = 0, SearchDirectionEnum direction = adSearchForward,
               const vb::Variant& start = vb::Variant());
 
     // Filter: a criteria text (conditions joined by AND / OR, parentheses allowed), or a
@@ -134,7 +132,7 @@ public:
     LockTypeEnum LockType() const;
     void setLockType(LockTypeEnum lockType);
     CursorLocationEnum CursorLocation() const { return adUseClient; }
-    long MaxRecords() const;          // 0: every row
+    long MaxRecords() const;  // 0: every row
     void setMaxRecords(long maxRecords);
 
 private:

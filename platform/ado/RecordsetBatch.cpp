@@ -257,8 +257,7 @@ void Recordset::UpdateBatch(AffectEnum affect)
         std::vector<int> dirty;
         for (Row* r : todo) {
             const bool sentBefore = bool(r->sent);
-            const std::vector<vb::Variant>& baseline =
-                sentBefore ? r->sent->values : r->originalValues();
+            const std::vector<vb::Variant>& baseline = sentBefore ? r->sent->values : r->originalValues();
             const bool baselineExists = sentBefore ? r->sent->exists : r->state != RowState::New;
             dirty.clear();
             for (size_t i = 0; i < r->dirty.size(); ++i)
@@ -302,10 +301,10 @@ void Recordset::UpdateBatch(AffectEnum affect)
                         cols << col(c);
                         marks << QStringLiteral("?");
                     }
-                    return withIdentityRead(
-                        QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                            .arg(table, cols.join(QLatin1Char(',')), marks.join(QLatin1Char(','))),
-                        dialect, identityColumn >= 0);
+                    return withIdentityRead(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                .arg(table, cols.join(QLatin1Char(',')),
+                                                     marks.join(QLatin1Char(','))),
+                                            dialect, identityColumn >= 0);
                 });
                 const vb::Variant id = cn->readIdentity(q);
                 if (identityColumn >= 0 && !id.isNull()) {

@@ -34,21 +34,48 @@ FieldMeta metaFromDriver(const QSqlField& f, bool odbc)
             m.precision = len > 0 ? int(len) : 18;
             m.scale = f.precision() > 0 ? f.precision() : 0;
             break;
-        case 1: m.type = adChar; m.definedSize = len; break;
-        case 12: m.type = adVarChar; m.definedSize = len; break;
-        case -1: m.type = adLongVarChar; m.definedSize = 2147483647; break;
-        case -8: m.type = adWChar; m.definedSize = len; break;
-        case -9: m.type = adVarWChar; m.definedSize = len; break;
-        case -10: m.type = adLongVarWChar; m.definedSize = 1073741823; break;
+        case 1:
+            m.type = adChar;
+            m.definedSize = len;
+            break;
+        case 12:
+            m.type = adVarChar;
+            m.definedSize = len;
+            break;
+        case -1:
+            m.type = adLongVarChar;
+            m.definedSize = 2147483647;
+            break;
+        case -8:
+            m.type = adWChar;
+            m.definedSize = len;
+            break;
+        case -9:
+            m.type = adVarWChar;
+            m.definedSize = len;
+            break;
+        case -10:
+            m.type = adLongVarWChar;
+            m.definedSize = 1073741823;
+            break;
         case 9:
         case 91: m.type = adDBDate; break;
         case 10:
         case 92: m.type = adDBTime; break;
         case 11:
         case 93: m.type = adDBTimeStamp; break;
-        case -2: m.type = adBinary; m.definedSize = len; break;
-        case -3: m.type = adVarBinary; m.definedSize = len; break;
-        case -4: m.type = adLongVarBinary; m.definedSize = 2147483647; break;
+        case -2:
+            m.type = adBinary;
+            m.definedSize = len;
+            break;
+        case -3:
+            m.type = adVarBinary;
+            m.definedSize = len;
+            break;
+        case -4:
+            m.type = adLongVarBinary;
+            m.definedSize = 2147483647;
+            break;
         case -11: m.type = adGUID; break;
         default: m.type = adVariant; break;
         }
@@ -69,8 +96,14 @@ FieldMeta metaFromDriver(const QSqlField& f, bool odbc)
         case QMetaType::UInt:
         case QMetaType::ULongLong: m.type = adInteger; break;
         case QMetaType::Double: m.type = adDouble; break;
-        case QMetaType::QString: m.type = adVarChar; m.definedSize = len > 0 ? len : 255; break;
-        case QMetaType::QByteArray: m.type = adVarBinary; m.definedSize = len > 0 ? len : 255; break;
+        case QMetaType::QString:
+            m.type = adVarChar;
+            m.definedSize = len > 0 ? len : 255;
+            break;
+        case QMetaType::QByteArray:
+            m.type = adVarBinary;
+            m.definedSize = len > 0 ? len : 255;
+            break;
         case QMetaType::QDateTime: m.type = adDBTimeStamp; break;
         case QMetaType::QDate: m.type = adDBDate; break;
         case QMetaType::QTime: m.type = adDBTime; break;
@@ -103,8 +136,7 @@ DataTypeEnum typeOfValue(const vb::Variant& v)
 
 }  // namespace
 
-void fetchInto(RecordsetData& rs, QSqlQuery& q, ConnectionData& cn, const QString& tsql,
-               long maxRecords)
+void fetchInto(RecordsetData& rs, QSqlQuery& q, ConnectionData& cn, const QString& tsql, long maxRecords)
 {
     RowStore& store = *rs.store;
     const QSqlRecord rec = q.record();

@@ -43,8 +43,7 @@ SortCell sortCell(const vb::Variant& v)
     return c;
 }
 
-void sortView(std::vector<Row*>& view, const std::vector<RecordsetData::SortKey>& keys,
-              const RowStore& store)
+void sortView(std::vector<Row*>& view, const std::vector<RecordsetData::SortKey>& keys, const RowStore& store)
 {
     const size_t n = view.size();
     std::vector<std::vector<SortCell>> cells(keys.size());
@@ -68,7 +67,8 @@ void sortView(std::vector<Row*>& view, const std::vector<RecordsetData::SortKey>
             else if (x.kind == SortCell::Text && y.kind == SortCell::Text)
                 c = QString::compare(x.text, y.text, Qt::CaseSensitive);
             else
-                c = compareValues(store.valueOf(*view[a], keys[k].column), store.valueOf(*view[b], keys[k].column));
+                c = compareValues(store.valueOf(*view[a], keys[k].column),
+                                  store.valueOf(*view[b], keys[k].column));
             if (c != 0)
                 return keys[k].descending ? c > 0 : c < 0;
         }
@@ -90,8 +90,8 @@ RowStore::NameHint& hintOf(std::array<RowStore::NameHint, 8>& hints, const void*
 }
 
 template <typename Name>
-int findColumn(const std::vector<FieldMeta>& meta, std::array<RowStore::NameHint, 8>& hints,
-               const void* text, const Name& name)
+int findColumn(const std::vector<FieldMeta>& meta, std::array<RowStore::NameHint, 8>& hints, const void* text,
+               const Name& name)
 {
     RowStore::NameHint& h = hintOf(hints, text);
     if (h.text == text && h.column >= 0 && size_t(h.column) < meta.size()) {

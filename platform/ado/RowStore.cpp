@@ -16,8 +16,8 @@ RowBlocks::~RowBlocks()
 Row* RowBlocks::make()
 {
     if (used_ == kRowsPerBlock) {
-        blocks_.push_back(static_cast<Row*>(
-            ::operator new(sizeof(Row) * kRowsPerBlock, std::align_val_t(alignof(Row)))));
+        blocks_.push_back(
+            static_cast<Row*>(::operator new(sizeof(Row) * kRowsPerBlock, std::align_val_t(alignof(Row)))));
         used_ = 0;
     }
     return new (blocks_.back() + used_++) Row();

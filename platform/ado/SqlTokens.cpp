@@ -6,8 +6,7 @@ namespace {
 
 bool isWordChar(QChar c)
 {
-    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('#') ||
-           c == QLatin1Char('$');
+    return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('#') || c == QLatin1Char('$');
 }
 
 }  // namespace
@@ -144,7 +143,8 @@ OuterClauses outerClauses(const std::vector<Token>& all)
                 out.select = i;
             else if (isWord(t, "WHERE") && out.where < 0 && out.tail < 0)
                 out.where = i;
-            else if ((isWord(t, "GROUP") || isWord(t, "HAVING") || isWord(t, "ORDER") || isWord(t, "OPTION")) &&
+            else if ((isWord(t, "GROUP") || isWord(t, "HAVING") || isWord(t, "ORDER") ||
+                      isWord(t, "OPTION")) &&
                      out.tail < 0)
                 out.tail = i;
             else if (isWord(t, "UNION") || isWord(t, "EXCEPT") || isWord(t, "INTERSECT"))

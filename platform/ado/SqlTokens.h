@@ -21,9 +21,12 @@ struct Token {
 // Every other character is a Punct of its own.
 std::vector<Token> tokenize(const QString& s);
 
-bool isWord(const Token& t, const char* word);   // any case
+bool isWord(const Token& t, const char* word);  // any case
 bool isPunct(const Token& t, char c);
-inline bool isTrivia(const Token& t) { return t.kind == Token::Space || t.kind == Token::Comment; }
+inline bool isTrivia(const Token& t)
+{
+    return t.kind == Token::Space || t.kind == Token::Comment;
+}
 
 // Significant tokens only (no blanks or comments).
 std::vector<Token> significant(const std::vector<Token>& all);

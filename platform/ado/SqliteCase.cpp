@@ -53,7 +53,8 @@ void changeCase(sqlite3_context* context, int, sqlite3_value** argv)
 void rebuildCaseIndexesOnce(QSqlDatabase& db, sqlite3* h, int busyMs)
 {
     QSqlQuery q(db);
-    if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next() || q.value(0).toLongLong() == kUnicodeCaseMark)
+    if (!q.exec(QStringLiteral("PRAGMA application_id")) || !q.next() ||
+        q.value(0).toLongLong() == kUnicodeCaseMark)
         return;
     q.finish();
     // Never waits: read-only or busy, the next opening tries again.
@@ -81,7 +82,8 @@ void registerUnicodeCase(QSqlDatabase& db, int busyMs)
         return;
     sqlite3_create_collation_v2(h, "NOCASE", SQLITE_UTF8, nullptr, compareWithoutCase, nullptr);
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function_v2(h, "upper", 1, flags, reinterpret_cast<void*>(1), changeCase, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "upper", 1, flags, reinterpret_cast<void*>(1), changeCase, nullptr, nullptr,
+                               nullptr);
     sqlite3_create_function_v2(h, "lower", 1, flags, nullptr, changeCase, nullptr, nullptr, nullptr);
     rebuildCaseIndexesOnce(db, h, busyMs);
 }

@@ -60,14 +60,14 @@ private:
 
 bool isKeyword(const Token& t)
 {
-    static const char* words[] = {
-        "SELECT", "FROM",   "WHERE",  "AND",    "OR",        "NOT",    "WHEN",    "THEN",
-        "ELSE",   "END",    "AS",     "ON",     "JOIN",      "INNER",  "LEFT",    "RIGHT",
-        "FULL",   "OUTER",  "CROSS",  "IS",     "IN",        "LIKE",   "BETWEEN", "EXISTS",
-        "ESCAPE", "ORDER",  "GROUP",  "BY",     "HAVING",    "UNION",  "ALL",     "DISTINCT",
-        "TOP",    "PERCENT", "INTO",  "VALUES", "SET",       "UPDATE", "INSERT",  "DELETE",
-        "COLLATE", "ASC",   "DESC",   "WITH",   "TIES",      "FOR",    "OPTION",  "EXCEPT",
-        "INTERSECT", "LIMIT", "OFFSET", "ANY",  "SOME"};
+    static const char* words[] = {"SELECT", "FROM",    "WHERE",  "AND",      "OR",     "NOT",     "WHEN",
+                                  "THEN",   "ELSE",    "END",    "AS",       "ON",     "JOIN",    "INNER",
+                                  "LEFT",   "RIGHT",   "FULL",   "OUTER",    "CROSS",  "IS",      "IN",
+                                  "LIKE",   "BETWEEN", "EXISTS", "ESCAPE",   "ORDER",  "GROUP",   "BY",
+                                  "HAVING", "UNION",   "ALL",    "DISTINCT", "TOP",    "PERCENT", "INTO",
+                                  "VALUES", "SET",     "UPDATE", "INSERT",   "DELETE", "COLLATE", "ASC",
+                                  "DESC",   "WITH",    "TIES",   "FOR",      "OPTION", "EXCEPT",  "INTERSECT",
+                                  "LIMIT",  "OFFSET",  "ANY",    "SOME"};
     for (const char* w : words)
         if (isWord(t, w))
             return true;
@@ -77,8 +77,8 @@ bool isKeyword(const Token& t)
 // Words after which a select list ends.
 bool endsSelectList(const Token& t)
 {
-    for (const char* w : {"FROM", "INTO", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "EXCEPT",
-                          "INTERSECT", "FOR", "OPTION"})
+    for (const char* w : {"FROM", "INTO", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "EXCEPT", "INTERSECT",
+                          "FOR", "OPTION"})
         if (isWord(t, w))
             return true;
     return false;
@@ -210,7 +210,9 @@ private:
                 switch (tk.text[0].unicode()) {
                 case '?': kind = Elem::Operand; break;
                 case '.': kind = Elem::Dot; break;
-                case '*': case '/': case '%': kind = Elem::Product; break;
+                case '*':
+                case '/':
+                case '%': kind = Elem::Product; break;
                 case '+': kind = Elem::Plus; break;
                 case '-': kind = Elem::Minus; break;
                 case ',': kind = Elem::Comma; break;
@@ -277,8 +279,7 @@ private:
         for (size_t i = 0; i < elems.size(); ++i) {
             const Elem& e = elems[i];
             switch (e.kind) {
-            case Elem::Trivia:
-                break;
+            case Elem::Trivia: break;
             case Elem::Operand:
                 if (inTerm && endsWithOperand)
                     close(true);  // two operands side by side: not an expression of ours
@@ -318,9 +319,7 @@ private:
                     endsWithOperand = false;
                 }
                 break;
-            default:
-                close(endsWithOperand);
-                break;
+            default: close(endsWithOperand); break;
             }
         }
         close(endsWithOperand);
@@ -354,7 +353,8 @@ private:
             for (; s <= sig.size(); ++s) {
                 const bool end = s == sig.size() ||
                                  (elems[sig[s]].token && endsSelectList(*elems[sig[s]].token)) ||
-                                 (elems[sig[s]].kind == Elem::Other && elems[sig[s]].text == QLatin1String(";"));
+                                 (elems[sig[s]].kind == Elem::Other &&
+                                  elems[sig[s]].text == QLatin1String(";"));
                 if (end || elems[sig[s]].kind == Elem::Comma) {
                     aliasItem(elems, sig, itemStart, s);
                     itemStart = s + 1;

@@ -70,7 +70,8 @@ int bind(sqlite3_stmt* st, int i, const QVariant& v)
 }
 
 // Runs the statement; false when it is not one to run here (nothing ran then).
-bool runOnSqlite(const ConnectionData& cn, QSqlQuery& q, const QString& sql, const std::vector<QVariant>& values)
+bool runOnSqlite(const ConnectionData& cn, QSqlQuery& q, const QString& sql,
+                 const std::vector<QVariant>& values)
 {
     // The driver's first run leaves the query active, and its row count then reads the
     // connection's, which a run here sets as well.

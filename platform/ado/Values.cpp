@@ -14,7 +14,6 @@ namespace ado::detail {
 namespace {
 
 
-
 int digits(const QChar* p, int n)
 {
     int v = 0;
@@ -319,12 +318,10 @@ vb::Variant fromDb(const QVariant& value, DataTypeEnum type)
     if (!value.isValid() || value.isNull())
         return vb::Variant::Null();
     const int qt = value.typeId();
-    const bool qtInteger = qt == QMetaType::Int || qt == QMetaType::LongLong ||
-                           qt == QMetaType::UInt || qt == QMetaType::ULongLong ||
-                           qt == QMetaType::Short || qt == QMetaType::UShort ||
-                           qt == QMetaType::Char || qt == QMetaType::UChar ||
-                           qt == QMetaType::SChar || qt == QMetaType::Long ||
-                           qt == QMetaType::ULong;
+    const bool qtInteger = qt == QMetaType::Int || qt == QMetaType::LongLong || qt == QMetaType::UInt ||
+                           qt == QMetaType::ULongLong || qt == QMetaType::Short || qt == QMetaType::UShort ||
+                           qt == QMetaType::Char || qt == QMetaType::UChar || qt == QMetaType::SChar ||
+                           qt == QMetaType::Long || qt == QMetaType::ULong;
     switch (type) {
     case adSmallInt:
     case adInteger:

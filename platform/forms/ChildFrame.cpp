@@ -9,9 +9,8 @@ namespace forms {
 
 namespace {
 
-constexpr Qt::WindowFlags kFixedFrame = Qt::SubWindow | Qt::CustomizeWindowHint |
-                                        Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                                        Qt::WindowCloseButtonHint;
+constexpr Qt::WindowFlags kFixedFrame = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                                        Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
 }  // namespace
 
@@ -81,9 +80,7 @@ bool ChildFrame::eventFilter(QObject* watched, QEvent* event)
     if (watched != window_)
         return false;
     switch (event->type()) {
-    case QEvent::ParentChange:
-        follow();
-        break;
+    case QEvent::ParentChange: follow(); break;
     case QEvent::Show:
         if (!frame_)
             fixSize();
@@ -98,8 +95,7 @@ bool ChildFrame::eventFilter(QObject* watched, QEvent* event)
         if (window_->isWindow())
             active_ = false;
         break;
-    default:
-        break;
+    default: break;
     }
     return false;
 }

@@ -22,7 +22,8 @@ ChildWindow::ChildWindow(const QString& formName, const QString& caption, QWidge
     setWindowTitle(caption);
     setMinimumSize(MinimumWidth, MinimumHeight);
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (now || !old || !isAncestorOf(old)) return;
+        if (now || !old || !isAncestorOf(old))
+            return;
         // Once the change that took the focus away is over.
         QPointer<QWidget> lost = old;
         QTimer::singleShot(0, this, [this, lost] { keepFocus(lost); });
@@ -31,9 +32,11 @@ ChildWindow::ChildWindow(const QString& formName, const QString& caption, QWidge
 
 void ChildWindow::keepFocus(QWidget* lost)
 {
-    if (QApplication::focusWidget() || !isVisible() || !window()->isActiveWindow()) return;
+    if (QApplication::focusWidget() || !isVisible() || !window()->isActiveWindow())
+        return;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
-        if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub) return;
+        if (sub->mdiArea() && sub->mdiArea()->activeSubWindow() != sub)
+            return;
     QWidget* from = lost && isAncestorOf(lost) ? lost : this;
     // Once round the window's chain at most: a control taken out of it never comes back.
     const int controles = int(findChildren<QWidget*>().size());
@@ -68,16 +71,20 @@ void ChildWindow::closeEvent(QCloseEvent* event)
 {
     int cancel = 0;
     Form_Unload(cancel);
-    if (cancel != 0) event->ignore();
-    else event->accept();
+    if (cancel != 0)
+        event->ignore();
+    else
+        event->accept();
 }
 
 void ChildWindow::showEvent(QShowEvent* event)
 {
     Load();
     // The frame has its size by now and is not placed yet; a move now is where it opens.
-    if (placeInFrame_ && !isWindow()) std::exchange(placeInFrame_, {})();
-    else placeInFrame_ = {};
+    if (placeInFrame_ && !isWindow())
+        std::exchange(placeInFrame_, {})();
+    else
+        placeInFrame_ = {};
     QWidget::showEvent(event);
 }
 

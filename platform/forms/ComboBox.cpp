@@ -52,7 +52,8 @@ void ComboBox::SetListIndex(int index)
 {
     if (index < -1 || index >= count())
         vb::RaiseRuntime(380);
-    if (index == currentIndex()) return;
+    if (index == currentIndex())
+        return;
     setCurrentIndex(index);
     emit Click();
 }

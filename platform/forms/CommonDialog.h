@@ -32,11 +32,11 @@ class CommonDialog {
 public:
     QString DialogTitle;
     QString Filter;
-    QString InitDir;   // the folder the open box opens in; "" the platform's choice
-    QString FileName;  // the last chosen path; "" after a cancelled ShowOpen
+    QString InitDir;              // the folder the open box opens in; "" the platform's choice
+    QString FileName;             // the last chosen path; "" after a cancelled ShowOpen
     FilesWrittenFn FilesWritten;  // for the replace question of ShowSave
-    QString ShowOpen();     // sets and returns FileName
-    QString ShowSave();     // the same, through the save box
+    QString ShowOpen();           // sets and returns FileName
+    QString ShowSave();           // the same, through the save box
     bool ShowPrinter();
 };
 

@@ -29,27 +29,34 @@ class ControlArray {
 public:
     ControlArray() = default;
     // Finds the descendants of form named baseName_0, baseName_1, ... of type T.
-    ControlArray(QWidget* form, const QString& baseName) {
+    ControlArray(QWidget* form, const QString& baseName)
+    {
         const QMap<int, QObject*> found = detail::FindElements(form, baseName);
         for (auto it = found.cbegin(); it != found.cend(); ++it)
-            if (T* w = qobject_cast<T*>(it.value())) items_.insert(it.key(), QPointer<T>(w));
+            if (T* w = qobject_cast<T*>(it.value()))
+                items_.insert(it.key(), QPointer<T>(w));
     }
     // The same elements seen as a base class (TextBox as QLineEdit, QPushButton as
     // QAbstractButton), so a helper can take the arrays of any window; holes stay holes.
     template <class U>
-        requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
-    ControlArray(const ControlArray<U>& other) {
+    requires(std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>)
+        ControlArray(const ControlArray<U>& other)
+    {
         for (int index : other.Indices())
-            if (other.Exists(index)) items_.insert(index, QPointer<T>(other(index)));
+            if (other.Exists(index))
+                items_.insert(index, QPointer<T>(other(index)));
     }
 
     // Raises 340, the runtime's missing control array element, when missing (or destroyed).
-    T* operator()(int index) const {
+    T* operator()(int index) const
+    {
         auto it = items_.constFind(index);
-        if (it == items_.cend() || it.value().isNull()) detail::RaiseMissingElement(index);
+        if (it == items_.cend() || it.value().isNull())
+            detail::RaiseMissingElement(index);
         return it.value().data();
     }
-    bool Exists(int index) const {
+    bool Exists(int index) const
+    {
         auto it = items_.constFind(index);
         return it != items_.cend() && !it.value().isNull();
     }
@@ -60,21 +67,28 @@ public:
     QList<int> Indices() const { return items_.keys(); }  // ascending
 
     // Adds or replaces an element (forms that build their controls in code).
-    void Add(int index, T* widget) {
-        if (index < 0 || index > 32767 || !widget) vb::RaiseRuntime(vb::ErrNumber::InvalidArgument);
+    void Add(int index, T* widget)
+    {
+        if (index < 0 || index > 32767 || !widget)
+            vb::RaiseRuntime(vb::ErrNumber::InvalidArgument);
         items_.insert(index, QPointer<T>(widget));
     }
     void Remove(int index) { items_.remove(index); }
-    int IndexOf(const QObject* widget) const {  // -1 when not an element
-        if (!widget) return -1;
+    int IndexOf(const QObject* widget) const
+    {  // -1 when not an element
+        if (!widget)
+            return -1;
         for (auto it = items_.cbegin(); it != items_.cend(); ++it)
-            if (it.value().data() == widget) return it.key();
+            if (it.value().data() == widget)
+                return it.key();
         return -1;
     }
-    QList<T*> Elements() const {  // in index order, destroyed ones skipped
+    QList<T*> Elements() const
+    {  // in index order, destroyed ones skipped
         QList<T*> out;
         for (const auto& p : items_)
-            if (p) out.append(p.data());
+            if (p)
+                out.append(p.data());
         return out;
     }
 
@@ -87,18 +101,21 @@ private:
 // character leaves it unchanged. Positions without an element, and elements past the
 // end of the string, are left alone.
 template <class T>
-void ApplyEnabledString(const ControlArray<T>& array, const QString& flags) {
+void ApplyEnabledString(const ControlArray<T>& array, const QString& flags)
+{
     const QString mask = flags.trimmed();
     for (int i = 0; i < mask.size(); ++i) {
         const QChar c = mask.at(i);
-        if ((c == u'1' || c == u'0') && array.Exists(i)) array(i)->setEnabled(c == u'1');
+        if ((c == u'1' || c == u'0') && array.Exists(i))
+            array(i)->setEnabled(c == u'1');
     }
 }
 
 // Connects a signal of every element to a handler that receives the element's index
 // first, then the signal's arguments when it takes them: f(int index, args...) or f(int).
 template <class T, class Signal, class F>
-void ConnectArray(const ControlArray<T>& array, Signal signal, QObject* context, F f) {
+void ConnectArray(const ControlArray<T>& array, Signal signal, QObject* context, F f)
+{
     for (int index : array.Indices()) {
         QObject::connect(array(index), signal, context, [f, index](auto&&... args) {
             if constexpr (std::is_invocable_v<F&, int, decltype(args)...>)

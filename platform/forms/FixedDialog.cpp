@@ -17,12 +17,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         auto* dialog = qobject_cast<QDialog*>(watched);
-        if (!dialog || event->type() != QEvent::WindowStateChange) return false;
+        if (!dialog || event->type() != QEvent::WindowStateChange)
+            return false;
         if (dialog->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized | Qt::WindowFullScreen)) {
             // After the window system has done with its own change.
             QPointer<QDialog> d = dialog;
             QTimer::singleShot(0, this, [d] {
-                if (!d) return;
+                if (!d)
+                    return;
                 d->setWindowState(Qt::WindowNoState);
                 d->raise();
                 d->activateWindow();
@@ -37,7 +39,8 @@ protected:
 void SetFixedDialogFrame(QDialog* dialog, CloseBox closeBox, Qt::WindowType type)
 {
     Qt::WindowFlags flags = type | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    if (closeBox == CloseBox::Shown) flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (closeBox == CloseBox::Shown)
+        flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     // The runtime's fixed border: no grip to drag the size by.
     flags |= Qt::MSWindowsFixedSizeDialogHint;
     dialog->setWindowFlags(flags);

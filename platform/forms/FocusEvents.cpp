@@ -24,9 +24,12 @@ public:
         // The focus may move on while the window is inactive (code focusing another control
         // behind a box); the control it left still loses it when that shows.
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
-            if (!holding_ || !now || now == control_ || !control_) return;
-            if (control_->isAncestorOf(now) || now->window() != control_->window()) return;
-            if (now->windowType() == Qt::Popup) return;
+            if (!holding_ || !now || now == control_ || !control_)
+                return;
+            if (control_->isAncestorOf(now) || now->window() != control_->window())
+                return;
+            if (now->windowType() == Qt::Popup)
+                return;
             leave();
         });
     }
@@ -34,18 +37,23 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != control_) return false;
+        if (watched != control_)
+            return false;
         if (event->type() == QEvent::FocusIn) {
             if (!holding_) {
                 holding_ = true;
-                if (got_) got_();
+                if (got_)
+                    got_();
             }
         } else if (event->type() == QEvent::FocusOut) {
-            if (passing(static_cast<QFocusEvent*>(event)->reason())) return false;
+            if (passing(static_cast<QFocusEvent*>(event)->reason()))
+                return false;
             // Disabled or hidden by code (a frame switched off, a tab changed): nobody left
             // it, and what it holds belongs to a record that may no longer be there.
-            if (!control_->isEnabled() || !control_->isVisible()) holding_ = false;
-            else if (holding_) leave();
+            if (!control_->isEnabled() || !control_->isVisible())
+                holding_ = false;
+            else if (holding_)
+                leave();
         }
         return false;
     }
@@ -54,7 +62,8 @@ private:
     void leave()
     {
         holding_ = false;
-        if (lost_) lost_();
+        if (lost_)
+            lost_();
     }
 
     QPointer<QWidget> control_;
@@ -67,7 +76,8 @@ private:
 
 void ConnectFocus(QWidget* control, std::function<void()> gotFocus, std::function<void()> lostFocus)
 {
-    if (control) new FocusFollower(control, std::move(gotFocus), std::move(lostFocus));
+    if (control)
+        new FocusFollower(control, std::move(gotFocus), std::move(lostFocus));
 }
 
 }  // namespace forms

@@ -5,12 +5,14 @@
 namespace forms {
 
 namespace {
-ErrorHandler& handlerRef() {
+ErrorHandler& handlerRef()
+{
     static ErrorHandler h;
     return h;
 }
 
-void fallback(const vb::ErrObject& err, const QString& origin, long line) {
+void fallback(const vb::ErrObject& err, const QString& origin, long line)
+{
     qWarning("Error %ld en %s (linea %ld): %s [%s]", err.Number, qPrintable(origin), line,
              qPrintable(err.Description), qPrintable(err.Source));
     try {
@@ -27,10 +29,17 @@ void fallback(const vb::ErrObject& err, const QString& origin, long line) {
 }
 }  // namespace
 
-void SetErrorHandler(ErrorHandler handler) { handlerRef() = std::move(handler); }
-const ErrorHandler& CurrentErrorHandler() { return handlerRef(); }
+void SetErrorHandler(ErrorHandler handler)
+{
+    handlerRef() = std::move(handler);
+}
+const ErrorHandler& CurrentErrorHandler()
+{
+    return handlerRef();
+}
 
-void ReportError(const vb::ErrObject& err, const QString& origin, long line) {
+void ReportError(const vb::ErrObject& err, const QString& origin, long line)
+{
     const ErrorHandler& h = handlerRef();
     if (!h) {
         fallback(err, origin, line);
@@ -42,8 +51,7 @@ void ReportError(const vb::ErrObject& err, const QString& origin, long line) {
         throw;
     } catch (const vb::ErrObject& inner) {
         // The handler failed while handling: the first error is still what the user must see.
-        qWarning("El manejador de errores fallo (%ld: %s)", inner.Number,
-                 qPrintable(inner.Description));
+        qWarning("El manejador de errores fallo (%ld: %s)", inner.Number, qPrintable(inner.Description));
         fallback(err, origin, line);
     } catch (const std::exception& inner) {
         qWarning("El manejador de errores fallo (%s)", inner.what());
@@ -56,15 +64,15 @@ void ReportError(const vb::ErrObject& err, const QString& origin, long line) {
 
 namespace detail {
 
-void ReportStdException(const std::exception& e, const QString& origin, long line) {
-    ReportError(vb::ErrObject(vb::ErrNumber::GeneralFailure, QString(),
-                              QString::fromLocal8Bit(e.what())),
+void ReportStdException(const std::exception& e, const QString& origin, long line)
+{
+    ReportError(vb::ErrObject(vb::ErrNumber::GeneralFailure, QString(), QString::fromLocal8Bit(e.what())),
                 origin, line);
 }
 
-void ReportUnknown(const QString& origin, long line) {
-    ReportError(vb::ErrObject(vb::ErrNumber::GeneralFailure, QString(),
-                              QStringLiteral("Error desconocido")),
+void ReportUnknown(const QString& origin, long line)
+{
+    ReportError(vb::ErrObject(vb::ErrNumber::GeneralFailure, QString(), QStringLiteral("Error desconocido")),
                 origin, line);
 }
 

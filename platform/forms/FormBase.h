@@ -35,7 +35,8 @@ void ReportUnknown(const QString& origin, long line);
 // reported with the line it had reached. Returns false when the body failed.
 // Only ProgramEnded passes through: it stands for the process ending (tests only).
 template <class F>
-bool Handle(const QString& origin, F&& body) {
+bool Handle(const QString& origin, F&& body)
+{
     long line = 0;
     try {
         if constexpr (std::is_invocable_v<F&, long&>)
@@ -62,7 +63,9 @@ class FormBase {
 public:
     explicit FormBase(QString formName, QString originPrefix = QString())
         : formName_(std::move(formName)),
-          originPrefix_(originPrefix.isEmpty() ? formName_ : std::move(originPrefix)) {}
+          originPrefix_(originPrefix.isEmpty() ? formName_ : std::move(originPrefix))
+    {
+    }
     virtual ~FormBase() = default;
 
     const QString& FormName() const { return formName_; }
@@ -71,7 +74,8 @@ public:
 
 protected:
     template <class F>
-    bool Guard(const QString& handler, F&& body) const {
+    bool Guard(const QString& handler, F&& body) const
+    {
         if constexpr (std::is_invocable_v<F&, long&>) {
             if (!linesReported_)
                 return Handle(Origin(handler), [&] {

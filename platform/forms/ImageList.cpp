@@ -144,12 +144,24 @@ const std::vector<Standard>& standards()
 {
     static const std::vector<Standard> list = {
         {"Carpeta", folder},
-        {"CarpetaOk", [](QPainter& p) { folder(p); tick(p); }},
+        {"CarpetaOk",
+         [](QPainter& p) {
+             folder(p);
+             tick(p);
+         }},
         {"Cuenta", account},
         {"Funcion", function},
-        {"FuncionOk", [](QPainter& p) { function(p); tick(p); }},
+        {"FuncionOk",
+         [](QPainter& p) {
+             function(p);
+             tick(p);
+         }},
         {"User", user},
-        {"UserOk", [](QPainter& p) { user(p); tick(p); }},
+        {"UserOk",
+         [](QPainter& p) {
+             user(p);
+             tick(p);
+         }},
     };
     return list;
 }

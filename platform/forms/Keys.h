@@ -11,9 +11,9 @@ class QKeyEvent;
 namespace forms {
 
 namespace KeyCodes {
-constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu = 18,
-              Escape = 27, Space = 32, PageUp = 33, PageDown = 34, End = 35, Home = 36,
-              Left = 37, Up = 38, Right = 39, Down = 40, Insert = 45, Delete = 46, F1 = 112;
+constexpr int Back = 8, Tab = 9, Return = 13, Shift = 16, Control = 17, Menu = 18, Escape = 27, Space = 32,
+              PageUp = 33, PageDown = 34, End = 35, Home = 36, Left = 37, Up = 38, Right = 39, Down = 40,
+              Insert = 45, Delete = 46, F1 = 112;
 }  // namespace KeyCodes
 
 // The key code of a key event; never 0, so that 0 keeps meaning "swallowed". Keys the

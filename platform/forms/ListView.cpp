@@ -115,8 +115,8 @@ ListItem* ListItemCollection::Add(const QString& key, const QString& text, const
     return Add(Count() + 1, key, text, icon, smallIcon);
 }
 
-ListItem* ListItemCollection::Add(int index, const QString& key, const QString& text,
-                                  const QString& icon, const QString& smallIcon)
+ListItem* ListItemCollection::Add(int index, const QString& key, const QString& text, const QString& icon,
+                                  const QString& smallIcon)
 {
     if (index < 1 || index > Count() + 1)
         RaiseCollectionError(CollectionErr::IndexOutOfBounds);
@@ -209,14 +209,20 @@ void ColumnHeaderCollection::Clear()
 // ---- the view -----------------------------------------------------------------------------
 
 ListView::ListView(QWidget* parent)
-    : QWidget(parent), items_(this), headers_(this), model_(new QStandardItemModel(0, 1, this)),
-      list_(new QListView), table_(new QTreeView), stack_(new QStackedLayout(this))
+    : QWidget(parent),
+      items_(this),
+      headers_(this),
+      model_(new QStandardItemModel(0, 1, this)),
+      list_(new QListView),
+      table_(new QTreeView),
+      stack_(new QStackedLayout(this))
 {
     stack_->setContentsMargins(0, 0, 0, 0);
     list_->setModel(model_);
     table_->setModel(model_);
     table_->setSelectionModel(list_->selectionModel());
-    for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(list_), static_cast<QAbstractItemView*>(table_)}) {
+    for (QAbstractItemView* v :
+         {static_cast<QAbstractItemView*>(list_), static_cast<QAbstractItemView*>(table_)}) {
         v->setEditTriggers(QAbstractItemView::NoEditTriggers);
         v->setSelectionMode(QAbstractItemView::SingleSelection);
         v->viewport()->installEventFilter(this);
@@ -296,9 +302,7 @@ void ListView::applyView()
         list_->setWrapping(true);
         list_->setIconSize(QSize(16, 16));
         break;
-    case lvwReport:
-        table_->setIconSize(QSize(16, 16));
-        break;
+    case lvwReport: table_->setIconSize(QSize(16, 16)); break;
     }
     // The stack shows one page; the focus follows it.
     const bool hadFocus = CurrentView() && CurrentView()->hasFocus();

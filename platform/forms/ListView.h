@@ -69,8 +69,8 @@ public:
     ListItem* Add(const QString& key, const QString& text, const QString& icon = QString(),
                   const QString& smallIcon = QString());
     // Adds an item at a position from 1 (Count() + 1 is the end); else IndexOutOfBounds.
-    ListItem* Add(int index, const QString& key, const QString& text,
-                  const QString& icon = QString(), const QString& smallIcon = QString());
+    ListItem* Add(int index, const QString& key, const QString& text, const QString& icon = QString(),
+                  const QString& smallIcon = QString());
     ListItem* Item(const QString& key) const;  // raises ElementNotFound
     ListItem* Item(int index) const;           // from 1; raises IndexOutOfBounds
     ListItem* Find(const QString& key) const;  // null when there is none

@@ -15,72 +15,90 @@
 
 namespace forms {
 
-int TwipsToPixels(double twips) {
+int TwipsToPixels(double twips)
+{
     return int(std::lround(twips / TwipsPerPixel));
 }
 
-int PixelsToTwips(int pixels) {
+int PixelsToTwips(int pixels)
+{
     return pixels * TwipsPerPixel;
 }
 
-QWidget* FrameWidget(QWidget* w) {
-    if (!w) return nullptr;
+QWidget* FrameWidget(QWidget* w)
+{
+    if (!w)
+        return nullptr;
     if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget()))
-        if (sub->widget() == w) return sub;
+        if (sub->widget() == w)
+            return sub;
     return w;
 }
 
-const QWidget* FrameWidget(const QWidget* w) {
+const QWidget* FrameWidget(const QWidget* w)
+{
     return FrameWidget(const_cast<QWidget*>(w));
 }
 
 namespace {
-void requireWidget(const QWidget* w) {
-    if (!w) vb::RaiseRuntime(vb::ErrNumber::ObjectNotSet);
+void requireWidget(const QWidget* w)
+{
+    if (!w)
+        vb::RaiseRuntime(vb::ErrNumber::ObjectNotSet);
 }
 }  // namespace
 
-int Left(const QWidget* w) {
+int Left(const QWidget* w)
+{
     requireWidget(w);
     return PixelsToTwips(FrameWidget(w)->pos().x());
 }
-int Top(const QWidget* w) {
+int Top(const QWidget* w)
+{
     requireWidget(w);
     return PixelsToTwips(FrameWidget(w)->pos().y());
 }
-int Width(const QWidget* w) {
+int Width(const QWidget* w)
+{
     requireWidget(w);
     return PixelsToTwips(FrameWidget(w)->width());
 }
-int Height(const QWidget* w) {
+int Height(const QWidget* w)
+{
     requireWidget(w);
     return PixelsToTwips(FrameWidget(w)->height());
 }
-void SetLeft(QWidget* w, int twips) {
+void SetLeft(QWidget* w, int twips)
+{
     requireWidget(w);
     QWidget* f = FrameWidget(w);
     f->move(TwipsToPixels(twips), f->pos().y());
 }
-void SetTop(QWidget* w, int twips) {
+void SetTop(QWidget* w, int twips)
+{
     requireWidget(w);
     QWidget* f = FrameWidget(w);
     f->move(f->pos().x(), TwipsToPixels(twips));
 }
-void SetWidth(QWidget* w, int twips) {
+void SetWidth(QWidget* w, int twips)
+{
     requireWidget(w);
     QWidget* f = FrameWidget(w);
     f->resize(std::max(0, TwipsToPixels(twips)), f->height());
 }
-void SetHeight(QWidget* w, int twips) {
+void SetHeight(QWidget* w, int twips)
+{
     requireWidget(w);
     QWidget* f = FrameWidget(w);
     f->resize(f->width(), std::max(0, TwipsToPixels(twips)));
 }
-void Move(QWidget* w, int left, int top) {
+void Move(QWidget* w, int left, int top)
+{
     requireWidget(w);
     FrameWidget(w)->move(TwipsToPixels(left), TwipsToPixels(top));
 }
-void Move(QWidget* w, int left, int top, int width, int height) {
+void Move(QWidget* w, int left, int top, int width, int height)
+{
     requireWidget(w);
     QWidget* f = FrameWidget(w);
     f->move(TwipsToPixels(left), TwipsToPixels(top));
@@ -88,16 +106,25 @@ void Move(QWidget* w, int left, int top, int width, int height) {
 }
 
 namespace {
-QSize screenPixels() {
-    if (QScreen* s = QGuiApplication::primaryScreen()) return s->geometry().size();
+QSize screenPixels()
+{
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        return s->geometry().size();
     return QSize(1024, 768);
 }
 }  // namespace
 
-int ScreenWidthTwips() { return PixelsToTwips(screenPixels().width()); }
-int ScreenHeightTwips() { return PixelsToTwips(screenPixels().height()); }
+int ScreenWidthTwips()
+{
+    return PixelsToTwips(screenPixels().width());
+}
+int ScreenHeightTwips()
+{
+    return PixelsToTwips(screenPixels().height());
+}
 
-void SetWindowStateNormal(QWidget* w) {
+void SetWindowStateNormal(QWidget* w)
+{
     requireWidget(w);
     QWidget* f = FrameWidget(w);
     const Qt::WindowStates s = f->windowState();
@@ -107,32 +134,41 @@ void SetWindowStateNormal(QWidget* w) {
 
 namespace {
 // The viewport that holds a child window's frame, or null for a window of its own.
-const QWidget* childArea(const QWidget* w) {
+const QWidget* childArea(const QWidget* w)
+{
     const QWidget* f = FrameWidget(w);
     return f->isWindow() ? nullptr : f->parentWidget();
 }
 
-QScreen* screenOf(const QWidget* w) {
+QScreen* screenOf(const QWidget* w)
+{
     QScreen* s = w->screen();
     return s ? s : QGuiApplication::primaryScreen();
 }
 }  // namespace
 
-QRect ScreenArea(const QWidget* w) {
+QRect ScreenArea(const QWidget* w)
+{
     requireWidget(w);
-    if (const QWidget* area = childArea(w)) return area->rect();
-    if (QScreen* s = screenOf(w)) return s->geometry();
+    if (const QWidget* area = childArea(w))
+        return area->rect();
+    if (QScreen* s = screenOf(w))
+        return s->geometry();
     return QRect(QPoint(0, 0), screenPixels());
 }
 
-QRect PlacementArea(const QWidget* w) {
+QRect PlacementArea(const QWidget* w)
+{
     requireWidget(w);
-    if (const QWidget* area = childArea(w)) return area->rect();
-    if (QScreen* s = screenOf(w)) return s->availableGeometry();
+    if (const QWidget* area = childArea(w))
+        return area->rect();
+    if (QScreen* s = screenOf(w))
+        return s->availableGeometry();
     return QRect(QPoint(0, 0), screenPixels());
 }
 
-void KeepInsideArea(QWidget* w) {
+void KeepInsideArea(QWidget* w)
+{
     requireWidget(w);
     QWidget* f = FrameWidget(w);
     const QRect area = PlacementArea(w);
@@ -140,10 +176,12 @@ void KeepInsideArea(QWidget* w) {
     QPoint at = f->pos();
     at.setX(std::max(area.left(), std::min(at.x(), area.left() + area.width() - size.width())));
     at.setY(std::max(area.top(), std::min(at.y(), area.top() + area.height() - size.height())));
-    if (at != f->pos()) f->move(at);
+    if (at != f->pos())
+        f->move(at);
 }
 
-QFont DesignFont() {
+QFont DesignFont()
+{
     QFont f(QStringLiteral("Liberation Sans"));
     // Arial's metrics, the nearest to those the layouts were sized with.
     f.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial")});
@@ -152,11 +190,13 @@ QFont DesignFont() {
     return f;
 }
 
-void UseDesignFont() {
+void UseDesignFont()
+{
     QApplication::setFont(DesignFont());
 }
 
-QFont ScaledFont(QFont font, double factor) {
+QFont ScaledFont(QFont font, double factor)
+{
     if (font.pixelSize() > 0)
         font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * factor))));
     else
@@ -168,17 +208,18 @@ namespace {
 constexpr char kBackColor[] = "forms_backColor";
 }  // namespace
 
-QColor VbColor(long colour) {
+QColor VbColor(long colour)
+{
     const unsigned long v = static_cast<unsigned long>(colour) & 0xFFFFFFFFul;
     if (v & 0x80000000ul) {
         const QPalette pal = QApplication::palette();
         switch (v & 0xFFul) {
-        case 5: return pal.color(QPalette::Base);          // window background
-        case 8: return pal.color(QPalette::Text);          // window text
-        case 12: return pal.color(QPalette::Dark);         // application workspace
+        case 5: return pal.color(QPalette::Base);   // window background
+        case 8: return pal.color(QPalette::Text);   // window text
+        case 12: return pal.color(QPalette::Dark);  // application workspace
         case 13: return pal.color(QPalette::Highlight);
         case 14: return pal.color(QPalette::HighlightedText);
-        case 15: return pal.color(QPalette::Button);       // button face
+        case 15: return pal.color(QPalette::Button);  // button face
         case 18: return pal.color(QPalette::ButtonText);
         case 23: return pal.color(QPalette::ToolTipText);
         case 24: return pal.color(QPalette::ToolTipBase);  // tool-tip background
@@ -194,7 +235,8 @@ constexpr char kPasswordChar[] = "forms_passwordChar";
 // The widget's own sheet, made of what the program set on it: its back colour (and a text
 // colour that contrasts with it) and the password character. A selector on the object keeps
 // the rule off the control's own children.
-void applyOwnSheet(QWidget* w) {
+void applyOwnSheet(QWidget* w)
+{
     QString rule;
     const QVariant colour = w->property(kBackColor);
     if (colour.isValid()) {
@@ -203,7 +245,8 @@ void applyOwnSheet(QWidget* w) {
         rule += QStringLiteral("background-color: %1; color: %2;").arg(back.name(), text.name());
     }
     const QVariant mask = w->property(kPasswordChar);
-    if (mask.isValid()) rule += QStringLiteral(" lineedit-password-character: %1;").arg(mask.toInt());
+    if (mask.isValid())
+        rule += QStringLiteral(" lineedit-password-character: %1;").arg(mask.toInt());
     w->ensurePolished();  // else a later change of sheet may not reach a hidden control
     const QString name = w->objectName();
     if (name.isEmpty())
@@ -213,21 +256,25 @@ void applyOwnSheet(QWidget* w) {
 }
 }  // namespace
 
-void SetBackColor(QWidget* w, long colour) {
+void SetBackColor(QWidget* w, long colour)
+{
     requireWidget(w);
     w->setProperty(kBackColor, qlonglong(colour));
     applyOwnSheet(w);
 }
 
-void SetPasswordChar(QLineEdit* box, QChar c) {
+void SetPasswordChar(QLineEdit* box, QChar c)
+{
     requireWidget(box);
     box->setEchoMode(QLineEdit::Password);
     box->setProperty(kPasswordChar, int(c.unicode()));
     applyOwnSheet(box);
 }
 
-long BackColor(const QWidget* w) {
-    if (!w) return -1;
+long BackColor(const QWidget* w)
+{
+    if (!w)
+        return -1;
     const QVariant v = w->property(kBackColor);
     return v.isValid() ? long(v.toLongLong()) : -1;
 }

@@ -15,7 +15,8 @@
 
 namespace forms {
 
-QString& AppTitle() {
+QString& AppTitle()
+{
     static QString title;
     return title;
 }
@@ -28,7 +29,8 @@ struct BoxButton {
     int answer;
 };
 
-QList<BoxButton> buttonSet(int set) {
+QList<BoxButton> buttonSet(int set)
+{
     const BoxButton ok{QMessageBox::Ok, "Aceptar", 1};
     const BoxButton cancel{QMessageBox::Cancel, "Cancelar", 2};
     const BoxButton abort{QMessageBox::Abort, "&Anular", 3};
@@ -46,7 +48,8 @@ QList<BoxButton> buttonSet(int set) {
     }
 }
 
-int escapeAnswer(int set) {
+int escapeAnswer(int set)
+{
     switch (set) {
     case MsgBoxStyle::OKCancel:
     case MsgBoxStyle::YesNoCancel:
@@ -61,12 +64,15 @@ constexpr int kLongPrompt = 1024, kLongPromptLines = 20;
 
 }  // namespace
 
-int MsgBox(const QString& prompt, int buttons, const QString& title) {
+int MsgBox(const QString& prompt, int buttons, const QString& title)
+{
     const QString caption = title.isEmpty() ? AppTitle() : title;
-    if (seams().msgBox) return seams().msgBox(prompt, buttons, caption);
+    if (seams().msgBox)
+        return seams().msgBox(prompt, buttons, caption);
 
     int set = buttons & 0x7;
-    if (set > MsgBoxStyle::RetryCancel) set = MsgBoxStyle::OKOnly;
+    if (set > MsgBoxStyle::RetryCancel)
+        set = MsgBoxStyle::OKOnly;
     QMessageBox box(DialogParent());
     SetFixedDialogFrame(&box, CloseBox::Shown);
     box.setWindowTitle(caption);
@@ -100,12 +106,15 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
         pb->setText(QString::fromUtf8(b.caption));
         answers.insert(pb, b.answer);
         order.append(pb);
-        if (b.answer == escapeValue) escape = pb;
+        if (b.answer == escapeValue)
+            escape = pb;
     }
     box.setEscapeButton(escape);
     int def = 0;
-    if ((buttons & 0x300) == MsgBoxStyle::DefaultButton2) def = 1;
-    if ((buttons & 0x300) == MsgBoxStyle::DefaultButton3) def = 2;
+    if ((buttons & 0x300) == MsgBoxStyle::DefaultButton2)
+        def = 1;
+    if ((buttons & 0x300) == MsgBoxStyle::DefaultButton3)
+        def = 2;
     box.setDefaultButton(order.value(def, order.first()));
 
     ShowModal(&box);
@@ -113,17 +122,20 @@ int MsgBox(const QString& prompt, int buttons, const QString& title) {
     return answers.value(clicked, escapeValue);
 }
 
-QString InputBox(const QString& prompt, const QString& title, const QString& def) {
+QString InputBox(const QString& prompt, const QString& title, const QString& def)
+{
     const QString caption = title.isEmpty() ? AppTitle() : title;
     // As a text box does, the answer keeps no half of a surrogate pair.
-    if (seams().inputBox) return WithoutLoneSurrogates(seams().inputBox(prompt, caption, def));
+    if (seams().inputBox)
+        return WithoutLoneSurrogates(seams().inputBox(prompt, caption, def));
     QInputDialog dlg(DialogParent());
     dlg.setWindowTitle(caption);
     dlg.setLabelText(prompt);
     dlg.setTextValue(def);
     dlg.setOkButtonText(QStringLiteral("Aceptar"));
     dlg.setCancelButtonText(QStringLiteral("Cancelar"));
-    if (ShowModal(&dlg) != QDialog::Accepted) return QString();
+    if (ShowModal(&dlg) != QDialog::Accepted)
+        return QString();
     return WithoutLoneSurrogates(dlg.textValue());
 }
 

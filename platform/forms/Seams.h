@@ -23,10 +23,12 @@ struct Seams {
     std::function<int(QDialog* dialog)> showModal;
     std::function<void(int code)> endProgram;  // must not return (tests throw ProgramEnded)
     // Open box: title, filter and the folder it opens in ("" = the platform's choice).
-    std::function<QString(const QString& title, const QString& filter, const QString& folder)> openFile;  // "" = cancel
+    std::function<QString(const QString& title, const QString& filter, const QString& folder)>
+        openFile;  // "" = cancel
     std::function<bool()> printerSetup;
     std::function<QString(const QString& prompt, const QString& title, const QString& def)> inputBox;
-    std::function<QString(const QString& title, const QString& filter, const QString& fileName)> saveFile;  // "" = cancel
+    std::function<QString(const QString& title, const QString& filter, const QString& fileName)>
+        saveFile;  // "" = cancel
 };
 Seams& seams();
 void ResetSeams();

@@ -10,7 +10,8 @@ namespace forms {
 QList<QWidget*> TabOrder(QWidget* window)
 {
     QList<QWidget*> out;
-    if (!window) return out;
+    if (!window)
+        return out;
     const QList<QWidget*> controls = Controls(window);
     const QSet<QWidget*> members(controls.cbegin(), controls.cend());
     // The focus chain is one ring per top-level window; walk it once round.
@@ -24,10 +25,12 @@ QList<QWidget*> TabOrder(QWidget* window)
 
 void SetTabOrderFirst(QWidget* window, const QList<QWidget*>& first)
 {
-    if (!window) return;
+    if (!window)
+        return;
     QList<QWidget*> order = first;
     for (QWidget* w : TabOrder(window))
-        if (!order.contains(w)) order.append(w);
+        if (!order.contains(w))
+            order.append(w);
     // Qt reads the ring without the window, which takes no focus; for a moment it does,
     // so the chain starts right after it.
     const Qt::FocusPolicy policy = window->focusPolicy();
@@ -41,4 +44,3 @@ void SetTabOrderFirst(QWidget* window, const QList<QWidget*>& first)
 }
 
 }  // namespace forms
-

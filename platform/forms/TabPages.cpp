@@ -12,7 +12,8 @@ namespace forms {
 TabPages::TabPages(QWidget* parent) : QTabWidget(parent)
 {
     connect(this, &QTabWidget::currentChanged, this, [this] {
-        if (!adding_) emit Click();
+        if (!adding_)
+            emit Click();
     });
 }
 
@@ -60,7 +61,8 @@ void SetFocus(QWidget* control)
     QList<QPair<QTabWidget*, QWidget*>> pages;
     for (QWidget* w = control; w && !w->isWindow(); w = w->parentWidget()) {
         auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget());
-        if (!stack) continue;
+        if (!stack)
+            continue;
         if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
             pages.append({tabs, w});
     }

@@ -8,7 +8,8 @@ TabStrip::TabStrip(QWidget* parent) : QTabBar(parent)
 {
     setDrawBase(true);
     connect(this, &QTabBar::currentChanged, this, [this] {
-        if (!adding_) emit Click();
+        if (!adding_)
+            emit Click();
     });
 }
 

@@ -37,11 +37,13 @@ void dropLoneSurrogates(QLineEdit& box)
 {
     const QString now = box.text();
     const QString clean = WithoutLoneSurrogates(now);
-    if (clean.size() == now.size()) return;
+    if (clean.size() == now.size())
+        return;
     // The caret keeps its place among the characters that stay.
     int caret = box.cursorPosition();
     for (qsizetype i = 0; i < qsizetype(box.cursorPosition()) && i < now.size(); ++i)
-        if (loneSurrogateAt(now, i)) --caret;
+        if (loneSurrogateAt(now, i))
+            --caret;
     box.setText(clean);
     box.setCursorPosition(caret);
 }
@@ -99,14 +101,16 @@ void TextBox::SetMaxLength(int length)
 int TextBox::Alignment() const
 {
     const Qt::Alignment h = alignment() & Qt::AlignHorizontal_Mask;
-    if (h & Qt::AlignRight) return 1;
-    if (h & Qt::AlignHCenter) return 2;
+    if (h & Qt::AlignRight)
+        return 1;
+    if (h & Qt::AlignHCenter)
+        return 2;
     return 0;
 }
 
 void TextBox::SetAlignment(int alignment)
 {
-    const Qt::Alignment h = alignment == 1 ? Qt::AlignRight
+    const Qt::Alignment h = alignment == 1   ? Qt::AlignRight
                             : alignment == 2 ? Qt::AlignHCenter
                                              : Qt::AlignLeft;
     setAlignment(h | Qt::AlignVCenter);
@@ -146,11 +150,14 @@ void TextBox::TypeText(const QString& value)
     ++pasteDepth_;
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value.at(i);
-        if (c == u'\r' || c == u'\n') continue;  // one line only
-        if (loneSurrogateAt(value, i)) continue;
+        if (c == u'\r' || c == u'\n')
+            continue;  // one line only
+        if (loneSurrogateAt(value, i))
+            continue;
         int key = c.unicode();
         emit KeyPress(key);
-        if (key != 0) typeCharacter(key);
+        if (key != 0)
+            typeCharacter(key);
     }
     --pasteDepth_;
     noteEdit(before);
@@ -162,21 +169,25 @@ void TextBox::typeCharacter(int keyAscii)
         controlCharacter(keyAscii);
         return;
     }
-    if (isReadOnly()) return;
-    if (maxLength_ > 0 && text().size() - selectedText().size() >= maxLength_) return;
+    if (isReadOnly())
+        return;
+    if (maxLength_ > 0 && text().size() - selectedText().size() >= maxLength_)
+        return;
     insert(QString(QChar(char16_t(keyAscii))));
 }
 
 void TextBox::controlCharacter(int keyAscii)
 {
     const bool editing = keyAscii == 8 || keyAscii == 22 || keyAscii >= 24;
-    if (editing && isReadOnly()) return;
+    if (editing && isReadOnly())
+        return;
     switch (keyAscii) {
     case 1: selectAll(); break;
     case 3: copy(); break;
     case 8: backspace(); break;
     case 22:
-        if (pasteDepth_ == 0) TypeText(PendingPaste());
+        if (pasteDepth_ == 0)
+            TypeText(PendingPaste());
         break;
     case 24: cut(); break;
     case 25: redo(); break;
@@ -189,7 +200,8 @@ void TextBox::noteEdit(const QString& before)
 {
     dropLoneSurrogates(*this);
     // A filter may rewrite the text by code; it is still the user's edit.
-    if (text() != before) SetDataChanged(this, true);
+    if (text() != before)
+        SetDataChanged(this, true);
 }
 
 bool TextBox::event(QEvent* e)
@@ -230,9 +242,12 @@ void TextBox::keyPressEvent(QKeyEvent* e)
         return;
     }
     int ascii = VbKeyAscii(e);
-    if (e->matches(QKeySequence::Paste)) ascii = 22;
-    else if (e->matches(QKeySequence::Cut)) ascii = 24;
-    else if (e->matches(QKeySequence::Copy)) ascii = 3;
+    if (e->matches(QKeySequence::Paste))
+        ascii = 22;
+    else if (e->matches(QKeySequence::Cut))
+        ascii = 24;
+    else if (e->matches(QKeySequence::Copy))
+        ascii = 3;
     if (ascii == 0) {
         // Alt with a letter types nothing here (QLineEdit would insert it unfiltered).
         if (!e->text().isEmpty() && e->text().at(0).isPrint()) {
@@ -291,8 +306,7 @@ void TextBox::contextMenuEvent(QContextMenuEvent* e)
         ->setEnabled(selected && echoMode() == Normal);
     menu->addAction(QStringLiteral("&Pegar"), this, &TextBox::Paste)
         ->setEnabled(editable && !QGuiApplication::clipboard()->text().isEmpty());
-    menu->addAction(QStringLiteral("&Eliminar"), this, [this] { del(); })
-        ->setEnabled(editable && selected);
+    menu->addAction(QStringLiteral("&Eliminar"), this, [this] { del(); })->setEnabled(editable && selected);
     menu->addSeparator();
     menu->addAction(QStringLiteral("&Seleccionar todo"), this, &QLineEdit::selectAll)
         ->setEnabled(!text().isEmpty());

@@ -93,7 +93,10 @@ void TreeNode::operator delete(void* node, std::size_t size)
 }
 
 TreeNode::TreeNode(TreeView* tree, QString key, QString text, QString image)
-    : QTreeWidgetItem(kNodeType), tree_(tree), key_(std::move(key)), text_(std::move(text)),
+    : QTreeWidgetItem(kNodeType),
+      tree_(tree),
+      key_(std::move(key)),
+      text_(std::move(text)),
       image_(std::move(image))
 {
     setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
@@ -203,8 +206,8 @@ TreeNode* TreeNodes::Add(const QString& key, const QString& text, const QString&
     return Add(static_cast<TreeNode*>(nullptr), tvwLast, key, text, image);
 }
 
-TreeNode* TreeNodes::Add(const QString& relativeKey, TreeRelationship relationship,
-                         const QString& key, const QString& text, const QString& image)
+TreeNode* TreeNodes::Add(const QString& relativeKey, TreeRelationship relationship, const QString& key,
+                         const QString& text, const QString& image)
 {
     return Add(Item(relativeKey), relationship, key, text, image);
 }

@@ -80,8 +80,8 @@ public:
     // as the first / last of its siblings, tvwNext / tvwPrevious right after / before it.
     // A null relative adds a top-level node (tvwFirst or else last). A repeated non-empty key
     // raises KeyNotUnique and adds nothing.
-    TreeNode* Add(TreeNode* relative, TreeRelationship relationship, const QString& key,
-                  const QString& text, const QString& image = QString());
+    TreeNode* Add(TreeNode* relative, TreeRelationship relationship, const QString& key, const QString& text,
+                  const QString& image = QString());
     // The same, with the relative given by key (ElementNotFound when there is none).
     TreeNode* Add(const QString& relativeKey, TreeRelationship relationship, const QString& key,
                   const QString& text, const QString& image = QString());

@@ -26,11 +26,12 @@ void TwipsLayout::Place(QWidget* w, double left, double top, double width, doubl
 QRectF TwipsLayout::Geometry(const QWidget* w) const
 {
     const auto it = twips_.constFind(w);
-    if (it != twips_.cend()) return it.value();
-    if (!w) return QRectF();
+    if (it != twips_.cend())
+        return it.value();
+    if (!w)
+        return QRectF();
     if (w == window_)
-        return QRectF(PixelsToTwips(w->x()), PixelsToTwips(w->y()),
-                      PixelsToTwips(w->width()) + frameWidth_,
+        return QRectF(PixelsToTwips(w->x()), PixelsToTwips(w->y()), PixelsToTwips(w->width()) + frameWidth_,
                       PixelsToTwips(w->height()) + frameHeight_);
     return QRectF(PixelsToTwips(w->x()), PixelsToTwips(w->y()), PixelsToTwips(w->width()),
                   PixelsToTwips(w->height()));
@@ -77,15 +78,16 @@ void TwipsLayout::change(QWidget* w, const std::function<void(QRectF&)>& edit)
 
 void TwipsLayout::apply(QWidget* w)
 {
-    if (!w) return;
+    if (!w)
+        return;
     const QRectF r = twips_.value(w);
     if (w == window_) {
         w->setFixedSize(std::max(0, TwipsToPixels(r.width() - frameWidth_)),
                         std::max(0, TwipsToPixels(r.height() - frameHeight_)));
         return;
     }
-    w->setGeometry(TwipsToPixels(r.left()), TwipsToPixels(r.top()),
-                   std::max(0, TwipsToPixels(r.width())), std::max(0, TwipsToPixels(r.height())));
+    w->setGeometry(TwipsToPixels(r.left()), TwipsToPixels(r.top()), std::max(0, TwipsToPixels(r.width())),
+                   std::max(0, TwipsToPixels(r.height())));
 }
 
 int TextWidthNeeded(const QWidget* w)
@@ -103,19 +105,22 @@ void GrowToText(QWidget* w)
 {
     const int need = TextWidthNeeded(w);
     QWidget* parent = w ? w->parentWidget() : nullptr;
-    if (!parent || need <= w->width()) return;
+    if (!parent || need <= w->width())
+        return;
     const QRect me = w->geometry();
     int limit = parent->contentsRect().right() + 1;
     for (QObject* o : parent->children()) {
         auto* s = qobject_cast<QWidget*>(o);
-        if (!s || s == w || s->isWindow()) continue;
+        if (!s || s == w || s->isWindow())
+            continue;
         const QRect g = s->geometry();
         // Hidden siblings count: what a state shows later must not end up covered.
         if (g.bottom() >= me.top() && g.top() <= me.bottom() && g.left() > me.left())
             limit = std::min(limit, g.left());
     }
     const int width = std::min(need, limit - me.left());
-    if (width > me.width()) w->resize(width, me.height());
+    if (width > me.width())
+        w->resize(width, me.height());
 }
 
 }  // namespace forms

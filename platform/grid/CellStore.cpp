@@ -8,7 +8,8 @@ namespace grid {
 QString CellStore::text(int row, int col) const
 {
     Span& s = spans_[index(row, col)];
-    if (s.length == kValue) written(col, s);
+    if (s.length == kValue)
+        written(col, s);
     return QString(reinterpret_cast<const QChar*>(text_.data() + s.offset), qsizetype(s.length));
 }
 
@@ -55,12 +56,14 @@ void CellStore::set(int row, int col, QStringView value)
             std::memcpy(text_.data() + s.offset, data, length * sizeof(char16_t));
         garbage_ += s.length - length;
         s.length = length;
-        if (length == 0) s.offset = 0;
+        if (length == 0)
+            s.offset = 0;
     } else {
         drop(s);
         append(s, data, length);
     }
-    if (garbage_ != 0 || deadValues_ != 0) compactIfWasteful();
+    if (garbage_ != 0 || deadValues_ != 0)
+        compactIfWasteful();
 }
 
 void CellStore::setValue(int row, int col, vb::Variant&& value)
@@ -70,7 +73,8 @@ void CellStore::setValue(int row, int col, vb::Variant&& value)
     s.offset = std::uint32_t(values_.size());
     s.length = kValue;
     values_.push_back(std::move(value));
-    if (garbage_ != 0 || deadValues_ != 0) compactIfWasteful();
+    if (garbage_ != 0 || deadValues_ != 0)
+        compactIfWasteful();
 }
 
 void CellStore::setTextOf(int col, TextOf textOf)
@@ -94,7 +98,8 @@ void CellStore::resize(int rows, int cols)
         spans_ = std::move(next);
         textOf_.resize(size_t(cols));
     } else {
-        for (size_t i = size_t(rows) * size_t(cols); i < spans_.size(); ++i) drop(spans_[i]);
+        for (size_t i = size_t(rows) * size_t(cols); i < spans_.size(); ++i)
+            drop(spans_[i]);
         spans_.resize(size_t(rows) * size_t(cols));
     }
     rows_ = rows;
@@ -105,7 +110,8 @@ void CellStore::resize(int rows, int cols)
 void CellStore::insertRow(int at)
 {
     if (at == rows_) {
-        for (int c = 0; c < cols_; ++c) spans_.push_back(Span());
+        for (int c = 0; c < cols_; ++c)
+            spans_.push_back(Span());
     } else {
         spans_.insert(spans_.begin() + std::ptrdiff_t(index(at, 0)), size_t(cols_), Span());
     }
@@ -115,7 +121,8 @@ void CellStore::insertRow(int at)
 void CellStore::removeRow(int row)
 {
     const auto first = spans_.begin() + std::ptrdiff_t(index(row, 0));
-    for (auto it = first; it != first + cols_; ++it) drop(*it);
+    for (auto it = first; it != first + cols_; ++it)
+        drop(*it);
     spans_.erase(first, first + cols_);
     --rows_;
     compactIfWasteful();
@@ -134,11 +141,14 @@ void CellStore::compactIfWasteful()
 {
     const bool texts = garbage_ >= 4096 && garbage_ * 2 >= text_.size();
     const bool values = deadValues_ >= 1024 && deadValues_ * 2 >= values_.size();
-    if (!texts && !values) return;
+    if (!texts && !values)
+        return;
     std::vector<char16_t> nextText;
     std::vector<vb::Variant> nextValues;
-    if (texts) nextText.reserve(text_.size() - garbage_);
-    if (values) nextValues.reserve(values_.size() - deadValues_);
+    if (texts)
+        nextText.reserve(text_.size() - garbage_);
+    if (values)
+        nextValues.reserve(values_.size() - deadValues_);
     for (Span& s : spans_) {
         if (s.length == kValue) {
             if (values) {

@@ -34,8 +34,8 @@ public:
     // throw: a value it cannot write reads as "".
     void setTextOf(int col, TextOf textOf);
 
-    void resize(int rows, int cols);              // keeps what still fits
-    void insertRow(int at);                       // an empty row before `at`
+    void resize(int rows, int cols);  // keeps what still fits
+    void insertRow(int at);           // an empty row before `at`
     void removeRow(int row);
     // Rows in this order: row i takes what row order[i] held.
     void reorderRows(const std::vector<int>& order);

@@ -65,9 +65,11 @@ FlexGrid::FlexGrid(QWidget* parent) : QTableView(parent), model_(new FlexGridMod
             model_->column(section + model_->fixedCols()).width = forms::PixelsToTwips(size);
     });
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
-        if (syncing_) return;
+        if (syncing_)
+            return;
         const int logical = verticalHeader()->logicalIndexAt(0);
-        if (logical >= 0) topRow_ = logical + 1;
+        if (logical >= 0)
+            topRow_ = logical + 1;
     });
     connect(model_, &QAbstractItemModel::modelReset, this, [this] { syncView(true); });
 }
@@ -78,12 +80,14 @@ FlexGrid::~FlexGrid() = default;
 
 void FlexGrid::requireRow(int row) const
 {
-    if (row < 0 || row >= model_->rows()) raiseIndex();
+    if (row < 0 || row >= model_->rows())
+        raiseIndex();
 }
 
 void FlexGrid::requireCol(int col) const
 {
-    if (col < 0 || col >= model_->cols()) raiseIndex();
+    if (col < 0 || col >= model_->cols())
+        raiseIndex();
 }
 
 void FlexGrid::requireCell(int row, int col) const
@@ -97,7 +101,8 @@ bool FlexGrid::live()
     const bool canSee = isVisible() && redraw_;
     if (canSee && !model_->live()) {
         model_->setLive(true);
-        if (!model_->Publish()) syncView(false);
+        if (!model_->Publish())
+            syncView(false);
     } else {
         model_->setLive(canSee);
     }
@@ -106,41 +111,55 @@ bool FlexGrid::live()
 
 // ---- cells ----
 
-int FlexGrid::Rows() const { return model_->rows(); }
+int FlexGrid::Rows() const
+{
+    return model_->rows();
+}
 
 void FlexGrid::SetRows(int rows)
 {
-    if (rows < 1) raiseIndex();
+    if (rows < 1)
+        raiseIndex();
     live();
     model_->setRows(rows);
     const int last = rows - 1;
     if (row_ > last || rowSel_ > last) {
         row_ = std::min(row_, last);
         rowSel_ = std::min(rowSel_, last);
-        if (model_->live()) applySelection();
+        if (model_->live())
+            applySelection();
     }
     topRow_ = std::clamp(topRow_, 1, std::max(1, last));
 }
 
-int FlexGrid::Cols() const { return model_->cols(); }
+int FlexGrid::Cols() const
+{
+    return model_->cols();
+}
 
 void FlexGrid::SetCols(int cols)
 {
-    if (cols < 0) raiseIndex();
+    if (cols < 0)
+        raiseIndex();
     live();
     model_->setCols(cols);
     col_ = std::clamp(col_, 0, std::max(0, cols - 1));
     colSel_ = std::clamp(colSel_, 0, std::max(0, cols - 1));
 }
 
-int FlexGrid::FixedCols() const { return model_->fixedCols(); }
+int FlexGrid::FixedCols() const
+{
+    return model_->fixedCols();
+}
 
 void FlexGrid::SetFixedCols(int fixed)
 {
-    if (fixed < 0 || fixed > 1 || fixed > model_->cols()) raiseIndex();
+    if (fixed < 0 || fixed > 1 || fixed > model_->cols())
+        raiseIndex();
     live();
     model_->setFixedCols(fixed);
-    if (model_->live()) syncView(false);
+    if (model_->live())
+        syncView(false);
 }
 
 QString FlexGrid::TextMatrix(int row, int col) const
@@ -163,7 +182,8 @@ void FlexGrid::SetTextMatrix(int row, int col, QStringView text)
 
 QString FlexGrid::Text() const
 {
-    if (row_ >= model_->rows() || col_ >= model_->cols()) return QString();
+    if (row_ >= model_->rows() || col_ >= model_->cols())
+        return QString();
     return model_->text(row_, col_);
 }
 
@@ -181,20 +201,23 @@ void FlexGrid::AddItem(const QStringList& cells, int index)
 void FlexGrid::AddItem(std::span<const GridCell> cells, int index)
 {
     const int at = index < 0 ? model_->rows() : index;
-    if (at < 1 || at > model_->rows()) raiseIndex();
+    if (at < 1 || at > model_->rows())
+        raiseIndex();
     live();
     model_->insertRow(at, cells);
 }
 
 void FlexGrid::RemoveItem(int row)
 {
-    if (row < 1 || row >= model_->rows()) raiseIndex();
+    if (row < 1 || row >= model_->rows())
+        raiseIndex();
     live();
     model_->removeRow(row);
     const int last = model_->rows() - 1;
     row_ = std::min(row_, last);
     rowSel_ = std::min(rowSel_, last);
-    if (model_->live()) applySelection();
+    if (model_->live())
+        applySelection();
 }
 
 // ---- current cell, selection, scrolling ----
@@ -206,8 +229,10 @@ void FlexGrid::moveCurrent(int row, int col)
     col_ = col;
     rowSel_ = row;
     colSel_ = col;
-    if (model_->live()) applySelection();
-    if (oldRow != row_ || oldCol != col_) emit AfterRowColChange(oldRow, oldCol, row_, col_);
+    if (model_->live())
+        applySelection();
+    if (oldRow != row_ || oldCol != col_)
+        emit AfterRowColChange(oldRow, oldCol, row_, col_);
 }
 
 void FlexGrid::SetRow(int row)
@@ -228,26 +253,31 @@ void FlexGrid::SetRowSel(int row)
 {
     requireRow(row);
     rowSel_ = row;
-    if (live()) applySelection();
+    if (live())
+        applySelection();
 }
 
 void FlexGrid::SetColSel(int col)
 {
     requireCol(col);
     colSel_ = col;
-    if (live()) applySelection();
+    if (live())
+        applySelection();
 }
 
 void FlexGrid::Select(int row, int col, int rowSel, int colSel)
 {
     requireCell(row, col);
-    if (rowSel >= 0) requireRow(rowSel);
-    if (colSel >= 0) requireCol(colSel);
+    if (rowSel >= 0)
+        requireRow(rowSel);
+    if (colSel >= 0)
+        requireCol(colSel);
     live();
     moveCurrent(row, col);
     rowSel_ = rowSel >= 0 ? rowSel : row;
     colSel_ = colSel >= 0 ? colSel : col;
-    if (model_->live()) applySelection();
+    if (model_->live())
+        applySelection();
 }
 
 int FlexGrid::TopRow() const
@@ -259,13 +289,15 @@ void FlexGrid::SetTopRow(int row)
 {
     requireRow(row);
     topRow_ = std::max(1, row);
-    if (live()) applyTop();
+    if (live())
+        applyTop();
 }
 
 void FlexGrid::SetSelectionMode(int mode)
 {
     selectionMode_ = mode;
-    if (live()) applySelection();
+    if (live())
+        applySelection();
 }
 
 void FlexGrid::SetBackColorSel(long colour)
@@ -282,21 +314,23 @@ void FlexGrid::SetForeColorSel(long colour)
 
 void FlexGrid::SetSort(int order)
 {
-    if (order != flexSortGenericAscending && order != flexSortGenericDescending) return;
+    if (order != flexSortGenericAscending && order != flexSortGenericDescending)
+        return;
     live();
-    model_->sortRows(std::min(col_, colSel_), std::max(col_, colSel_),
-                     order == flexSortGenericAscending);
+    model_->sortRows(std::min(col_, colSel_), std::max(col_, colSel_), order == flexSortGenericAscending);
 }
 
 void FlexGrid::SetRedraw(bool redraw)
 {
     redraw_ = redraw;
-    if (live()) viewport()->update();
+    if (live())
+        viewport()->update();
 }
 
 void FlexGrid::Refresh()
 {
-    if (live()) viewport()->update();
+    if (live())
+        viewport()->update();
 }
 
 void FlexGrid::DataRefresh()
@@ -315,7 +349,8 @@ void FlexGrid::applyColumn(int col)
     const bool hidden = s.hidden || s.width == 0;
     if (col < model_->fixedCols()) {
         verticalHeader()->setVisible(!hidden);
-        if (s.width > 0) verticalHeader()->setFixedWidth(forms::TwipsToPixels(s.width));
+        if (s.width > 0)
+            verticalHeader()->setFixedWidth(forms::TwipsToPixels(s.width));
     } else {
         const int section = col - model_->fixedCols();
         setColumnHidden(section, hidden);
@@ -337,10 +372,12 @@ void FlexGrid::applyRow(int row)
     const RowSettings& s = model_->rowSettings(row);
     const bool hidden = s.hidden || s.height == 0;
     QHeaderView* v = verticalHeader();
-    if (v->isSectionHidden(row - 1) != hidden) setRowHidden(row - 1, hidden);
+    if (v->isSectionHidden(row - 1) != hidden)
+        setRowHidden(row - 1, hidden);
     if (!hidden) {
         const int px = s.height > 0 ? forms::TwipsToPixels(s.height) : v->defaultSectionSize();
-        if (v->sectionSize(row - 1) != px) setRowHeight(row - 1, px);
+        if (v->sectionSize(row - 1) != px)
+            setRowHeight(row - 1, px);
     }
 }
 
@@ -394,7 +431,8 @@ void FlexGrid::applyTop()
     const bool wasSyncing = syncing_;
     syncing_ = true;
     const int top = TopRow();
-    if (top < model_->rows()) verticalScrollBar()->setValue(verticalHeader()->sectionPosition(top - 1));
+    if (top < model_->rows())
+        verticalScrollBar()->setValue(verticalHeader()->sectionPosition(top - 1));
     syncing_ = wasSyncing;
 }
 
@@ -402,8 +440,10 @@ void FlexGrid::applyColours()
 {
     QPalette p = palette();
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive}) {
-        if (backColorSel_ >= 0) p.setColor(g, QPalette::Highlight, forms::VbColor(backColorSel_));
-        if (foreColorSel_ >= 0) p.setColor(g, QPalette::HighlightedText, forms::VbColor(foreColorSel_));
+        if (backColorSel_ >= 0)
+            p.setColor(g, QPalette::Highlight, forms::VbColor(backColorSel_));
+        if (foreColorSel_ >= 0)
+            p.setColor(g, QPalette::HighlightedText, forms::VbColor(foreColorSel_));
     }
     setPalette(p);
 }
@@ -411,12 +451,15 @@ void FlexGrid::applyColours()
 void FlexGrid::syncView(bool afterReset)
 {
     syncing_ = true;
-    for (int c = 0; c < model_->cols(); ++c) applyColumn(c);
-    if (model_->fixedCols() == 0) verticalHeader()->hide();
+    for (int c = 0; c < model_->cols(); ++c)
+        applyColumn(c);
+    if (model_->fixedCols() == 0)
+        verticalHeader()->hide();
     applyHeaderRow();
     // After a reset every row is at the default; otherwise only rows changed unseen.
     if ((afterReset && model_->anyRowSettings()) || (!afterReset && rowsDirty_))
-        for (int r = 1; r < model_->rows(); ++r) applyRow(r);
+        for (int r = 1; r < model_->rows(); ++r)
+            applyRow(r);
     rowsDirty_ = false;
     applySelection();
     syncing_ = false;
@@ -435,13 +478,15 @@ void FlexGrid::focusInEvent(QFocusEvent* e)
     syncing_ = true;
     QTableView::focusInEvent(e);
     syncing_ = false;
-    if (model_->live()) applySelection();
+    if (model_->live())
+        applySelection();
 }
 
 void FlexGrid::headerClicked(int section)
 {
     const int col = section + model_->fixedCols();
-    if (col >= model_->cols()) return;
+    if (col >= model_->cols())
+        return;
     live();
     // As the grid does: a click on a header selects its column.
     const int last = model_->rows() - 1;
@@ -449,7 +494,8 @@ void FlexGrid::headerClicked(int section)
     if (last >= 1) {
         rowSel_ = last;
         colSel_ = col;
-        if (model_->live()) applySelection();
+        if (model_->live())
+            applySelection();
     }
     emit Click();
     emit HeaderClick(col);
@@ -458,11 +504,13 @@ void FlexGrid::headerClicked(int section)
 void FlexGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
-    if (syncing_ || !current.isValid()) return;
+    if (syncing_ || !current.isValid())
+        return;
     const int oldRow = row_, oldCol = col_;
     row_ = rowSel_ = current.row() + 1;
     col_ = colSel_ = current.column() + model_->fixedCols();
-    if (oldRow != row_ || oldCol != col_) emit AfterRowColChange(oldRow, oldCol, row_, col_);
+    if (oldRow != row_ || oldCol != col_)
+        emit AfterRowColChange(oldRow, oldCol, row_, col_);
 }
 
 void FlexGrid::keyPressEvent(QKeyEvent* e)
@@ -492,8 +540,8 @@ void FlexGrid::keyPressEvent(QKeyEvent* e)
 void FlexGrid::mousePressEvent(QMouseEvent* e)
 {
     const QPointF p = e->position();
-    emit MouseDown(mouseButton(e->button()), forms::VbShift(e->modifiers()),
-                   forms::PixelsToTwips(1) * p.x(), forms::PixelsToTwips(1) * p.y());
+    emit MouseDown(mouseButton(e->button()), forms::VbShift(e->modifiers()), forms::PixelsToTwips(1) * p.x(),
+                   forms::PixelsToTwips(1) * p.y());
     QTableView::mousePressEvent(e);
     // A press on a cell selects that cell alone, also the one already current.
     if (indexAt(p.toPoint()).isValid()) {
@@ -505,13 +553,15 @@ void FlexGrid::mousePressEvent(QMouseEvent* e)
 void FlexGrid::mouseReleaseEvent(QMouseEvent* e)
 {
     QTableView::mouseReleaseEvent(e);
-    if (indexAt(e->position().toPoint()).isValid()) emit Click();
+    if (indexAt(e->position().toPoint()).isValid())
+        emit Click();
 }
 
 void FlexGrid::mouseDoubleClickEvent(QMouseEvent* e)
 {
     QTableView::mouseDoubleClickEvent(e);
-    if (indexAt(e->position().toPoint()).isValid()) emit DblClick();
+    if (indexAt(e->position().toPoint()).isValid())
+        emit DblClick();
 }
 
 }  // namespace grid

@@ -29,8 +29,8 @@ public:
     ~FlexGrid() override;
 
     // ---- cells ----
-    int Rows() const;            // header row included
-    void SetRows(int rows);      // at least 1
+    int Rows() const;        // header row included
+    void SetRows(int rows);  // at least 1
     int Cols() const;
     void SetCols(int cols);
     int FixedCols() const;
@@ -38,7 +38,7 @@ public:
     QString TextMatrix(int row, int col) const;
     void SetTextMatrix(int row, int col, const QString& text);
     void SetTextMatrix(int row, int col, QStringView text);
-    QString Text() const;        // the current cell; "" when there is none
+    QString Text() const;  // the current cell; "" when there is none
     void SetText(const QString& text);
     // A data row from its cells, one text per column (extra ones are dropped, missing
     // ones empty), appended or inserted before row `index`.
@@ -69,8 +69,8 @@ public:
     void SetColTextOf(int col, TextOf textOf);
 
     // ---- rows ----
-    int RowHeight(int row) const;            // twips; 0 for a hidden row
-    void SetRowHeight(int row, int twips);   // 0 hides the row, -1 the default height
+    int RowHeight(int row) const;           // twips; 0 for a hidden row
+    void SetRowHeight(int row, int twips);  // 0 hides the row, -1 the default height
     bool RowHidden(int row) const;
     void SetRowHidden(int row, bool hidden);
     // The row is shown: not hidden and not of height 0.
@@ -80,7 +80,7 @@ public:
     int Row() const { return row_; }  // 0: no data row is current
     void SetRow(int row);             // RowSel follows
     int Col() const { return col_; }
-    void SetCol(int col);             // ColSel follows
+    void SetCol(int col);  // ColSel follows
     int RowSel() const { return rowSel_; }
     void SetRowSel(int row);
     int ColSel() const { return colSel_; }

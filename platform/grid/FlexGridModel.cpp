@@ -17,12 +17,13 @@ namespace {
 std::optional<double> asNumber(const QString& text)
 {
     const QString t = text.trimmed();
-    if (t.isEmpty()) return std::nullopt;
+    if (t.isEmpty())
+        return std::nullopt;
     const QChar c0 = t.at(0);
-    if (!(c0.isDigit() || c0 == u'-' || c0 == u'+' || c0 == u'.')) return std::nullopt;
+    if (!(c0.isDigit() || c0 == u'-' || c0 == u'+' || c0 == u'.'))
+        return std::nullopt;
     for (const QChar c : t)
-        if (!(c.isDigit() || c == u'-' || c == u'+' || c == u'.' || c == u',' || c == u'e' ||
-              c == u'E'))
+        if (!(c.isDigit() || c == u'-' || c == u'+' || c == u'.' || c == u',' || c == u'e' || c == u'E'))
             return std::nullopt;
     bool ok = false;
     const double v = QString(t).remove(u',').toDouble(&ok);
@@ -31,10 +32,12 @@ std::optional<double> asNumber(const QString& text)
 
 std::optional<double> asDate(const QString& text)
 {
-    if (text.trimmed().isEmpty()) return std::nullopt;
+    if (text.trimmed().isEmpty())
+        return std::nullopt;
     try {
         const vb::Variant v(text);
-        if (!vb::IsDate(v)) return std::nullopt;
+        if (!vb::IsDate(v))
+            return std::nullopt;
         const QDateTime d = vb::CDate(v);
         return d.isValid() ? std::optional<double>(vb::Variant(d).toOADate()) : std::nullopt;
     } catch (const vb::ErrObject&) {
@@ -51,8 +54,10 @@ struct Key {
 
 int compareKeys(const Key& a, const Key& b)
 {
-    if (a.isText != b.isText) return a.isText ? 1 : -1;
-    if (!a.isText) return a.value < b.value ? -1 : (a.value > b.value ? 1 : 0);
+    if (a.isText != b.isText)
+        return a.isText ? 1 : -1;
+    if (!a.isText)
+        return a.value < b.value ? -1 : (a.value > b.value ? 1 : 0);
     const int c = QString::compare(a.text, b.text, Qt::CaseInsensitive);
     return c != 0 ? c : QString::compare(a.text, b.text, Qt::CaseSensitive);
 }
@@ -60,8 +65,10 @@ int compareKeys(const Key& a, const Key& b)
 bool isChecked(const QString& text)
 {
     const QString t = text.trimmed();
-    if (t.isEmpty() || t == u"0") return false;
-    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) return false;
+    if (t.isEmpty() || t == u"0")
+        return false;
+    if (t.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+        return false;
     return true;
 }
 
@@ -81,7 +88,8 @@ void FlexGridModel::setCell(int row, int col, QStringView text)
         return;
     }
     if (col < fixedCols_) {
-        if (row > 0) emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
+        if (row > 0)
+            emit headerDataChanged(Qt::Vertical, row - 1, row - 1);
     } else if (row == 0) {
         emit headerDataChanged(Qt::Horizontal, col - fixedCols_, col - fixedCols_);
     } else {
@@ -93,14 +101,20 @@ void FlexGridModel::setCell(int row, int col, QStringView text)
 void FlexGridModel::setRows(int rows)
 {
     const int old = this->rows();
-    if (rows == old) return;
-    if (live_ && rows > old) beginInsertRows(QModelIndex(), old - 1, rows - 2);
-    if (live_ && rows < old) beginRemoveRows(QModelIndex(), rows - 1, old - 2);
+    if (rows == old)
+        return;
+    if (live_ && rows > old)
+        beginInsertRows(QModelIndex(), old - 1, rows - 2);
+    if (live_ && rows < old)
+        beginRemoveRows(QModelIndex(), rows - 1, old - 2);
     cells_.resize(rows, cols());
     rowSettings_.resize(size_t(rows));
     if (live_) {
         shownRows_ = rows - 1;
-        if (rows > old) endInsertRows(); else endRemoveRows();
+        if (rows > old)
+            endInsertRows();
+        else
+            endRemoveRows();
     } else {
         changed();
     }
@@ -108,8 +122,10 @@ void FlexGridModel::setRows(int rows)
 
 void FlexGridModel::setCols(int cols)
 {
-    if (cols == this->cols()) return;
-    if (live_) beginResetModel();
+    if (cols == this->cols())
+        return;
+    if (live_)
+        beginResetModel();
     cells_.resize(rows(), cols);
     columns_.resize(size_t(cols));
     fixedCols_ = std::min(fixedCols_, cols);
@@ -123,8 +139,10 @@ void FlexGridModel::setCols(int cols)
 
 void FlexGridModel::setFixedCols(int fixed)
 {
-    if (fixed == fixedCols_) return;
-    if (live_) beginResetModel();
+    if (fixed == fixedCols_)
+        return;
+    if (live_)
+        beginResetModel();
     fixedCols_ = fixed;
     if (live_) {
         shownCols_ = cols() - fixedCols_;
@@ -136,7 +154,8 @@ void FlexGridModel::setFixedCols(int fixed)
 
 void FlexGridModel::insertRow(int at, std::span<const GridCell> cells)
 {
-    if (live_) beginInsertRows(QModelIndex(), at - 1, at - 1);
+    if (live_)
+        beginInsertRows(QModelIndex(), at - 1, at - 1);
     cells_.insertRow(at);
     const int n = std::min(int(cells.size()), cols());
     for (int c = 0; c < n; ++c) {
@@ -157,7 +176,8 @@ void FlexGridModel::insertRow(int at, std::span<const GridCell> cells)
 
 void FlexGridModel::removeRow(int row)
 {
-    if (live_) beginRemoveRows(QModelIndex(), row - 1, row - 1);
+    if (live_)
+        beginRemoveRows(QModelIndex(), row - 1, row - 1);
     cells_.removeRow(row);
     rowSettings_.erase(rowSettings_.begin() + row);
     if (live_) {
@@ -171,14 +191,16 @@ void FlexGridModel::removeRow(int row)
 bool FlexGridModel::anyRowSettings() const
 {
     for (size_t r = 1; r < rowSettings_.size(); ++r)
-        if (rowSettings_[r].hidden || rowSettings_[r].height >= 0) return true;
+        if (rowSettings_[r].hidden || rowSettings_[r].height >= 0)
+            return true;
     return false;
 }
 
 void FlexGridModel::sortRows(int first, int last, bool ascending)
 {
     const int dataRows = rows() - 1;
-    if (dataRows < 2 || cols() == 0) return;
+    if (dataRows < 2 || cols() == 0)
+        return;
     first = std::clamp(first, 0, cols() - 1);
     last = std::clamp(last, first, cols() - 1);
     const int width = last - first + 1;
@@ -191,7 +213,8 @@ void FlexGridModel::sortRows(int first, int last, bool ascending)
             const std::optional<double> v = dates ? asDate(text) : asNumber(text);
             k.isText = !v;
             k.value = v.value_or(0);
-            if (!v) k.text = text;
+            if (!v)
+                k.text = text;
         }
     }
     std::vector<int> order(static_cast<size_t>(dataRows));
@@ -199,11 +222,13 @@ void FlexGridModel::sortRows(int first, int last, bool ascending)
     std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
         for (int i = 0; i < width; ++i) {
             const int c = compareKeys(keys[size_t(a) * width + i], keys[size_t(b) * width + i]);
-            if (c != 0) return ascending ? c < 0 : c > 0;
+            if (c != 0)
+                return ascending ? c < 0 : c > 0;
         }
         return false;
     });
-    if (live_) beginResetModel();
+    if (live_)
+        beginResetModel();
     std::vector<int> rowsInOrder(static_cast<size_t>(rows()), 0);
     std::vector<RowSettings> settings(rowSettings_.size());
     settings[0] = rowSettings_[0];
@@ -213,7 +238,10 @@ void FlexGridModel::sortRows(int first, int last, bool ascending)
     }
     cells_.reorderRows(rowsInOrder);
     rowSettings_ = std::move(settings);
-    if (live_) endResetModel(); else changed();
+    if (live_)
+        endResetModel();
+    else
+        changed();
 }
 
 void FlexGridModel::setLive(bool live)
@@ -223,7 +251,8 @@ void FlexGridModel::setLive(bool live)
 
 bool FlexGridModel::Publish()
 {
-    if (!pending_ && shownRows_ == rows() - 1 && shownCols_ == cols() - fixedCols_) return false;
+    if (!pending_ && shownRows_ == rows() - 1 && shownCols_ == cols() - fixedCols_)
+        return false;
     beginResetModel();
     shownRows_ = rows() - 1;
     shownCols_ = cols() - fixedCols_;
@@ -234,7 +263,8 @@ bool FlexGridModel::Publish()
 
 void FlexGridModel::headerChanged(Qt::Orientation o, int first, int last)
 {
-    if (live_ && last >= first) emit headerDataChanged(o, first, last);
+    if (live_ && last >= first)
+        emit headerDataChanged(o, first, last);
 }
 
 void FlexGridModel::changed()
@@ -256,7 +286,8 @@ QString FlexGridModel::shown(int row, int col) const
 {
     const QString text = this->text(row, col);
     const QString& format = columns_[col].format;
-    if (format.isEmpty() || text.isEmpty()) return text;
+    if (format.isEmpty() || text.isEmpty())
+        return text;
     try {
         return vb::Format(vb::Variant(text), format);
     } catch (const vb::ErrObject&) {
@@ -267,36 +298,38 @@ QString FlexGridModel::shown(int row, int col) const
 QVariant FlexGridModel::data(const QModelIndex& index, int role) const
 {
     const int row = index.row() + 1, col = index.column() + fixedCols_;
-    if (!index.isValid() || row >= rows() || col >= cols()) return QVariant();
+    if (!index.isValid() || row >= rows() || col >= cols())
+        return QVariant();
     const bool boolean = columns_[col].dataType == flexDTBoolean;
     switch (role) {
-    case Qt::DisplayRole:
-        return boolean ? QVariant() : QVariant(shown(row, col));
+    case Qt::DisplayRole: return boolean ? QVariant() : QVariant(shown(row, col));
     case Qt::CheckStateRole:
-        if (!boolean) return QVariant();
+        if (!boolean)
+            return QVariant();
         return isChecked(text(row, col)) ? Qt::Checked : Qt::Unchecked;
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(QtAlignment(columns_[col].alignment, text(row, col)));
-    default:
-        return QVariant();
+    default: return QVariant();
     }
 }
 
 QVariant FlexGridModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (section < 0) return QVariant();
+    if (section < 0)
+        return QVariant();
     int row = 0, col = 0;
     if (orientation == Qt::Horizontal) {
         col = section + fixedCols_;
     } else {
-        if (fixedCols_ == 0) return QVariant();
+        if (fixedCols_ == 0)
+            return QVariant();
         row = section + 1;
     }
-    if (row >= rows() || col >= cols()) return QVariant();
+    if (row >= rows() || col >= cols())
+        return QVariant();
     const ColumnSettings& s = columns_[col];
     switch (role) {
-    case Qt::DisplayRole:
-        return text(row, col);
+    case Qt::DisplayRole: return text(row, col);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(QtAlignment(row == 0 ? s.fixedAlignment : s.alignment, text(row, col)));
     case Qt::FontRole:
@@ -306,8 +339,7 @@ QVariant FlexGridModel::headerData(int section, Qt::Orientation orientation, int
             return f;
         }
         return QVariant();
-    default:
-        return QVariant();
+    default: return QVariant();
     }
 }
 

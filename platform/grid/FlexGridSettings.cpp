@@ -17,8 +17,10 @@ int FlexGrid::ColWidth(int col) const
 {
     requireCol(col);
     const ColumnSettings& s = model_->column(col);
-    if (s.width >= 0) return s.width;
-    if (col < model_->fixedCols()) return forms::PixelsToTwips(verticalHeader()->sizeHint().width());
+    if (s.width >= 0)
+        return s.width;
+    if (col < model_->fixedCols())
+        return forms::PixelsToTwips(verticalHeader()->sizeHint().width());
     return forms::PixelsToTwips(defaultWidth(col - model_->fixedCols()));
 }
 
@@ -26,7 +28,8 @@ void FlexGrid::SetColWidth(int col, int twips)
 {
     requireCol(col);
     model_->column(col).width = std::max(-1, twips);
-    if (live()) applyColumn(col);
+    if (live())
+        applyColumn(col);
 }
 
 bool FlexGrid::ColHidden(int col) const
@@ -39,7 +42,8 @@ void FlexGrid::SetColHidden(int col, bool hidden)
 {
     requireCol(col);
     model_->column(col).hidden = hidden;
-    if (live()) applyColumn(col);
+    if (live())
+        applyColumn(col);
 }
 
 int FlexGrid::ColDataType(int col) const
@@ -52,7 +56,8 @@ void FlexGrid::SetColDataType(int col, int type)
 {
     requireCol(col);
     model_->column(col).dataType = type;
-    if (live()) viewport()->update();
+    if (live())
+        viewport()->update();
 }
 
 QString FlexGrid::ColFormat(int col) const
@@ -65,7 +70,8 @@ void FlexGrid::SetColFormat(int col, const QString& format)
 {
     requireCol(col);
     model_->column(col).format = format;
-    if (live()) viewport()->update();
+    if (live())
+        viewport()->update();
 }
 
 int FlexGrid::ColAlignment(int col) const
@@ -78,7 +84,8 @@ void FlexGrid::SetColAlignment(int col, int alignment)
 {
     requireCol(col);
     model_->column(col).alignment = alignment;
-    if (live()) viewport()->update();
+    if (live())
+        viewport()->update();
 }
 
 int FlexGrid::FixedAlignment(int col) const
@@ -125,9 +132,11 @@ int FlexGrid::defaultRowTwips() const
 int FlexGrid::RowHeight(int row) const
 {
     requireRow(row);
-    if (row == 0) return headerHeight_ >= 0 ? headerHeight_ : defaultRowTwips();
+    if (row == 0)
+        return headerHeight_ >= 0 ? headerHeight_ : defaultRowTwips();
     const RowSettings& s = model_->rowSettings(row);
-    if (s.hidden) return 0;
+    if (s.hidden)
+        return 0;
     return s.height >= 0 ? s.height : defaultRowTwips();
 }
 
@@ -140,7 +149,10 @@ void FlexGrid::SetRowHeight(int row, int twips)
         return;
     }
     model_->rowSettings(row).height = std::max(-1, twips);
-    if (live()) applyRow(row); else rowsDirty_ = true;
+    if (live())
+        applyRow(row);
+    else
+        rowsDirty_ = true;
 }
 
 bool FlexGrid::RowHidden(int row) const
@@ -152,9 +164,13 @@ bool FlexGrid::RowHidden(int row) const
 void FlexGrid::SetRowHidden(int row, bool hidden)
 {
     requireRow(row);
-    if (row == 0) return;
+    if (row == 0)
+        return;
     model_->rowSettings(row).hidden = hidden;
-    if (live()) applyRow(row); else rowsDirty_ = true;
+    if (live())
+        applyRow(row);
+    else
+        rowsDirty_ = true;
 }
 
 bool FlexGrid::RowIsVisible(int row) const

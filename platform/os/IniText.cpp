@@ -58,7 +58,8 @@ Document Parse(const QByteArray& bytes)
         } else if (bytes.at(i) == '[') {
             const qsizetype close = bytes.indexOf(']', i);
             if (close < 0 || close >= line.end) {
-                doc.error = QStringLiteral("línea %1: el encabezado de sección no se cierra con \"]\"").arg(number);
+                doc.error =
+                    QStringLiteral("línea %1: el encabezado de sección no se cierra con \"]\"").arg(number);
                 return doc;
             }
             line.kind = Line::Section;
@@ -107,7 +108,8 @@ QString ValueProblem(const QString& value)
 
 QString NameProblem(const QString& name, bool section)
 {
-    const QString bad = QStringLiteral("el nombre \"%1\" no puede usarse en el archivo de configuración").arg(name);
+    const QString bad =
+        QStringLiteral("el nombre \"%1\" no puede usarse en el archivo de configuración").arg(name);
     if (name.isEmpty() || TrimBlanks(name) != name)
         return bad;
     for (const QChar c : name)

@@ -36,7 +36,7 @@ struct Line {
 struct Document {
     QByteArray bytes;
     QList<Line> lines;
-    QString error;  // Spanish, names the line; empty when the text is usable
+    QString error;      // Spanish, names the line; empty when the text is usable
     bool crlf = false;  // the file's lines end in CR LF
 };
 

@@ -21,7 +21,7 @@ bool PlatformHostName(QString* name)
     return true;
 }
 
-} // namespace
+}  // namespace
 
 QString ComputerName()
 {
@@ -44,11 +44,12 @@ bool IsPlainHostName(const QString& name)
         return false;
     for (const QChar c : name) {
         const char16_t u = c.unicode();
-        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' || u == '.';
+        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+                           u == '-' || u == '.';
         if (!plain)
             return false;
     }
     return true;
 }
 
-} // namespace os
+}  // namespace os

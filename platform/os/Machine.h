@@ -19,4 +19,4 @@ void SetHostNameSourceForTests(std::function<bool(QString*)> source);
 // safe to hand to a remote-command tool as its target.
 bool IsPlainHostName(const QString& name);
 
-} // namespace os
+}  // namespace os

@@ -30,7 +30,8 @@ QString ResolveCase(const QString& folder, const QString& component)
     const QDir dir(folder);
     if (!dir.exists())
         return component;
-    const QStringList entries = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    const QStringList entries =
+        dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& e : entries)
         if (e.compare(component, Qt::CaseInsensitive) == 0)
             return e;
@@ -61,7 +62,7 @@ QString Join(const QString& root, const QString& rest)
     return result;
 }
 
-} // namespace
+}  // namespace
 
 QString ApplicationName()
 {
@@ -83,8 +84,8 @@ QString UserDataFolder()
 {
     QString folder = g_dataFolderForTests;
     if (folder.isEmpty())
-        folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/')
-                 + ApplicationName();
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QLatin1Char('/') +
+                 ApplicationName();
     detail::MakePrivateDir(folder);
     return folder;
 }
@@ -103,12 +104,13 @@ QString MapWindowsPath(const QString& path)
 {
     if (path.contains(QChar(0)))
         return {};
-    if (path.size() >= 2 && (path.at(0) == QLatin1Char('c') || path.at(0) == QLatin1Char('C')) && path.at(1) == QLatin1Char(':')
-        && (path.size() == 2 || IsSeparator(path.at(2)))) {
+    if (path.size() >= 2 && (path.at(0) == QLatin1Char('c') || path.at(0) == QLatin1Char('C')) &&
+        path.at(1) == QLatin1Char(':') && (path.size() == 2 || IsSeparator(path.at(2)))) {
         return Join(UserDataFolder(), path.mid(2));
     }
     const QString program = ProgramFolder();
-    if (program.size() > 1 && path.size() > program.size() && path.startsWith(program) && IsSeparator(path.at(program.size())))
+    if (program.size() > 1 && path.size() > program.size() && path.startsWith(program) &&
+        IsSeparator(path.at(program.size())))
         return Join(program, path.mid(program.size()));
     return path;
 }
@@ -123,4 +125,4 @@ void SetProgramFolderForTests(const QString& folder)
     g_programFolderForTests = folder;
 }
 
-} // namespace os
+}  // namespace os

@@ -29,4 +29,4 @@ QString MapWindowsPath(const QString& path);
 void SetDataFolderForTests(const QString& folder);
 void SetProgramFolderForTests(const QString& folder);
 
-} // namespace os
+}  // namespace os

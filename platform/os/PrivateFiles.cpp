@@ -7,7 +7,8 @@
 namespace os::detail {
 
 namespace {
-constexpr QFileDevice::Permissions kPrivateDir = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner;
+constexpr QFileDevice::Permissions kPrivateDir = QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner;
 constexpr QFileDevice::Permissions kPrivateFile = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 }
 
@@ -50,4 +51,4 @@ bool IsWritableByOwner(const QString& path)
     return info.exists() && (info.permissions() & QFileDevice::WriteOwner) && info.isWritable();
 }
 
-} // namespace os::detail
+}  // namespace os::detail

@@ -17,4 +17,4 @@ bool CreatePrivateFile(const QString& path);
 // on Windows.
 bool IsWritableByOwner(const QString& path);
 
-} // namespace os::detail
+}  // namespace os::detail

@@ -107,7 +107,7 @@ ProgramRun RealRun(const QString& program, const QStringList& arguments, WindowS
     return run;
 }
 
-} // namespace
+}  // namespace
 
 bool StartProgram(const QString& program, const QStringList& arguments, WindowStyle style, QString* error)
 {
@@ -133,4 +133,4 @@ void SetProgramRunnerForTests(ProgramRunner runner)
     g_runnerForTests = std::move(runner);
 }
 
-} // namespace os
+}  // namespace os

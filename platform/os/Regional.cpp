@@ -37,7 +37,7 @@ bool IsDatePatternLetter(QChar c)
     return c == QLatin1Char('d') || c == QLatin1Char('M') || c == QLatin1Char('y');
 }
 
-} // namespace
+}  // namespace
 
 QString ShortDatePatternFromQt(const QString& qtPattern)
 {
@@ -118,14 +118,13 @@ bool SetLocaleInfo(LocaleItem item, const QString& value)
     case LocaleItem::Decimal:
     case LocaleItem::Thousand:
     case LocaleItem::MonDecimal:
-    case LocaleItem::MonThousand:
-        break;
-    default:
-        return false;
+    case LocaleItem::MonThousand: break;
+    default: return false;
     }
     if (value.isEmpty())
         return false;
-    if (!g_userLocaleForTests && !SettingsStore::Write(regionalApp(), kRegionalSection, StoredKey(item), value))
+    if (!g_userLocaleForTests &&
+        !SettingsStore::Write(regionalApp(), kRegionalSection, StoredKey(item), value))
         return false;
     g_inProcess.insert(item, value);
     return true;
@@ -138,4 +137,4 @@ void SetUserLocaleForTests(const QMap<LocaleItem, QString>& values)
     g_inProcess.clear();
 }
 
-} // namespace os
+}  // namespace os

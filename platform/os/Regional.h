@@ -12,7 +12,13 @@
 
 namespace os {
 
-enum class LocaleItem { ShortDate = 0x1F, Decimal = 0x0E, Thousand = 0x0F, MonDecimal = 0x16, MonThousand = 0x17 };
+enum class LocaleItem {
+    ShortDate = 0x1F,
+    Decimal = 0x0E,
+    Thousand = 0x0F,
+    MonDecimal = 0x16,
+    MonThousand = 0x17
+};
 
 // false when the item cannot be read (the locale gives an empty value).
 bool GetLocaleInfo(LocaleItem item, QString* value);
@@ -30,4 +36,4 @@ QString ShortDatePatternFromQt(const QString& qtPattern);
 // An empty map restores the real reading.
 void SetUserLocaleForTests(const QMap<LocaleItem, QString>& values);
 
-} // namespace os
+}  // namespace os

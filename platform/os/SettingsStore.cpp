@@ -39,7 +39,8 @@ QString SystemRoot()
 bool IsHive(const QString& c)
 {
     static const QStringList hives = {QStringLiteral("HKLM"), QStringLiteral("HKCU"),
-                                      QStringLiteral("HKEY_LOCAL_MACHINE"), QStringLiteral("HKEY_CURRENT_USER")};
+                                      QStringLiteral("HKEY_LOCAL_MACHINE"),
+                                      QStringLiteral("HKEY_CURRENT_USER")};
     for (const QString& h : hives)
         if (c.compare(h, Qt::CaseInsensitive) == 0)
             return true;
@@ -75,7 +76,8 @@ QString FilePath(const QString& root, const QString& application)
 
 bool UsableName(const QString& s)
 {
-    return !s.isEmpty() && !s.contains(QLatin1Char('/')) && !s.contains(QLatin1Char('\\')) && !s.contains(QChar(0));
+    return !s.isEmpty() && !s.contains(QLatin1Char('/')) && !s.contains(QLatin1Char('\\')) &&
+           !s.contains(QChar(0));
 }
 
 // Larger than any settings file: a bigger one is not read into memory.
@@ -147,7 +149,7 @@ bool Refuse(QString* reason, const QString& text)
     return false;
 }
 
-} // namespace
+}  // namespace
 
 QString SettingsStore::UserFilePath(const QString& application)
 {
@@ -164,7 +166,8 @@ QString SettingsStore::Read(const QString& application, const QString& section, 
     return ReadFile(UserFilePath(application), section, key, ok);
 }
 
-QString SettingsStore::ReadSystemWide(const QString& application, const QString& section, const QString& key, bool* ok)
+QString SettingsStore::ReadSystemWide(const QString& application, const QString& section, const QString& key,
+                                      bool* ok)
 {
     return ReadFile(SystemFilePath(application), section, key, ok);
 }
@@ -177,18 +180,20 @@ QString SettingsStore::ReadProblem(const QString& application, bool systemWide)
     return Load(path).problem;
 }
 
-bool SettingsStore::Write(const QString& application, const QString& section, const QString& key, const QString& value,
-                          QString* reason)
+bool SettingsStore::Write(const QString& application, const QString& section, const QString& key,
+                          const QString& value, QString* reason)
 {
     const QString path = UserFilePath(application);
     if (path.isEmpty() || !UsableName(section) || !UsableName(key))
         return Refuse(reason, QStringLiteral("el nombre del ajuste no es válido"));
-    for (const QString& problem : {ini::NameProblem(section, true), ini::NameProblem(key, false), ini::ValueProblem(value)})
+    for (const QString& problem :
+         {ini::NameProblem(section, true), ini::NameProblem(key, false), ini::ValueProblem(value)})
         if (!problem.isEmpty())
             return Refuse(reason, problem);
     const QString folder = QFileInfo(path).absolutePath();
     if (!detail::MakePrivateDir(folder) || !detail::IsWritableByOwner(folder))
-        return Refuse(reason, QStringLiteral("la carpeta %1 no se puede crear o no admite escritura").arg(folder));
+        return Refuse(reason,
+                      QStringLiteral("la carpeta %1 no se puede crear o no admite escritura").arg(folder));
 
     // One writer at a time, so that two consoles saving at once keep both values.
     QLockFile lock(path + QStringLiteral(".lock"));
@@ -237,4 +242,4 @@ void SettingsStore::SetRootsForTests(const QString& userConfigDir, const QString
     g_systemRootForTests = systemConfigDir;
 }
 
-} // namespace os
+}  // namespace os

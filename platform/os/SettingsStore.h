@@ -18,12 +18,13 @@ public:
     // A missing key, file or section reads "" with *ok true. *ok is false when the name is not
     // usable (empty, "." or ".." components, a section or key with "/" or "\") or the file
     // exists but cannot be read (ReadProblem says why).
-    static QString Read(const QString& application, const QString& section, const QString& key, bool* ok = nullptr);
+    static QString Read(const QString& application, const QString& section, const QString& key,
+                        bool* ok = nullptr);
     // false when the write failed: unusable name or value, read-only file or folder, a file
     // that cannot be read or understood (left as it is), full disk. *reason says why, in Spanish.
     // A file without its owner's write permission counts as read-only, also for root.
-    static bool Write(const QString& application, const QString& section, const QString& key, const QString& value,
-                      QString* reason = nullptr);
+    static bool Write(const QString& application, const QString& section, const QString& key,
+                      const QString& value, QString* reason = nullptr);
     // The system-wide scope that a user cannot edit (/etc/xdg/Brantolesca/SEGURIDAD.ini):
     // settings that grant rights are read only from here. Its place is fixed, never taken
     // from the environment (XDG_CONFIG_DIRS is the user's to set). Missing reads "".
@@ -45,4 +46,4 @@ public:
     static void SetRootsForTests(const QString& userConfigDir, const QString& systemConfigDir);
 };
 
-} // namespace os
+}  // namespace os

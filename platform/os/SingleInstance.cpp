@@ -24,7 +24,8 @@ QString LockFileName(const QString& name)
     clean.reserve(name.size());
     for (const QChar c : name) {
         const char16_t u = c.unicode();
-        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '-' || u == '_' || u == '.';
+        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') ||
+                           u == '-' || u == '_' || u == '.';
         clean += plain ? c : QLatin1Char('_');
     }
     if (clean.isEmpty())
@@ -73,7 +74,7 @@ bool ProcessRuns(qint64 pid)
 
 constexpr int kOwnerlessLockMs = 10000;
 
-} // namespace
+}  // namespace
 
 SingleInstance::SingleInstance(const QString& name)
 {
@@ -81,7 +82,8 @@ SingleInstance::SingleInstance(const QString& name)
     const QString folder = RuntimeFolder(&problem);
     path_ = folder.isEmpty() ? QString() : folder + QLatin1Char('/') + LockFileName(name);
     const auto fail = [this](const QString& why) {
-        problem_ = QStringLiteral("No se puede comprobar si el sistema ya está en ejecución: ") + why + QLatin1Char('.');
+        problem_ = QStringLiteral("No se puede comprobar si el sistema ya está en ejecución: ") + why +
+                   QLatin1Char('.');
     };
     if (path_.isEmpty()) {
         fail(problem);
@@ -145,4 +147,4 @@ QString SingleInstance::LockPath() const
     return path_;
 }
 
-} // namespace os
+}  // namespace os

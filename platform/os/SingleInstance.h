@@ -39,4 +39,4 @@ private:
     bool another_ = false;
 };
 
-} // namespace os
+}  // namespace os

@@ -35,8 +35,8 @@ TextBlock ControlMemo::Layout(const Control& control, int width)
             return l.block;
     }
     TextBlock block = LayoutText(control, width);
-    laid_[size_t(nextLaid_)] = {text, control.Font, width, control.Alignment, control.MultiLine,
-                                control.WordWrap, block};
+    laid_[size_t(nextLaid_)] = {
+        text, control.Font, width, control.Alignment, control.MultiLine, control.WordWrap, block};
     nextLaid_ = (nextLaid_ + 1) % int(laid_.size());
     laidCount_ = std::min(laidCount_ + 1, int(laid_.size()));
     return block;

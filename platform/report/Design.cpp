@@ -36,8 +36,7 @@ bool SectionTypeFromName(const QString& name, SectionType* type)
 
 void RaiseNoSection(const QString& section)
 {
-    vb::Raise(kSubscript, QString(),
-              QStringLiteral("El reporte no tiene la sección \"%1\"").arg(section));
+    vb::Raise(kSubscript, QString(), QStringLiteral("El reporte no tiene la sección \"%1\"").arg(section));
 }
 
 void RaiseNoControl(const QString& section, const QString& control)

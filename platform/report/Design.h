@@ -59,7 +59,7 @@ struct Control {
     bool CanGrow = false;    // the height grows to the text
     bool CanShrink = false;  // the height shrinks to the text
     FontSpec Font;
-    int LineWidth = 15;      // a shape's line, twips
+    int LineWidth = 15;  // a shape's line, twips
 
     // The default property: a label's caption, a field's text ("" for a shape).
     QString Value() const;
@@ -99,7 +99,7 @@ private:
     friend class Section;
     friend class Design;
     std::vector<std::unique_ptr<Control>> items_;
-    QString section_;          // for error texts
+    QString section_;                // for error texts
     const Design* owner_ = nullptr;  // for unique names of added controls
 };
 
@@ -113,7 +113,7 @@ public:
     SectionType Type() const { return type_; }
     QString Name() const { return SectionTypeName(type_); }
 
-    int Height = 0;        // twips
+    int Height = 0;  // twips
     bool Visible = true;
     bool CanGrow = false;  // on: the section grows to its lowest control; off: it clips
     QString GroupKey;      // group headers: the column whose change starts a group
@@ -131,7 +131,7 @@ private:
 };
 
 struct PageSetup {
-    int PaperWidth = 11906;   // A4, twips
+    int PaperWidth = 11906;  // A4, twips
     int PaperHeight = 16838;
     int LeftMargin = 1080;
     int RightMargin = 1080;

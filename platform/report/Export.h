@@ -38,9 +38,9 @@ public:
 class PdfExport : public ExportFilter {
 public:
     ExportFormat Format() const override { return ExportFormat::Pdf; }
-    int Version = 1;                 // 0 Acrobat 2.1, 1 Acrobat 3.x, 2 Acrobat 4.x
-    std::optional<int> JPGQuality;   // 25..100
-    QString FontsNotToEmbed;         // each name followed by ";"
+    int Version = 1;                // 0 Acrobat 2.1, 1 Acrobat 3.x, 2 Acrobat 4.x
+    std::optional<int> JPGQuality;  // 25..100
+    QString FontsNotToEmbed;        // each name followed by ";"
     void Export(const PageCollection& pages) override;
 };
 
@@ -52,12 +52,12 @@ public:
     QString HTMLAuxPath;             // the folder of the style sheet
     std::optional<QString> CharSet;  // the filter's own: UTF-8
     QString Title;
-    int HTMLVersion = 1;             // 0 HTML 3.2, 1 Dynamic HTML
+    int HTMLVersion = 1;  // 0 HTML 3.2, 1 Dynamic HTML
     int TOCFormat = 0;
     bool CreateCSS = false;
     bool CreateFramesetPage = false;
     bool MIMEArchive = false;
-    bool MultiPageOutput = true;     // a file per page
+    bool MultiPageOutput = true;  // a file per page
     void Export(const PageCollection& pages) override;
     // The file of page i (from 0).
     QString PageFileName(int index) const;
@@ -68,14 +68,14 @@ public:
 class XlsxExport : public ExportFilter {
 public:
     ExportFormat Format() const override { return ExportFormat::Xlsx; }
-    std::optional<int> FileFormat;   // 2..8 of the old binary format; always written as .xlsx
+    std::optional<int> FileFormat;  // 2..8 of the old binary format; always written as .xlsx
     bool AutoRowHeight = true;
-    int BorderSpace = 59;            // twips
+    int BorderSpace = 59;  // twips
     bool DoubleBoundaries = true;
     bool GenPageBreaks = true;
-    int MinColumnWidth = 1011;       // twips
-    int MinRowHeight = 128;          // twips
-    bool MultiSheet = true;          // a sheet per page
+    int MinColumnWidth = 1011;  // twips
+    int MinRowHeight = 128;     // twips
+    bool MultiSheet = true;     // a sheet per page
     bool ShowMarginSpace = true;
     bool TrimEmptySpace = true;
     void Export(const PageCollection& pages) override;
@@ -84,7 +84,7 @@ public:
 class TiffExport : public ExportFilter {
 public:
     ExportFormat Format() const override { return ExportFormat::Tiff; }
-    int Resolution = 200;            // dots per inch, black and white
+    int Resolution = 200;  // dots per inch, black and white
     // Below it text is not legible and the glyphs too small to draw: refused with error 5.
     static constexpr int MinResolution = 72;
     void Export(const PageCollection& pages) override;
@@ -95,7 +95,7 @@ public:
     ExportFormat Format() const override { return ExportFormat::Text; }
     QString TextDelimiter = QStringLiteral(",");
     bool SuppressEmptyLines = false;
-    bool Unicode = false;            // UTF-16LE with a byte-order mark; else Windows-1252
+    bool Unicode = false;  // UTF-16LE with a byte-order mark; else Windows-1252
     void Export(const PageCollection& pages) override;
 };
 

@@ -25,11 +25,11 @@ void WriteWhole(const QString& path, const QByteArray& bytes);
 
 // A text piece of a page: one line of a text box, with where it stands.
 struct TextPiece {
-    int Left = 0;      // twips
+    int Left = 0;  // twips
     int Right = 0;
     int Top = 0;
     int Baseline = 0;
-    int Height = 0;    // the line's height
+    int Height = 0;  // the line's height
     int Alignment = 0;
     QString Text;
 };

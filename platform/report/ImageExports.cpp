@@ -101,7 +101,8 @@ void TiffExport::Export(const PageCollection& pages)
 {
     if (Resolution < MinResolution)
         vb::Raise(vb::ErrNumber::InvalidArgument, QString(),
-                  QStringLiteral("La resolución de la imagen (%1 puntos por pulgada) es menor que la mínima, %2.")
+                  QStringLiteral(
+                      "La resolución de la imagen (%1 puntos por pulgada) es menor que la mínima, %2.")
                       .arg(Resolution)
                       .arg(MinResolution));
     QSaveFile file(FileName);

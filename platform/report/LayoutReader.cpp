@@ -87,8 +87,7 @@ private:
         }
         for (const QString& r : required)
             if (!seen.contains(r))
-                fail(QStringLiteral("falta el atributo \"%1\" en \"%2\"")
-                         .arg(r, xml_.name().toString()));
+                fail(QStringLiteral("falta el atributo \"%1\" en \"%2\"").arg(r, xml_.name().toString()));
     }
 
     int twips(const QString& text, bool allowNegative = false) const
@@ -145,8 +144,7 @@ private:
             }
         }
         const PageSetup& p = design_.Page;
-        if (p.LeftMargin + p.RightMargin >= p.PaperWidth ||
-            p.TopMargin + p.BottomMargin >= p.PaperHeight)
+        if (p.LeftMargin + p.RightMargin >= p.PaperWidth || p.TopMargin + p.BottomMargin >= p.PaperHeight)
             fail(QStringLiteral("los márgenes no dejan lugar en la página"));
     }
 
@@ -226,10 +224,14 @@ private:
                 table[QStringLiteral("OutputFormat")] = [&](const QString& v) { c.OutputFormat = v; };
             }
             table[QStringLiteral("Alignment")] = [&](const QString& v) {
-                if (v == u"left") c.Alignment = AlignLeft;
-                else if (v == u"right") c.Alignment = AlignRight;
-                else if (v == u"center") c.Alignment = AlignCenter;
-                else fail(QStringLiteral("alineación \"%1\" desconocida").arg(v));
+                if (v == u"left")
+                    c.Alignment = AlignLeft;
+                else if (v == u"right")
+                    c.Alignment = AlignRight;
+                else if (v == u"center")
+                    c.Alignment = AlignCenter;
+                else
+                    fail(QStringLiteral("alineación \"%1\" desconocida").arg(v));
             };
             table[QStringLiteral("MultiLine")] = [&](const QString& v) { c.MultiLine = yesNo(v); };
             table[QStringLiteral("WordWrap")] = [&](const QString& v) { c.WordWrap = yesNo(v); };

@@ -10,8 +10,8 @@
 
 namespace report {
 
-constexpr long ErrLayoutNotFound = 53;   // the runtime's "file not found"
-constexpr long ErrLayoutInvalid = 31037; // the runtime's "error loading from file"
+constexpr long ErrLayoutNotFound = 53;    // the runtime's "file not found"
+constexpr long ErrLayoutInvalid = 31037;  // the runtime's "error loading from file"
 
 // Raises ErrLayoutNotFound when the file cannot be read, ErrLayoutInvalid when it is not a
 // valid layout; the description names the file, the line and the column.

@@ -210,8 +210,8 @@ void PagePainter::Paint(QPainter& painter, const Page& page, const QRectF& targe
         case Primitive::Line: {
             painter.setPen(QPen(Qt::black, std::max(1, p.LineWidth)));
             if (p.Kind == Primitive::Line || p.Rect.width() == 0 || p.Rect.height() == 0)
-                painter.drawLine(p.Rect.topLeft(), QPoint(p.Rect.left() + p.Rect.width(),
-                                                          p.Rect.top() + p.Rect.height()));
+                painter.drawLine(p.Rect.topLeft(),
+                                 QPoint(p.Rect.left() + p.Rect.width(), p.Rect.top() + p.Rect.height()));
             else
                 painter.drawRect(QRectF(p.Rect.left(), p.Rect.top(), p.Rect.width(), p.Rect.height()));
             painter.setPen(QPen(Qt::black, 15));

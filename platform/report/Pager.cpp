@@ -20,8 +20,14 @@ bool sameKey(const vb::Variant& a, const vb::Variant& b)
     }
 }
 
-SectionType headerOf(int level) { return level == 0 ? SectionType::GroupHeader1 : SectionType::GroupHeader2; }
-SectionType footerOf(int level) { return level == 0 ? SectionType::GroupFooter1 : SectionType::GroupFooter2; }
+SectionType headerOf(int level)
+{
+    return level == 0 ? SectionType::GroupHeader1 : SectionType::GroupHeader2;
+}
+SectionType footerOf(int level)
+{
+    return level == 0 ? SectionType::GroupFooter1 : SectionType::GroupFooter2;
+}
 
 }  // namespace
 
@@ -293,9 +299,7 @@ void Pager::place(SectionType type, long row, Placement how)
         }
         position(row);
     }
-    const int top = how == Placement::Bottom
-                        ? run_.Page.PaperHeight - run_.Page.BottomMargin - h
-                        : y_;
+    const int top = how == Placement::Bottom ? run_.Page.PaperHeight - run_.Page.BottomMargin - h : y_;
     report_.OnSectionEvent(s, SectionEvent::BeforePrint);
     if (s.Visible)
         draw(s, top, h);

@@ -20,8 +20,7 @@ constexpr long kDeviceIO = 57;
 
 }  // namespace
 
-PageCollection::PageCollection()
-    : spool_(QDir::tempPath() + QStringLiteral("/seguridad-paginas-XXXXXX"))
+PageCollection::PageCollection() : spool_(QDir::tempPath() + QStringLiteral("/seguridad-paginas-XXXXXX"))
 {
     if (!spool_.open())
         raiseSpool(spool_.errorString());

@@ -26,16 +26,16 @@ struct TextLine {
 struct Primitive {
     enum Type : quint8 { TextBox = 0, Frame = 1, Line = 2 };
     Type Kind = TextBox;
-    QRect Rect;            // twips on the page; a line runs from topLeft to bottomRight
-    int Font = 0;          // text: index into the collection's fonts
-    int LineWidth = 15;    // frame and line, twips
-    bool Clip = false;     // text: some of it lies outside Rect
+    QRect Rect;          // twips on the page; a line runs from topLeft to bottomRight
+    int Font = 0;        // text: index into the collection's fonts
+    int LineWidth = 15;  // frame and line, twips
+    bool Clip = false;   // text: some of it lies outside Rect
     int Alignment = AlignLeft;
     QVector<TextLine> Lines;
 };
 
 struct Page {
-    int Width = 0;   // twips
+    int Width = 0;  // twips
     int Height = 0;
     std::vector<Primitive> Items;
 };

@@ -26,7 +26,7 @@
 namespace report {
 
 namespace {
-constexpr int kGap = 12;            // pixels between pages
+constexpr int kGap = 12;  // pixels between pages
 constexpr double kMinZoom = 0.1, kMaxZoom = 8.0;
 const double kZooms[] = {0.5, 0.75, 1.0, 1.5, 2.0};
 }  // namespace
@@ -195,7 +195,8 @@ void PageView::scrollContentsBy(int, int)
 Preview::Preview(Report& report, Pages pages, QWidget* parent)
     : QDialog(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint),
-      report_(report), pages_(std::move(pages))
+      report_(report),
+      pages_(std::move(pages))
 {
     setObjectName(QStringLiteral("VistaPrevia"));
     setWindowTitle(QStringLiteral("Vista previa"));
@@ -269,9 +270,12 @@ void Preview::buildToolbar()
                 zoomBox_->addItem(QStringLiteral("%1%").arg(int(z * 100)), z);
             zoomBox_->setCurrentIndex(4);
             connect(zoomBox_, &QComboBox::activated, this, [this](int index) {
-                if (index == 0) view_->FitWidth();
-                else if (index == 1) view_->FitPage();
-                else view_->SetZoom(zoomBox_->itemData(index).toDouble());
+                if (index == 0)
+                    view_->FitWidth();
+                else if (index == 1)
+                    view_->FitPage();
+                else
+                    view_->SetZoom(zoomBox_->itemData(index).toDouble());
             });
             w = zoomBox_;
         } else if (t.Type == ToolType::Edit) {
@@ -361,7 +365,9 @@ void Preview::engineAction(int position)
         break;
     }
     case ToolAction::SinglePage: view_->SetColumns(1); break;
-    case ToolAction::MultiplePages: view_->SetColumns(view_->Columns() >= 4 ? 2 : view_->Columns() + 1); break;
+    case ToolAction::MultiplePages:
+        view_->SetColumns(view_->Columns() >= 4 ? 2 : view_->Columns() + 1);
+        break;
     case ToolAction::ZoomOut: view_->SetZoom(view_->Zoom() / 1.25); break;
     case ToolAction::ZoomIn: view_->SetZoom(view_->Zoom() * 1.25); break;
     case ToolAction::ZoomBox:

@@ -25,13 +25,13 @@ class PageView : public QAbstractScrollArea {
 public:
     PageView(Pages pages, QWidget* parent = nullptr);
 
-    double Zoom() const { return zoom_; }        // 1 = the page at its size on the screen
+    double Zoom() const { return zoom_; }  // 1 = the page at its size on the screen
     void SetZoom(double zoom);
     void FitWidth();
     void FitPage();
-    int Columns() const { return columns_; }     // pages side by side
+    int Columns() const { return columns_; }  // pages side by side
     void SetColumns(int columns);
-    int CurrentPage() const;                     // from 0, the page at the top of the view
+    int CurrentPage() const;  // from 0, the page at the top of the view
     void ShowPage(int index);
     void Highlight(int page, const QRect& twips);  // marks a found text
     // Pages painted by the last paint, from 0: only those in sight.

@@ -18,7 +18,10 @@ PrintSeams& printSeams()
     return s;
 }
 
-void ResetPrintSeams() { printSeams() = PrintSeams{}; }
+void ResetPrintSeams()
+{
+    printSeams() = PrintSeams{};
+}
 
 std::unique_ptr<QPrinter> MakePrinter()
 {

@@ -95,8 +95,8 @@ void Report::Run()
 namespace {
 
 constexpr long kRowsPerStep = 32;
-constexpr int kStepMs = 40;       // a step of the run between two looks at the preview's events
-constexpr int kRepaintMs = 100;   // while a print or an export waits for the run
+constexpr int kStepMs = 40;      // a step of the run between two looks at the preview's events
+constexpr int kRepaintMs = 100;  // while a print or an export waits for the run
 
 }  // namespace
 

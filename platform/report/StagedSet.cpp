@@ -37,10 +37,19 @@ void step(const char* name)
 }
 
 // Hidden names beside the set; long names are cut so that the suffixes still fit.
-QString hiddenStem(const QString& name) { return u'.' + name.left(100); }
-QString stagingPrefix(const QString& name) { return hiddenStem(name) + QStringLiteral(".new-"); }
+QString hiddenStem(const QString& name)
+{
+    return u'.' + name.left(100);
+}
+QString stagingPrefix(const QString& name)
+{
+    return hiddenStem(name) + QStringLiteral(".new-");
+}
 
-QByteArray native(const QString& path) { return QFile::encodeName(path); }
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
 
 bool exists(const QString& path)
 {
@@ -154,8 +163,8 @@ public:
                 RaiseWrite(target, QStringLiteral("no se puede escribir en la carpeta"));
             if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
                 struct stat held, named;
-                if (::fstat(fd_, &held) == 0 && ::stat(path_.constData(), &named) == 0 && held.st_ino == named.st_ino &&
-                    held.st_dev == named.st_dev)
+                if (::fstat(fd_, &held) == 0 && ::stat(path_.constData(), &named) == 0 &&
+                    held.st_ino == named.st_ino && held.st_dev == named.st_dev)
                     return;
             }
             ::close(fd_);

@@ -73,7 +73,9 @@ void RtfExport::Export(const PageCollection& pages)
                 out += "{\\pard\\pvpg\\phpg\\posx" + QByteArray::number(r.left()) + "\\posy" +
                        QByteArray::number(r.top()) + "\\absw" + QByteArray::number(std::max(1, r.width())) +
                        "\\absh-" + QByteArray::number(height) +
-                       (p.Alignment == AlignRight ? "\\qr" : p.Alignment == AlignCenter ? "\\qc" : "\\ql") +
+                       (p.Alignment == AlignRight    ? "\\qr"
+                        : p.Alignment == AlignCenter ? "\\qc"
+                                                     : "\\ql") +
                        "\\f" + QByteArray::number(p.Font) + "\\fs" +
                        QByteArray::number(int(std::lround(f.Size * 2))) + (f.Bold ? "\\b" : "") +
                        (f.Italic ? "\\i" : "") + ' ';
@@ -134,14 +136,16 @@ QByteArray encodeHtml(const QString& html, const QString& charset)
     return out;
 }
 
-const char kCss[] =
-    "body{background:#808080;margin:0;padding:12px;font-family:Arial,sans-serif}\n"
-    ".pagina{position:relative;background:#fff;margin:0 auto 12px auto;overflow:hidden}\n"
-    ".pagina div{position:absolute;white-space:pre;overflow:hidden}\n"
-    ".marco{border:solid #000}\n"
-    ".nav{text-align:center;color:#fff}\n.nav a{color:#fff;margin:0 1em}\n";
+const char kCss[] = "body{background:#808080;margin:0;padding:12px;font-family:Arial,sans-serif}\n"
+                    ".pagina{position:relative;background:#fff;margin:0 auto 12px auto;overflow:hidden}\n"
+                    ".pagina div{position:absolute;white-space:pre;overflow:hidden}\n"
+                    ".marco{border:solid #000}\n"
+                    ".nav{text-align:center;color:#fff}\n.nav a{color:#fff;margin:0 1em}\n";
 
-QString px(int twips) { return QString::number(twips / 15.0, 'f', 1) + QStringLiteral("px"); }
+QString px(int twips)
+{
+    return QString::number(twips / 15.0, 'f', 1) + QStringLiteral("px");
+}
 
 QString dynamicPage(const PageCollection& pages, const Page& page)
 {
@@ -156,7 +160,9 @@ QString dynamicPage(const PageCollection& pages, const Page& page)
             QStringList lines;
             for (const TextLine& l : p.Lines)
                 lines << escapeHtml(l.Text);
-            const char* align = p.Alignment == AlignRight ? "right" : p.Alignment == AlignCenter ? "center" : "left";
+            const char* align = p.Alignment == AlignRight    ? "right"
+                                : p.Alignment == AlignCenter ? "center"
+                                                             : "left";
             h += QStringLiteral("<div style=\"left:%1;top:%2;width:%3;height:%4;font:%5%6%7pt '%8';"
                                 "text-align:%9\">")
                      .arg(px(r.left()), px(r.top()), px(r.width()), px(r.height()))
@@ -215,7 +221,10 @@ QString styleSheetName(const HtmlExport& h)
     return (dot > 0 ? h.FilenamePrefix.left(dot) : h.FilenamePrefix) + QStringLiteral(".css");
 }
 
-bool writesStyleSheet(const HtmlExport& h) { return h.CreateCSS && h.HTMLVersion != 0; }
+bool writesStyleSheet(const HtmlExport& h)
+{
+    return h.CreateCSS && h.HTMLVersion != 0;
+}
 
 }  // namespace
 
@@ -250,7 +259,8 @@ void HtmlExport::Export(const PageCollection& pages)
         styleLink = QStringLiteral("<link rel=\"stylesheet\" href=\"%1\">\n")
                         .arg(escapeHtml(out.relativeFilePath(files.last())));
     for (int f = 0; f < pageFiles; ++f) {
-        QString h = QStringLiteral("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"%1\">\n<title>%2</title>\n")
+        QString h = QStringLiteral(
+                        "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"%1\">\n<title>%2</title>\n")
                         .arg(escapeHtml(charset), escapeHtml(Title));
         if (dynamic)
             h += styleLink;
@@ -320,7 +330,8 @@ void TextExport::Export(const PageCollection& pages)
     }
     if (SuppressEmptyLines)
         lines.removeAll(QString());
-    const QString text = lines.isEmpty() ? QString() : lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    const QString text = lines.isEmpty() ? QString()
+                                         : lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     QByteArray bytes;
     if (Unicode) {
         bytes = QByteArray("\xFF\xFE", 2);

@@ -12,19 +12,19 @@ namespace report {
 // What an engine tool does; added tools do nothing of their own.
 enum class ToolAction {
     None,
-    Contents,     // shows or hides the contents pane
-    Print,        // prints through the printer dialog
-    Copy,         // copies the page in sight
-    Find,         // finds a text
+    Contents,  // shows or hides the contents pane
+    Print,     // prints through the printer dialog
+    Copy,      // copies the page in sight
+    Find,      // finds a text
     SinglePage,
     MultiplePages,
     ZoomOut,
     ZoomIn,
-    ZoomBox,      // the zoom list
+    ZoomBox,  // the zoom list
     PreviousPage,
     NextPage,
-    PageBox,      // the page number box
-    Back,         // the page shown before
+    PageBox,  // the page number box
+    Back,     // the page shown before
     Forward,
 };
 

@@ -51,7 +51,8 @@ public:
     lxw_worksheet* newSheet(int pageNumber)
     {
         const QByteArray name = (pageNumber > 0 ? QStringLiteral("Página %1").arg(pageNumber)
-                                                : QStringLiteral("Reporte")).toUtf8();
+                                                : QStringLiteral("Reporte"))
+                                    .toUtf8();
         lxw_worksheet* ws = workbook_add_worksheet(wb_, name.constData());
         row_ = opt_.ShowMarginSpace ? 1 : 0;
         breaks_.clear();
@@ -90,8 +91,8 @@ public:
         for (size_t c = 0; c < columns.size(); ++c) {
             const int next = c + 1 < columns.size() ? columns[c + 1] : page.Width - page.Width / 20;
             const int twips = std::max(next - columns[c], opt_.MinColumnWidth);
-            worksheet_set_column(ws, lxw_col_t(col0 + int(c)), lxw_col_t(col0 + int(c)),
-                                 twips / 15.0 / 7.0, nullptr);
+            worksheet_set_column(ws, lxw_col_t(col0 + int(c)), lxw_col_t(col0 + int(c)), twips / 15.0 / 7.0,
+                                 nullptr);
         }
         if (opt_.ShowMarginSpace)
             worksheet_set_column(ws, 0, 0, 1011 / 15.0 / 7.0, nullptr);

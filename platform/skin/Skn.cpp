@@ -17,12 +17,14 @@ constexpr char kBaseSheet[] = "skin_baseStyleSheet";
 constexpr char kAppliedSheet[] = "skin_appliedStyleSheet";
 
 // Braces must balance outside comments and quoted strings, or Qt would drop the sheet.
-bool bracesBalance(const QString& css, QString* error) {
+bool bracesBalance(const QString& css, QString* error)
+{
     int depth = 0;
     int line = 1;
     for (qsizetype i = 0; i < css.size(); ++i) {
         const QChar c = css.at(i);
-        if (c == u'\n') ++line;
+        if (c == u'\n')
+            ++line;
         if (c == u'/' && i + 1 < css.size() && css.at(i + 1) == u'*') {
             const qsizetype end = css.indexOf(QStringLiteral("*/"), i + 2);
             if (end < 0) {
@@ -43,7 +45,8 @@ bool bracesBalance(const QString& css, QString* error) {
             i = end;
             continue;
         }
-        if (c == u'{') ++depth;
+        if (c == u'{')
+            ++depth;
         if (c == u'}' && --depth < 0) {
             *error = QStringLiteral("llave de cierre sin abrir (línea %1)").arg(line);
             return false;
@@ -58,11 +61,14 @@ bool bracesBalance(const QString& css, QString* error) {
 
 }  // namespace
 
-bool ParseSkin(const QString& text, SkinFile* out, QString* error) {
+bool ParseSkin(const QString& text, SkinFile* out, QString* error)
+{
     QString dummy;
-    if (!error) error = &dummy;
+    if (!error)
+        error = &dummy;
     QString t = text;
-    if (t.startsWith(QChar(0xFEFF))) t.remove(0, 1);
+    if (t.startsWith(QChar(0xFEFF)))
+        t.remove(0, 1);
     if (t.contains(QChar(0))) {
         *error = QStringLiteral("no es un archivo de texto");
         return false;
@@ -104,7 +110,8 @@ bool ParseSkin(const QString& text, SkinFile* out, QString* error) {
         return false;
     }
     const QString css = eol2 < 0 ? QString() : t.mid(eol2 + 1);
-    if (!bracesBalance(css, error)) return false;
+    if (!bracesBalance(css, error))
+        return false;
 
     if (out) {
         out->nombre = nombre;
@@ -114,7 +121,8 @@ bool ParseSkin(const QString& text, SkinFile* out, QString* error) {
     return true;
 }
 
-SkinFile ReadSkinFile(const QString& path) {
+SkinFile ReadSkinFile(const QString& path)
+{
     if (path.trimmed().isEmpty())
         vb::Raise(53, kSource, QStringLiteral("No se indicó el archivo de skin"));
     const QFileInfo info(path);
@@ -127,32 +135,35 @@ SkinFile ReadSkinFile(const QString& path) {
                   QStringLiteral("El archivo \"%1\" es demasiado grande para ser un skin").arg(path));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        vb::Raise(75, kSource,
-                  QStringLiteral("No se puede leer el archivo de skin \"%1\": %2")
-                      .arg(path, file.errorString()));
+        vb::Raise(
+            75, kSource,
+            QStringLiteral("No se puede leer el archivo de skin \"%1\": %2").arg(path, file.errorString()));
     const QByteArray bytes = file.read(MaxFileSize + 1);
     if (file.error() != QFileDevice::NoError)
-        vb::Raise(75, kSource,
-                  QStringLiteral("No se puede leer el archivo de skin \"%1\": %2")
-                      .arg(path, file.errorString()));
+        vb::Raise(
+            75, kSource,
+            QStringLiteral("No se puede leer el archivo de skin \"%1\": %2").arg(path, file.errorString()));
     QStringDecoder decoder(QStringDecoder::Utf8);
     const QString text = decoder.decode(bytes);
     SkinFile skin;
     QString why;
-    if (decoder.hasError()) why = QStringLiteral("no está en UTF-8");
+    if (decoder.hasError())
+        why = QStringLiteral("no está en UTF-8");
     if (why.isEmpty() && !ParseSkin(text, &skin, &why) && why.isEmpty())
         why = QStringLiteral("formato desconocido");
     if (!why.isEmpty())
-        vb::Raise(321, kSource,
-                  QStringLiteral("El archivo \"%1\" no es un skin válido: %2").arg(path, why));
+        vb::Raise(321, kSource, QStringLiteral("El archivo \"%1\" no es un skin válido: %2").arg(path, why));
     return skin;
 }
 
-Skn::Skn(QObject* parent) : QObject(parent) {
-    if (objectName().isEmpty()) setObjectName(QStringLiteral("Skn"));
+Skn::Skn(QObject* parent) : QObject(parent)
+{
+    if (objectName().isEmpty())
+        setObjectName(QStringLiteral("Skn"));
 }
 
-void Skn::CargarSkin(const QString& path) {
+void Skn::CargarSkin(const QString& path)
+{
     SkinFile skin = ReadSkinFile(path);  // raises before anything changes
     skin_ = std::move(skin);
     path_ = QFileInfo(path).absoluteFilePath();
@@ -160,16 +171,18 @@ void Skn::CargarSkin(const QString& path) {
     emit skinLoaded(skin_.nombre);
 }
 
-void Skn::AplicarSkin(QWidget* window) const {
-    if (!window || !loaded_) return;
+void Skn::AplicarSkin(QWidget* window) const
+{
+    if (!window || !loaded_)
+        return;
     // The window's own sheet is what it had before any skin, or what code set since.
     const QString current = window->styleSheet();
     QString base = window->property(kBaseSheet).toString();
-    if (!window->property(kAppliedSheet).isValid() ||
-        current != window->property(kAppliedSheet).toString())
+    if (!window->property(kAppliedSheet).isValid() || current != window->property(kAppliedSheet).toString())
         base = current;
     QString sheet = skin_.styleSheet;
-    if (!base.isEmpty()) sheet += QStringLiteral("\n") + base;
+    if (!base.isEmpty())
+        sheet += QStringLiteral("\n") + base;
     window->setProperty(kBaseSheet, base);
     window->setProperty(kAppliedSheet, sheet);
     // Qt repolishes the children on a change of sheet only when the window itself is
@@ -179,28 +192,37 @@ void Skn::AplicarSkin(QWidget* window) const {
 }
 
 namespace {
-QPointer<QObject>& mainSkinOwner() {
+QPointer<QObject>& mainSkinOwner()
+{
     static QPointer<QObject> owner;
     return owner;
 }
 }  // namespace
 
-void SetMainSkinOwner(QObject* mainWindow) { mainSkinOwner() = mainWindow; }
+void SetMainSkinOwner(QObject* mainWindow)
+{
+    mainSkinOwner() = mainWindow;
+}
 
-Skn* MainSkin() {
+Skn* MainSkin()
+{
     QObject* owner = mainSkinOwner().data();
     return owner ? owner->findChild<Skn*>() : nullptr;
 }
 
-void ApplyMainSkin(QWidget* window) {
-    if (Skn* s = MainSkin()) s->AplicarSkin(window);
+void ApplyMainSkin(QWidget* window)
+{
+    if (Skn* s = MainSkin())
+        s->AplicarSkin(window);
 }
 
-SkinLabel::SkinLabel(QWidget* parent) : QLabel(parent) {
+SkinLabel::SkinLabel(QWidget* parent) : QLabel(parent)
+{
     setProperty("skinned", true);
 }
 
-SkinLabel::SkinLabel(const QString& text, QWidget* parent) : QLabel(text, parent) {
+SkinLabel::SkinLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+{
     setProperty("skinned", true);
 }
 

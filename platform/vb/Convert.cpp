@@ -364,12 +364,12 @@ QTime TimeFromSerial(double serial)
 
 std::optional<double> ParseDateSerial(QStringView text)
 {
-    static const QRegularExpression dmy(QStringLiteral(
-        R"(^(\d{1,2})[/\-.](\d{1,2})[/\-.](\d{2,4})(?:[ T]+(.*))?$)"));
-    static const QRegularExpression ymd(QStringLiteral(
-        R"(^(\d{4})[/\-.](\d{1,2})[/\-.](\d{1,2})(?:[ T]+(.*))?$)"));
-    static const QRegularExpression tm(QStringLiteral(
-        R"(^(\d{1,2}):(\d{1,2})(?::(\d{1,2})(?:\.(\d{1,3})\d*)?)?\s*([AaPp]\.?[Mm]\.?)?$)"));
+    static const QRegularExpression dmy(
+        QStringLiteral(R"(^(\d{1,2})[/\-.](\d{1,2})[/\-.](\d{2,4})(?:[ T]+(.*))?$)"));
+    static const QRegularExpression ymd(
+        QStringLiteral(R"(^(\d{4})[/\-.](\d{1,2})[/\-.](\d{1,2})(?:[ T]+(.*))?$)"));
+    static const QRegularExpression tm(
+        QStringLiteral(R"(^(\d{1,2}):(\d{1,2})(?::(\d{1,2})(?:\.(\d{1,3})\d*)?)?\s*([AaPp]\.?[Mm]\.?)?$)"));
 
     QString t = text.toString().trimmed();
     if (t.isEmpty())

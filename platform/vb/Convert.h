@@ -17,14 +17,14 @@ namespace vb::detail {
 constexpr double MinDateSerial = -657434.0;
 constexpr double MaxDateSerial = 2958465.99999999;
 
-double RoundHalfEven(double x);                      // nearest whole number, a half to even
-double RoundHalfEven(double x, int digits);          // the same at a decimal position
+double RoundHalfEven(double x);              // nearest whole number, a half to even
+double RoundHalfEven(double x, int digits);  // the same at a decimal position
 
 // The runtime's text of a number: up to 15 (double) or 7 (single) significant digits,
 // exponent form ("1.234568E-05", "1E+15") below 1E-4 or from 10^digits up.
 QString FormatDouble(double d);
 QString FormatSingle(float f);
-QString FormatCurrencyScaled(long long scaled);      // "1234.5", no exponent
+QString FormatCurrencyScaled(long long scaled);  // "1234.5", no exponent
 
 // Whole-text number, as CDbl reads a string: blanks around, sign, "," grouping,
 // "." decimal, exponent E or D, &H / &O prefixes. Empty when it is not a number.
@@ -47,9 +47,9 @@ std::optional<long long> ScaledDecimal(const std::string& number, int decimals);
 // Dates as serial numbers (days since 30/12/1899, the time as the fraction; a negative
 // serial keeps its time as a positive fraction, as the runtime does).
 double SerialFromDateTime(const QDate& d, const QTime& t);
-QDateTime DateTimeFromSerial(double serial);         // raises overflow (6) out of range
+QDateTime DateTimeFromSerial(double serial);  // raises overflow (6) out of range
 QDate DateFromSerial(double serial);
-QTime TimeFromSerial(double serial);                 // rounded to the millisecond
+QTime TimeFromSerial(double serial);  // rounded to the millisecond
 
 // Date text as CDate reads it: "dd/MM/yyyy" (also "-" or "." between, one- or two-digit
 // day and month, two-digit years 00-29 -> 20xx, 30-99 -> 19xx), ISO "yyyy-MM-dd",

@@ -5,8 +5,7 @@
 namespace vb {
 
 ErrObject::ErrObject(long number, QString source, QString description, long helpContext)
-    : Number(number), Source(std::move(source)), Description(std::move(description)),
-      HelpContext(helpContext)
+    : Number(number), Source(std::move(source)), Description(std::move(description)), HelpContext(helpContext)
 {
 }
 

@@ -8,19 +8,19 @@ namespace vb {
 
 // Error numbers of the runtime and of the data provider that the program meets.
 namespace ErrNumber {
-constexpr long Validation = 1;                  // the program's own validation error
-constexpr long InvalidArgument = 5;             // invalid procedure call or argument
+constexpr long Validation = 1;       // the program's own validation error
+constexpr long InvalidArgument = 5;  // invalid procedure call or argument
 constexpr long Overflow = 6;
 constexpr long TypeMismatch = 13;
-constexpr long ObjectNotSet = 91;               // object variable not set
+constexpr long ObjectNotSet = 91;  // object variable not set
 constexpr long InvalidUseOfNull = 94;
-constexpr long GeneralFailure = -2147467259;    // &H80004005
-constexpr long Timeout = -2147217871;           // &H80040E31
-constexpr long NoCurrentRecord = -2146825267;   // &H800A0BCD, BOF or EOF
-constexpr long ItemNotFound = -2146825023;      // &H800A0CC1, no field of that name
-constexpr long OperationNotAllowed = -2146824584; // &H800A0E78, object closed or busy
-constexpr long ConcurrencyViolation = -2147217864; // &H80040E38, row changed or gone
-constexpr long SyntaxError = -2147217900;       // &H80040E14, statement refused by the server
+constexpr long GeneralFailure = -2147467259;        // &H80004005
+constexpr long Timeout = -2147217871;               // &H80040E31
+constexpr long NoCurrentRecord = -2146825267;       // &H800A0BCD, BOF or EOF
+constexpr long ItemNotFound = -2146825023;          // &H800A0CC1, no field of that name
+constexpr long OperationNotAllowed = -2146824584;   // &H800A0E78, object closed or busy
+constexpr long ConcurrencyViolation = -2147217864;  // &H80040E38, row changed or gone
+constexpr long SyntaxError = -2147217900;           // &H80040E14, statement refused by the server
 }  // namespace ErrNumber
 
 // The error object that travels as an exception: number, source, description, help context.
@@ -46,8 +46,7 @@ private:
     mutable std::string what_;
 };
 
-[[noreturn]] void Raise(long number, const QString& source, const QString& description,
-                        long helpContext = 0);
+[[noreturn]] void Raise(long number, const QString& source, const QString& description, long helpContext = 0);
 
 // The runtime's own description of an error number, as a Spanish installation gave it
 // ("Desbordamiento", ...); the few that name an element (340, 383) take it in `element`.
@@ -58,10 +57,13 @@ QString RuntimeDescription(long number, const QString& element = QString());
 
 // Traps an error and re-raises it with the origin appended to its trail.
 // Standard exceptions become general failures so nothing else escapes.
-#define VB_RERAISE(origin)                                                                  \
-    catch (const ::vb::ErrObject& e_) { throw e_.withOrigin(origin); }                     \
-    catch (const std::exception& e_) {                                                     \
-        throw ::vb::ErrObject(::vb::ErrNumber::GeneralFailure, QString(),                  \
-                              QString::fromLocal8Bit(e_.what()))                            \
-            .withOrigin(origin);                                                           \
+#define VB_RERAISE(origin)                                                                                   \
+    catch (const ::vb::ErrObject& e_)                                                                        \
+    {                                                                                                        \
+        throw e_.withOrigin(origin);                                                                         \
+    }                                                                                                        \
+    catch (const std::exception& e_)                                                                         \
+    {                                                                                                        \
+        throw ::vb::ErrObject(::vb::ErrNumber::GeneralFailure, QString(), QString::fromLocal8Bit(e_.what())) \
+            .withOrigin(origin);                                                                             \
     }

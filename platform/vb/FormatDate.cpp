@@ -10,17 +10,17 @@ namespace {
 
 const char16_t* const MonthShort[] = {u"ene", u"feb", u"mar", u"abr", u"may", u"jun",
                                       u"jul", u"ago", u"sep", u"oct", u"nov", u"dic"};
-const char16_t* const MonthLong[] = {u"enero", u"febrero", u"marzo", u"abril", u"mayo", u"junio",
-                                     u"julio", u"agosto", u"septiembre", u"octubre", u"noviembre",
-                                     u"diciembre"};
+const char16_t* const MonthLong[] = {u"enero",      u"febrero", u"marzo",     u"abril",
+                                     u"mayo",       u"junio",   u"julio",     u"agosto",
+                                     u"septiembre", u"octubre", u"noviembre", u"diciembre"};
 const char16_t* const DayShort[] = {u"dom", u"lun", u"mar", u"mié", u"jue", u"vie", u"sáb"};
-const char16_t* const DayLong[] = {u"domingo", u"lunes", u"martes", u"miércoles", u"jueves",
-                                   u"viernes", u"sábado"};
+const char16_t* const DayLong[] = {u"domingo", u"lunes",   u"martes", u"miércoles",
+                                   u"jueves",  u"viernes", u"sábado"};
 
 struct DateToken {
     enum Kind { Literal, Day, Month, Minute, Year, Hour, Second, AmPm, Weekday, Quarter, DayOfYear } kind;
-    int width = 0;     // letters
-    QString text;      // literal text or the AM/PM pattern
+    int width = 0;  // letters
+    QString text;   // literal text or the AM/PM pattern
 };
 
 std::vector<DateToken> TokenizeDate(const QString& f)
@@ -111,10 +111,15 @@ std::vector<DateToken> TokenizeDate(const QString& f)
 bool IsDateLetter(QChar c)
 {
     switch (c.toLower().unicode()) {
-    case u'd': case u'm': case u'y': case u'h': case u'n': case u's': case u'w': case u'q':
-        return true;
-    default:
-        return false;
+    case u'd':
+    case u'm':
+    case u'y':
+    case u'h':
+    case u'n':
+    case u's':
+    case u'w':
+    case u'q': return true;
+    default: return false;
     }
 }
 
@@ -144,23 +149,34 @@ QString FormatDate(double serial, const QString& f)
         switch (k.kind) {
         case DateToken::Literal: out += k.text; break;
         case DateToken::Day:
-            if (k.width == 1) out += QString::number(d.day());
-            else if (k.width == 2) out += two(d.day());
-            else if (k.width == 3) out += QString::fromUtf16(DayShort[d.dayOfWeek() % 7]);
-            else if (k.width == 4) out += QString::fromUtf16(DayLong[d.dayOfWeek() % 7]);
-            else out += d.toString(QStringLiteral("dd/MM/yyyy"));
+            if (k.width == 1)
+                out += QString::number(d.day());
+            else if (k.width == 2)
+                out += two(d.day());
+            else if (k.width == 3)
+                out += QString::fromUtf16(DayShort[d.dayOfWeek() % 7]);
+            else if (k.width == 4)
+                out += QString::fromUtf16(DayLong[d.dayOfWeek() % 7]);
+            else
+                out += d.toString(QStringLiteral("dd/MM/yyyy"));
             break;
         case DateToken::Month:
-            if (k.width == 1) out += QString::number(d.month());
-            else if (k.width == 2) out += two(d.month());
-            else if (k.width == 3) out += QString::fromUtf16(MonthShort[d.month() - 1]);
-            else out += QString::fromUtf16(MonthLong[d.month() - 1]);
+            if (k.width == 1)
+                out += QString::number(d.month());
+            else if (k.width == 2)
+                out += two(d.month());
+            else if (k.width == 3)
+                out += QString::fromUtf16(MonthShort[d.month() - 1]);
+            else
+                out += QString::fromUtf16(MonthLong[d.month() - 1]);
             break;
         case DateToken::Minute: out += k.width == 1 ? QString::number(t.minute()) : two(t.minute()); break;
         case DateToken::Second: out += k.width == 1 ? QString::number(t.second()) : two(t.second()); break;
         case DateToken::Year:
-            if (k.width <= 2 || k.width == 3) out += two(d.year() % 100);
-            else out += QString::number(d.year());
+            if (k.width <= 2 || k.width == 3)
+                out += two(d.year() % 100);
+            else
+                out += QString::number(d.year());
             break;
         case DateToken::DayOfYear: out += QString::number(d.dayOfYear()); break;
         case DateToken::Weekday: out += QString::number(d.dayOfWeek() % 7 + 1); break;

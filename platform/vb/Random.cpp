@@ -6,7 +6,7 @@ namespace vb {
 
 namespace {
 
-constexpr std::uint32_t InitialState = 327680;  // 0x50000
+constexpr std::uint32_t InitialState = 327680;     // 0x50000
 constexpr std::uint32_t Multiplier = 1140671485u;  // 0x43FD43FD
 constexpr std::uint32_t Increment = 12820163u;     // 0xC39EC3
 constexpr std::uint32_t Mask24 = 0xFFFFFFu;

@@ -10,7 +10,10 @@ namespace vb {
 
 namespace {
 
-[[noreturn]] void BadArgument() { RaiseRuntime(ErrNumber::InvalidArgument); }
+[[noreturn]] void BadArgument()
+{
+    RaiseRuntime(ErrNumber::InvalidArgument);
+}
 
 Qt::CaseSensitivity Cs(CompareMethod m)
 {
@@ -45,10 +48,22 @@ QString RTrim(const QString& s)
     return s.left(e);
 }
 
-QString Trim(const QString& s) { return LTrim(RTrim(s)); }
-QString UCase(const QString& s) { return s.toUpper(); }
-QString LCase(const QString& s) { return s.toLower(); }
-int Len(const QString& s) { return static_cast<int>(s.size()); }
+QString Trim(const QString& s)
+{
+    return LTrim(RTrim(s));
+}
+QString UCase(const QString& s)
+{
+    return s.toUpper();
+}
+QString LCase(const QString& s)
+{
+    return s.toLower();
+}
+int Len(const QString& s)
+{
+    return static_cast<int>(s.size());
+}
 
 QString Left(const QString& s, int length)
 {
@@ -82,11 +97,26 @@ QString Mid(const QString& s, int start, int length)
     return s.mid(start - 1, length);
 }
 
-Variant Trim(const Variant& v) { return MapText(v, [](const QString& s) { return Trim(s); }); }
-Variant LTrim(const Variant& v) { return MapText(v, [](const QString& s) { return LTrim(s); }); }
-Variant RTrim(const Variant& v) { return MapText(v, [](const QString& s) { return RTrim(s); }); }
-Variant UCase(const Variant& v) { return MapText(v, [](const QString& s) { return UCase(s); }); }
-Variant LCase(const Variant& v) { return MapText(v, [](const QString& s) { return LCase(s); }); }
+Variant Trim(const Variant& v)
+{
+    return MapText(v, [](const QString& s) { return Trim(s); });
+}
+Variant LTrim(const Variant& v)
+{
+    return MapText(v, [](const QString& s) { return LTrim(s); });
+}
+Variant RTrim(const Variant& v)
+{
+    return MapText(v, [](const QString& s) { return RTrim(s); });
+}
+Variant UCase(const Variant& v)
+{
+    return MapText(v, [](const QString& s) { return UCase(s); });
+}
+Variant LCase(const Variant& v)
+{
+    return MapText(v, [](const QString& s) { return LCase(s); });
+}
 
 Variant Len(const Variant& v)
 {
@@ -297,7 +327,10 @@ int AscW(const QString& s)
 
 // ---- Numbers and conversions ------------------------------------------------------------
 
-double Val(const QString& s) { return detail::ParseLeadingNumber(s); }
+double Val(const QString& s)
+{
+    return detail::ParseLeadingNumber(s);
+}
 
 double Val(const Variant& v)
 {
@@ -306,17 +339,21 @@ double Val(const Variant& v)
     return Val(v.toString());
 }
 
-bool IsNull(const Variant& v) { return v.isNull(); }
-bool IsEmpty(const Variant& v) { return v.isEmpty(); }
+bool IsNull(const Variant& v)
+{
+    return v.isNull();
+}
+bool IsEmpty(const Variant& v)
+{
+    return v.isEmpty();
+}
 
 bool IsNumeric(const Variant& v)
 {
     switch (v.type()) {
     case VarType::Null:
     case VarType::Date: return false;
-    case VarType::String:
-        try {
-            return detail::ParseNumber(v.toString()).has_value();
+    case VarType::String: try { return detail::ParseNumber(v.toString()).has_value();
         } catch (const ErrObject&) {
             return false;
         }
@@ -333,15 +370,42 @@ bool IsDate(const Variant& v)
     return false;
 }
 
-QString CStr(const Variant& v) { return v.toString(); }
-std::int16_t CInt(const Variant& v) { return v.toInteger(); }
-std::int32_t CLng(const Variant& v) { return v.toLong(); }
-double CDbl(const Variant& v) { return v.toDouble(); }
-float CSng(const Variant& v) { return v.toSingle(); }
-bool CBool(const Variant& v) { return v.toBool(); }
-Currency CCur(const Variant& v) { return v.toCurrency(); }
-QDateTime CDate(const Variant& v) { return v.toDate(); }
-VarType VarTypeOf(const Variant& v) { return v.type(); }
+QString CStr(const Variant& v)
+{
+    return v.toString();
+}
+std::int16_t CInt(const Variant& v)
+{
+    return v.toInteger();
+}
+std::int32_t CLng(const Variant& v)
+{
+    return v.toLong();
+}
+double CDbl(const Variant& v)
+{
+    return v.toDouble();
+}
+float CSng(const Variant& v)
+{
+    return v.toSingle();
+}
+bool CBool(const Variant& v)
+{
+    return v.toBool();
+}
+Currency CCur(const Variant& v)
+{
+    return v.toCurrency();
+}
+QDateTime CDate(const Variant& v)
+{
+    return v.toDate();
+}
+VarType VarTypeOf(const Variant& v)
+{
+    return v.type();
+}
 
 double Round(double x, int digits)
 {
@@ -350,10 +414,22 @@ double Round(double x, int digits)
     return detail::RoundHalfEven(x, digits);
 }
 
-double Int(double x) { return std::floor(x); }
-double Fix(double x) { return std::trunc(x); }
-double Abs(double x) { return std::fabs(x); }
-int Sgn(double x) { return x < 0 ? -1 : x > 0 ? 1 : 0; }
+double Int(double x)
+{
+    return std::floor(x);
+}
+double Fix(double x)
+{
+    return std::trunc(x);
+}
+double Abs(double x)
+{
+    return std::fabs(x);
+}
+int Sgn(double x)
+{
+    return x < 0 ? -1 : x > 0 ? 1 : 0;
+}
 
 QString Hex(long long v)
 {
@@ -381,7 +457,10 @@ QDateTime Now()
     return QDateTime(n.date(), QTime(t.hour(), t.minute(), t.second()));
 }
 
-QDate Date_() { return QDate::currentDate(); }
+QDate Date_()
+{
+    return QDate::currentDate();
+}
 
 QTime Time_()
 {

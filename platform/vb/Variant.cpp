@@ -21,9 +21,18 @@ namespace {
 constexpr double Int64Limit = 9223372036854775808.0;  // 2^63
 constexpr long long CurrencyMax = LLONG_MAX;
 
-[[noreturn]] void Overflow() { RaiseRuntime(ErrNumber::Overflow); }
-[[noreturn]] void Mismatch() { RaiseRuntime(ErrNumber::TypeMismatch); }
-[[noreturn]] void NullUse() { RaiseRuntime(ErrNumber::InvalidUseOfNull); }
+[[noreturn]] void Overflow()
+{
+    RaiseRuntime(ErrNumber::Overflow);
+}
+[[noreturn]] void Mismatch()
+{
+    RaiseRuntime(ErrNumber::TypeMismatch);
+}
+[[noreturn]] void NullUse()
+{
+    RaiseRuntime(ErrNumber::InvalidUseOfNull);
+}
 
 // Whole number nearest to scaled / 10000, a half to even.
 long long RoundScaled(long long scaled)
@@ -59,18 +68,35 @@ Currency Currency::fromDouble(double v)
     return Currency{static_cast<std::int64_t>(s)};
 }
 
-Variant::Variant(bool v) : type_(VarType::Boolean) { v_.b = v; }
-Variant::Variant(std::int16_t v) : type_(VarType::Integer) { v_.i = v; }
-Variant::Variant(int v) : type_(VarType::Long) { v_.i = v; }
-Variant::Variant(long v) : Variant(static_cast<long long>(v)) {}
-Variant::Variant(long long v)
-    : type_(v >= INT32_MIN && v <= INT32_MAX ? VarType::Long : VarType::LongLong)
+Variant::Variant(bool v) : type_(VarType::Boolean)
+{
+    v_.b = v;
+}
+Variant::Variant(std::int16_t v) : type_(VarType::Integer)
 {
     v_.i = v;
 }
-Variant::Variant(float v) : type_(VarType::Single) { v_.f = v; }
-Variant::Variant(double v) : type_(VarType::Double) { v_.d = v; }
-Variant::Variant(Currency v) : type_(VarType::Currency) { v_.c = v.scaled; }
+Variant::Variant(int v) : type_(VarType::Long)
+{
+    v_.i = v;
+}
+Variant::Variant(long v) : Variant(static_cast<long long>(v)) {}
+Variant::Variant(long long v) : type_(v >= INT32_MIN && v <= INT32_MAX ? VarType::Long : VarType::LongLong)
+{
+    v_.i = v;
+}
+Variant::Variant(float v) : type_(VarType::Single)
+{
+    v_.f = v;
+}
+Variant::Variant(double v) : type_(VarType::Double)
+{
+    v_.d = v;
+}
+Variant::Variant(Currency v) : type_(VarType::Currency)
+{
+    v_.c = v.scaled;
+}
 
 Variant::Variant(const QDateTime& v)
 {
@@ -151,10 +177,8 @@ bool Variant::isNumeric() const
     case VarType::Currency:
     case VarType::Decimal:
     case VarType::Byte:
-    case VarType::LongLong:
-        return true;
-    default:
-        return false;
+    case VarType::LongLong: return true;
+    default: return false;
     }
 }
 
@@ -267,14 +291,12 @@ Currency Variant::toCurrency() const
     case VarType::Currency: return Currency{v_.c};
     case VarType::Integer:
     case VarType::Long:
-    case VarType::Byte:
-        return Currency{v_.i * 10000};
+    case VarType::Byte: return Currency{v_.i * 10000};
     case VarType::LongLong:
         if (v_.i > CurrencyMax / 10000 || v_.i < -(CurrencyMax / 10000))
             Overflow();
         return Currency{v_.i * 10000};
-    default:
-        return Currency::fromDouble(toDouble());
+    default: return Currency::fromDouble(toDouble());
     }
 }
 
@@ -406,7 +428,10 @@ Kind KindOf(const Variant& v)
     }
 }
 
-int Sign(double d) { return d < 0 ? -1 : d > 0 ? 1 : 0; }
+int Sign(double d)
+{
+    return d < 0 ? -1 : d > 0 ? 1 : 0;
+}
 
 int CompareNumbers(const Variant& a, const Variant& b)
 {

@@ -26,8 +26,8 @@ struct Currency {
 enum class VarType : int {
     Empty = 0,
     Null = 1,
-    Integer = 2,   // 16-bit
-    Long = 3,      // 32-bit
+    Integer = 2,  // 16-bit
+    Long = 3,     // 32-bit
     Single = 4,
     Double = 5,
     Currency = 6,
@@ -75,12 +75,12 @@ public:
 
     // Conversions with the runtime's rules. They raise ErrObject:
     // 94 on Null, 13 on a text that is not a number or a date, 6 on overflow.
-    bool toBool() const;                // CBool
-    std::int16_t toInteger() const;     // CInt: rounds half to even
-    std::int32_t toLong() const;        // CLng: rounds half to even
+    bool toBool() const;             // CBool
+    std::int16_t toInteger() const;  // CInt: rounds half to even
+    std::int32_t toLong() const;     // CLng: rounds half to even
     long long toLongLong() const;
-    float toSingle() const;             // CSng
-    double toDouble() const             // CDbl
+    float toSingle() const;  // CSng
+    double toDouble() const  // CDbl
     {
         switch (type_) {
         case VarType::Integer:
@@ -93,13 +93,13 @@ public:
         default: return otherToDouble();
         }
     }
-    Currency toCurrency() const;        // CCur
-    QDateTime toDate() const;           // CDate
-    double toOADate() const;            // serial number of a date
-    QString toString() const;           // CStr; Empty gives ""
+    Currency toCurrency() const;  // CCur
+    QDateTime toDate() const;     // CDate
+    double toOADate() const;      // serial number of a date
+    QString toString() const;     // CStr; Empty gives ""
 
     // Raw access for the data layer.
-    QVariant toQVariant() const;        // Null/Empty -> null QVariant of a fitting type
+    QVariant toQVariant() const;  // Null/Empty -> null QVariant of a fitting type
     static Variant fromQVariant(const QVariant& v);
 
     // Runtime comparison (=, <): numbers as numbers, texts binary (with case), dates by serial.
@@ -145,11 +145,11 @@ private:
     // every row of values a recordset holds) small.
     union Payload {
         bool b;
-        std::int64_t i;   // Integer, Long, LongLong, Byte
-        double d;         // Double, Date (serial)
+        std::int64_t i;  // Integer, Long, LongLong, Byte
+        double d;        // Double, Date (serial)
         float f;
-        std::int64_t c;   // Currency scaled
-        QString s;        // String
+        std::int64_t c;  // Currency scaled
+        QString s;       // String
         Payload() : i(0) {}
         ~Payload() {}
     };

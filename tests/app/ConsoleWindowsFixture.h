@@ -30,7 +30,8 @@ protected:
     void SetUp() override
     {
         SeamsFixture::SetUp();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure())
+            return;
         // The main database's own tables beside the security set.
         for (const db::ScriptStatement& st : db::scriptStatements(db::sqliteScript()))
             if (st.section == QLatin1String("main")) {
@@ -38,15 +39,20 @@ protected:
                 ASSERT_TRUE(q.exec(st.sql)) << st.sql.toStdString();
             }
         for (int i = 1; i <= 24; ++i)
-            AddUser(QStringLiteral("USUARIO%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("clave"), i % 5 == 0);
+            AddUser(QStringLiteral("USUARIO%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("clave"),
+                    i % 5 == 0);
         Exec("UPDATE Sistemas SET BaseDatos = 'principal' WHERE SistemaId = 1");
-        for (const char* item : {"mnuAccesos", "mnuPermisos", "mnuTablas", "mnuUsuarios"}) MenuId(testsupport::kSistemaId, QString::fromLatin1(item));
+        for (const char* item : {"mnuAccesos", "mnuPermisos", "mnuTablas", "mnuUsuarios"})
+            MenuId(testsupport::kSistemaId, QString::fromLatin1(item));
         Exec("UPDATE Menu SET Padre = 'mnuAccesos' WHERE Nombre = 'mnuPermisos'");
         Exec("UPDATE Menu SET Padre = 'mnuTablas' WHERE Nombre = 'mnuUsuarios'");
-        Exec("INSERT INTO Funciones (Nombre, MenuId, SistemaId, Borrado) SELECT 'Alta de permisos', MenuId, SistemaId, 0"
-             " FROM Menu WHERE Nombre = 'mnuPermisos'");
+        Exec(
+            "INSERT INTO Funciones (Nombre, MenuId, SistemaId, Borrado) SELECT 'Alta de permisos', MenuId, SistemaId, 0"
+            " FROM Menu WHERE Nombre = 'mnuPermisos'");
         Grant(adminId, {QStringLiteral("mnuPermisos")});
-        for (const auto& r : {std::pair{"Accesos", ""}, {"Configuración de Permisos", "Accesos"}, {"Tablas", ""},
+        for (const auto& r : {std::pair{"Accesos", ""},
+                              {"Configuración de Permisos", "Accesos"},
+                              {"Tablas", ""},
                               {"Usuarios", "Tablas"}})
             Exec("INSERT INTO Menu1 (Nombre, NombreReal, Padre, SistemaId) VALUES (?, ?, ?, 1)",
                  {QString::fromUtf8(r.first), QString::fromUtf8(r.first) + QStringLiteral(" del sistema"),
@@ -60,12 +66,14 @@ protected:
         s.inputBox = [](const QString&, const QString&, const QString&) { return QString(); };
         auto previo = s.showModal;
         s.showModal = [this, previo](QDialog* d) -> int {
-            if (!onDialog) return previo(d);
+            if (!onDialog)
+                return previo(d);
             d->show();
             QCoreApplication::processEvents();
             onDialog(d);
             const int r = d->result();
-            if (d->isVisible()) d->done(QDialog::Rejected);
+            if (d->isVisible())
+                d->done(QDialog::Rejected);
             return r;
         };
         MDIMenu& w = Abrir();
@@ -76,7 +84,8 @@ protected:
     // "" for none, else a file of skins/ ("Clasico.skn").
     void Skin(const QString& file)
     {
-        if (file.isEmpty()) return;
+        if (file.isEmpty())
+            return;
         ventana->Skn()->CargarSkin(QStringLiteral(SEG_SOURCE_DIR "/skins/") + file);
         ventana->Skn()->AplicarSkin(ventana.get());
     }
@@ -94,7 +103,8 @@ protected:
     QWidget* OpenUnlisted(const QString& form)
     {
         QWidget* w = forms::CreateWindow(form);
-        if (auto* t = qobject_cast<FrmTablas*>(w)) t->Parametro(QStringLiteral("Sistemas"), QStringLiteral("SistemaId"));
+        if (auto* t = qobject_cast<FrmTablas*>(w))
+            t->Parametro(QStringLiteral("Sistemas"), QStringLiteral("SistemaId"));
         QMdiSubWindow* sub = ventana->Workspace()->addSubWindow(w);
         w->show();
         sub->show();

@@ -95,7 +95,8 @@ protected:
         qputenv("XDG_RUNTIME_DIR", (tmp.path() + "/run").toUtf8());
         QDir().mkpath(tmp.path() + "/run");
         // A runtime folder is the user's alone, or the lock is not kept there.
-        QFile::setPermissions(tmp.path() + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(tmp.path() + "/run",
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         os::SettingsStore::SetRootsForTests(tmp.path() + "/config", tmp.path() + "/system");
         os::SetDataFolderForTests(tmp.path() + "/data");
         os::SetUserLocaleForTests({{os::LocaleItem::ShortDate, "dd/MM/yyyy"},
@@ -149,7 +150,8 @@ protected:
     {
         starter::Result r = starter::Create(QStringLiteral("SEGURIDAD"), tmp.path() + "/datos");
         EXPECT_TRUE(r.ok) << r.error.toStdString();
-        if (!r.adminPassword.isEmpty()) adminPassword = r.adminPassword;
+        if (!r.adminPassword.isEmpty())
+            adminPassword = r.adminPassword;
         return r;
     }
 

@@ -71,7 +71,8 @@ forms::TreeNode* NodoDe(forms::TreeView* tree, const QString& name)
 QByteArray Huella(const QString& file)
 {
     QFile f(file);
-    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256) : QByteArray();
+    return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                       : QByteArray();
 }
 
 class AdministratorRoad : public startup::StartUp {
@@ -84,13 +85,16 @@ protected:
         QDir().mkpath(tmp.path() + "/config/Brantolesca");
         QFile regional(tmp.path() + "/config/Brantolesca/Regional.ini");
         ASSERT_TRUE(regional.open(QIODevice::WriteOnly));
-        regional.write("[International]\nsShortDate=dd/MM/yyyy\nsDecimal=.\nsThousand=,\nsMonDecimalSep=.\nsMonThousandSep=,\n");
+        regional.write(
+            "[International]\nsShortDate=dd/MM/yyyy\nsDecimal=.\nsThousand=,\nsMonDecimalSep=.\nsMonThousandSep=,\n");
         regional.close();
         forms::seams().msgBox = [this](const QString& prompt, int, const QString&) {
             boxes << prompt;
             return forms::MsgBoxResult::OK;
         };
-        forms::seams().inputBox = [this](const QString&, const QString&, const QString&) { return nombrePerfil; };
+        forms::seams().inputBox = [this](const QString&, const QString&, const QString&) {
+            return nombrePerfil;
+        };
         forms::seams().showModal = [this](QDialog* d) -> int {
             if (const auto message = testfoundation::AnswerOwnBox(d)) {
                 messages << *message;
@@ -129,7 +133,8 @@ protected:
     int Initdb(const QStringList& args)
     {
         std::unique_ptr<QProcess> p(Programa(SEG_INITDB_PATH, args));
-        static const QRegularExpression clave(QStringLiteral("Contraseña \\(se muestra una sola vez\\): (\\S+)"));
+        static const QRegularExpression clave(
+            QStringLiteral("Contraseña \\(se muestra una sola vez\\): (\\S+)"));
         const auto m = clave.match(salida);
         if (m.hasMatch())
             adminPassword = m.captured(1);
@@ -207,7 +212,8 @@ protected:
     std::function<void(FrmCambioClave&)> cambio;
 };
 
-const QSet<QString> kConcedidos = {"mnuTablas", "mnuSistemas", "mnuSistema", "mnuSegLogin", "mnuSegCambiarClave"};
+const QSet<QString> kConcedidos = {"mnuTablas", "mnuSistemas", "mnuSistema", "mnuSegLogin",
+                                   "mnuSegCambiarClave"};
 
 TEST_F(AdministratorRoad, AUserAddedAndGrantedInTheWindowsSignsInAndSeesExactlyTheGrant)
 {
@@ -217,7 +223,8 @@ TEST_F(AdministratorRoad, AUserAddedAndGrantedInTheWindowsSignsInAndSeesExactlyT
         std::function<void()> hacer;
     };
     const Paso pasos[] = {
-        {"seguridad-initdb makes one database for both roles", [&] {
+        {"seguridad-initdb makes one database for both roles",
+         [&] {
              ASSERT_EQ(Initdb({folder}), 0) << salida.toStdString();
              ASSERT_EQ(adminPassword.size(), 12);
              EXPECT_EQ(Ajuste("DataBase"), "seguridad");
@@ -225,14 +232,16 @@ TEST_F(AdministratorRoad, AUserAddedAndGrantedInTheWindowsSignsInAndSeesExactlyT
              EXPECT_EQ(Ajuste("DataBaseContabilidad"), "contabilidad");
              EXPECT_EQ(QDir(folder).entryList(QDir::Files), (QStringList{"contabilidad.db", "seguridad.db"}));
          }},
-        {"ADMIN signs in at start-up with the printed password", [&] {
+        {"ADMIN signs in at start-up with the printed password",
+         [&] {
              IngresaComo("ADMIN", adminPassword);
              ASSERT_TRUE(basMain::Main(QStringList{}));
              ASSERT_EQ(objSistema->Usuario, "ADMIN");
              EXPECT_TRUE(messages.isEmpty() && boxes.isEmpty()) << (messages + boxes).join('|').toStdString();
              EXPECT_FALSE(Log().contains("DataBaseSistema")) << "one database: nothing to note";
          }},
-        {"Tablas > Usuarios: OPERADOR added with a password", [&] {
+        {"Tablas > Usuarios: OPERADOR added with a password",
+         [&] {
              auto* u = Ventana<FrmUsuarios>("mnuUsuarios", "FrmUsuarios");
              ASSERT_TRUE(u);
              Pulsar(u->CmdABM(0));
@@ -246,7 +255,8 @@ TEST_F(AdministratorRoad, AUserAddedAndGrantedInTheWindowsSignsInAndSeesExactlyT
              EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
              EXPECT_EQ(Seguridad("SELECT COUNT(*) FROM Usuarios WHERE Nombre = 'OPERADOR'"), "1");
          }},
-        {"Accesos > Configuracion de Permisos: a profile grants a few items and OPERADOR", [&] {
+        {"Accesos > Configuracion de Permisos: a profile grants a few items and OPERADOR",
+         [&] {
              auto* p = Ventana<FrmPermisos>("mnuPermisos", "FrmPermisos");
              ASSERT_TRUE(p);
              ASSERT_EQ(p->CmbData(0)->Text(), "SEGURIDAD");
@@ -254,7 +264,8 @@ TEST_F(AdministratorRoad, AUserAddedAndGrantedInTheWindowsSignsInAndSeesExactlyT
              Pulsar(p->CmdABM(0));
              ASSERT_TRUE(p->blnEditando);
              // Each parent is clicked open before its items are ticked.
-             for (const char* item : {"mnuTablas", "mnuSistemas", "mnuSistema", "mnuSegLogin", "mnuSegCambiarClave"}) {
+             for (const char* item :
+                  {"mnuTablas", "mnuSistemas", "mnuSistema", "mnuSegLogin", "mnuSegCambiarClave"}) {
                  forms::TreeNode* n = NodoDe(p->Tree, QString::fromLatin1(item));
                  ASSERT_NE(n, nullptr) << item;
                  p->Tree->scrollToItem(n);
@@ -262,17 +273,21 @@ TEST_F(AdministratorRoad, AUserAddedAndGrantedInTheWindowsSignsInAndSeesExactlyT
                  EXPECT_EQ(n->Image(), "CarpetaOk") << item;
              }
              QAbstractItemView* lista = p->LstUser->CurrentView();
-             const QModelIndexList operador =
-                 lista->model()->match(lista->model()->index(0, 0), Qt::DisplayRole, "OPERADOR", 1, Qt::MatchExactly);
+             const QModelIndexList operador = lista->model()->match(lista->model()->index(0, 0),
+                                                                    Qt::DisplayRole, "OPERADOR", 1,
+                                                                    Qt::MatchExactly);
              ASSERT_EQ(operador.size(), 1);
              DobleClic(lista->viewport(), lista->visualRect(operador[0]).center());
              Pulsar(p->CmdABM(0));
              EXPECT_FALSE(p->blnEditando);
              EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
-             EXPECT_EQ(Seguridad("SELECT COUNT(*) FROM PerfilesMenu m JOIN Perfiles p ON p.PerfilId = m.PerfilId "
-                                 "WHERE p.Nombre = 'OPERACIONES'"), "5");
+             EXPECT_EQ(Seguridad(
+                           "SELECT COUNT(*) FROM PerfilesMenu m JOIN Perfiles p ON p.PerfilId = m.PerfilId "
+                           "WHERE p.Nombre = 'OPERACIONES'"),
+                       "5");
          }},
-        {"Sistema > Login as OPERADOR: the menu shows exactly the granted items", [&] {
+        {"Sistema > Login as OPERADOR: the menu shows exactly the granted items",
+         [&] {
              IngresaComo("OPERADOR", clave);
              Elegir("mnuSegLogin");
              ASSERT_EQ(objSistema->Usuario, "OPERADOR");
@@ -281,7 +296,8 @@ TEST_F(AdministratorRoad, AUserAddedAndGrantedInTheWindowsSignsInAndSeesExactlyT
              EXPECT_EQ(Consola().OpenChild("FrmUsuarios"), nullptr) << "not hers: closed";
              EXPECT_EQ(Consola().OpenChild("FrmPermisos"), nullptr);
          }},
-        {"Cambiar Clave as OPERADOR", [&] {
+        {"Cambiar Clave as OPERADOR",
+         [&] {
              cambio = [&](FrmCambioClave& c) {
                  Teclear(c.TxtData(1), clave);
                  Teclear(c.TxtData(2), nueva);
@@ -292,21 +308,24 @@ TEST_F(AdministratorRoad, AUserAddedAndGrantedInTheWindowsSignsInAndSeesExactlyT
              EXPECT_EQ(messages, QStringList{"Su contraseña ha sido cambiada"});
              EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
          }},
-        {"Login again: the old password refused, the new one taken", [&] {
+        {"Login again: the old password refused, the new one taken",
+         [&] {
              ingreso = [&](frmSplash& d) {
                  Ingresar(d, "OPERADOR", clave);
                  EXPECT_EQ(boxes, QStringList{"Contraseña incorrecta"});
                  ASSERT_FALSE(d.SignedIn());
                  Ingresar(d, "OPERADOR", nueva);
              };
-             const QString ingresos = "SELECT COUNT(*) FROM Auditoria a JOIN Usuarios u ON u.UsuarioId = a.UsuarioId "
-                                      "WHERE a.AccionId = 1 AND u.Nombre = 'OPERADOR'";
+             const QString ingresos =
+                 "SELECT COUNT(*) FROM Auditoria a JOIN Usuarios u ON u.UsuarioId = a.UsuarioId "
+                 "WHERE a.AccionId = 1 AND u.Nombre = 'OPERADOR'";
              const int antes = Seguridad(ingresos).toInt();
              Elegir("mnuSegLogin");
              EXPECT_EQ(objSistema->Usuario, "OPERADOR");
              EXPECT_EQ(Seguridad(ingresos).toInt(), antes + 1);
          }},
-        {"ADMIN disables OPERADOR in Tablas > Usuarios", [&] {
+        {"ADMIN disables OPERADOR in Tablas > Usuarios",
+         [&] {
              boxes.clear();
              IngresaComo("ADMIN", adminPassword);
              Elegir("mnuSegLogin");
@@ -321,7 +340,8 @@ TEST_F(AdministratorRoad, AUserAddedAndGrantedInTheWindowsSignsInAndSeesExactlyT
              EXPECT_TRUE(boxes.isEmpty()) << boxes.join('|').toStdString();
              EXPECT_EQ(Seguridad("SELECT Deshabilitado FROM Usuarios WHERE Nombre = 'OPERADOR'"), "1");
          }},
-        {"Login as OPERADOR: refused with \"Usuario Deshabilitado\"", [&] {
+        {"Login as OPERADOR: refused with \"Usuario Deshabilitado\"",
+         [&] {
              ingreso = [&](frmSplash& d) {
                  Ingresar(d, "OPERADOR", nueva);
                  EXPECT_FALSE(d.SignedIn());
@@ -331,19 +351,24 @@ TEST_F(AdministratorRoad, AUserAddedAndGrantedInTheWindowsSignsInAndSeesExactlyT
              EXPECT_EQ(boxes, QStringList{"Usuario Deshabilitado"});
              EXPECT_EQ(objSistema->Usuario, "ADMIN");
          }},
-        {"seguridad Menu brings back a deleted item where the function browser reads it", [&] {
+        {"seguridad Menu brings back a deleted item where the function browser reads it",
+         [&] {
              CerrarConsola();
              Seguridad("DELETE FROM Menu WHERE Nombre = 'mnuArbol'");
              std::unique_ptr<QProcess> harvest(Programa(SEG_SEGURIDAD_EXE, {"Menu"}));
-             EXPECT_EQ(harvest->exitCode(), 0) << QString::fromUtf8(harvest->readAllStandardError()).toStdString();
-             EXPECT_EQ(Seguridad("SELECT COUNT(*) FROM Menu WHERE Nombre = 'mnuArbol' AND Padre = 'mnuTablas'"), "1");
+             EXPECT_EQ(harvest->exitCode(), 0)
+                 << QString::fromUtf8(harvest->readAllStandardError()).toStdString();
+             EXPECT_EQ(Seguridad(
+                           "SELECT COUNT(*) FROM Menu WHERE Nombre = 'mnuArbol' AND Padre = 'mnuTablas'"),
+                       "1");
              IngresaComo("ADMIN", adminPassword);
              ASSERT_TRUE(basMain::Main(QStringList{}));
              auto* f = Ventana<FrmFunciones>("mnuFunciones", "FrmFunciones");
              ASSERT_TRUE(f);
              forms::TreeNode* tablas = NodoDe(f->Tree, "mnuTablas");
              ASSERT_NE(tablas, nullptr);
-             QTest::mouseClick(f->Tree->viewport(), Qt::LeftButton, {}, f->Tree->visualItemRect(tablas).center());
+             QTest::mouseClick(f->Tree->viewport(), Qt::LeftButton, {},
+                               f->Tree->visualItemRect(tablas).center());
              forms::TreeNode* arbol = NodoDe(f->Tree, "mnuArbol");
              ASSERT_NE(arbol, nullptr);
              EXPECT_EQ(arbol->Parent(), tablas);
@@ -388,7 +413,8 @@ TEST_F(AdministratorRoad, AnEarlierInstallationIsToldApartThenPointedAtItsSecuri
 
     const QByteArray principalBefore = Huella(principal), seguridadBefore = Huella(folder + "/seguridad.db");
     ASSERT_EQ(Initdb({}), 0) << salida.toStdString();
-    EXPECT_TRUE(salida.contains("DataBase=principal y DataBaseSistema=seguridad nombran bases distintas")) << salida.toStdString();
+    EXPECT_TRUE(salida.contains("DataBase=principal y DataBaseSistema=seguridad nombran bases distintas"))
+        << salida.toStdString();
     EXPECT_TRUE(salida.contains("no llegan al inicio de sesión"));
     EXPECT_TRUE(salida.contains("seguridad-initdb --apuntar-configuracion"));
     EXPECT_TRUE(salida.contains(principal + " queda aparte, sin cambios")) << salida.toStdString();
@@ -403,7 +429,8 @@ TEST_F(AdministratorRoad, AnEarlierInstallationIsToldApartThenPointedAtItsSecuri
     EXPECT_EQ(Ajuste("DataBaseSistema"), "seguridad");
     const QDir config = QFileInfo(settings).absoluteDir();
     const QStringList backups =
-        config.entryList({"SEGURIDAD.ini.anterior-" + QDate::currentDate().toString("yyyyMMdd") + "-*"}, QDir::Files);
+        config.entryList({"SEGURIDAD.ini.anterior-" + QDate::currentDate().toString("yyyyMMdd") + "-*"},
+                         QDir::Files);
     ASSERT_EQ(backups.size(), 1) << config.entryList().join(' ').toStdString();
     QFile backup(config.filePath(backups[0]));
     ASSERT_TRUE(backup.open(QIODevice::ReadOnly));
@@ -412,7 +439,8 @@ TEST_F(AdministratorRoad, AnEarlierInstallationIsToldApartThenPointedAtItsSecuri
     EXPECT_TRUE(salida.contains(principal + " quedó aparte, sin cambios")) << salida.toStdString();
     EXPECT_EQ(Huella(principal), principalBefore);
     EXPECT_EQ(Seguridad("SELECT COUNT(*) FROM Reportes WHERE ReporteId = 60"), "1");
-    EXPECT_EQ(Seguridad("SELECT COUNT(*) FROM Usuarios WHERE Nombre = 'SOLOVENTANAS'"), "0") << "nothing merged";
+    EXPECT_EQ(Seguridad("SELECT COUNT(*) FROM Usuarios WHERE Nombre = 'SOLOVENTANAS'"), "0")
+        << "nothing merged";
     EXPECT_EQ(adminPassword, password);
 
     // ADMIN still signs in, and the windows find their tables in the security database.
@@ -420,7 +448,8 @@ TEST_F(AdministratorRoad, AnEarlierInstallationIsToldApartThenPointedAtItsSecuri
     ASSERT_TRUE(basMain::Main(QStringList{}));
     EXPECT_EQ(objSistema->Usuario, "ADMIN");
     EXPECT_EQ(Log(), log) << "nothing more to note";
-    for (const auto& [item, clase] : {std::pair{"mnuArbol", "FrmPlanCuentas"}, std::pair{"mnuUsuarios", "FrmUsuarios"}}) {
+    for (const auto& [item, clase] :
+         {std::pair{"mnuArbol", "FrmPlanCuentas"}, std::pair{"mnuUsuarios", "FrmUsuarios"}}) {
         Consola().activateWindow();
         Elegir(item);
         EXPECT_NE(Consola().OpenChild(QString::fromLatin1(clase)), nullptr) << clase;

@@ -58,14 +58,28 @@ TEST_F(StartUp, ExitStatusTellsWhatHappened)
     const Case cases[] = {
         {"normal start", {}, [] {}, true, 0},
         {"harvest", {"Menu"}, [] {}, false, 0},
-        {"second copy", {}, [&] { other = std::make_unique<os::SingleInstance>(QStringLiteral("seguridad")); }, false, 1},
-        {"missing database", {}, [] { os::SettingsStore::Write(kApp, "Rutas", "DataBase", "noexiste"); }, false, 1},
-        {"unreadable settings", {}, [] {
+        {"second copy",
+         {},
+         [&] { other = std::make_unique<os::SingleInstance>(QStringLiteral("seguridad")); },
+         false,
+         1},
+        {"missing database",
+         {},
+         [] { os::SettingsStore::Write(kApp, "Rutas", "DataBase", "noexiste"); },
+         false,
+         1},
+        {"unreadable settings",
+         {},
+         [] {
              os::SettingsStore::Write(kApp, "Rutas", "DataBase", "principal");
              QFile::setPermissions(os::SettingsStore::UserFilePath(kApp), {});
-         }, false, 1},
+         },
+         false,
+         1},
         {"refused prompt", {}, [] { QFile::remove(os::SettingsStore::UserFilePath(kApp)); }, false, 1},
-        {"failed harvest", {"Menu"}, [&] {
+        {"failed harvest",
+         {"Menu"},
+         [&] {
              ASSERT_TRUE(starter::Create(QStringLiteral("SEGURIDAD"), r.folder).ok);  // settings again
              QSqlDatabase db = QSqlDatabase::addDatabase("QSQLITE", "romper");
              db.setDatabaseName(r.folder + "/seguridad.db");
@@ -74,7 +88,9 @@ TEST_F(StartUp, ExitStatusTellsWhatHappened)
              db.close();
              db = QSqlDatabase();
              QSqlDatabase::removeDatabase("romper");
-         }, false, 1},
+         },
+         false,
+         1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -89,9 +105,9 @@ TEST_F(StartUp, ExitStatusTellsWhatHappened)
         closeMainWindow();
     }
     EXPECT_EQ(boxes.size(), 1) << "the failed harvest was reported";
-    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(),
-                            [](const QString& m) { return m.startsWith(QString::fromUtf8("No se puede leer el archivo de configuración")); }))
-        << messages.join('|').toStdString();
+    EXPECT_TRUE(std::any_of(messages.begin(), messages.end(), [](const QString& m) {
+        return m.startsWith(QString::fromUtf8("No se puede leer el archivo de configuración"));
+    })) << messages.join('|').toStdString();
 }
 
 // The seed must be the same for every console of an installation: only the system-wide
@@ -106,17 +122,18 @@ TEST_F(StartUp, SeedComesFromTheSystemWideFileAndMustBeNegative)
         double seed;
     };
     const Case cases[] = {
-        {"", true, -1.0},          {"-2", true, -2.0},         {" -3.5 ", true, -3.5},
-        {"-1e-50", false, 0},      {"-1e39", false, 0},        {"0", false, 0},
-        {"-0", false, 0},          {"1", false, 0},            {"abc", false, 0},
-        {"-5abc", false, 0},       {"nan", false, 0},          {"-inf", false, 0},
+        {"", true, -1.0},    {"-2", true, -2.0},  {" -3.5 ", true, -3.5}, {"-1e-50", false, 0},
+        {"-1e39", false, 0}, {"0", false, 0},     {"-0", false, 0},       {"1", false, 0},
+        {"abc", false, 0},   {"-5abc", false, 0}, {"nan", false, 0},      {"-inf", false, 0},
     };
     // The user's own file cannot set it.
     ASSERT_TRUE(os::SettingsStore::Write(kApp, "Rutas", "SemillaEncripta", "-7"));
     basGeneral::RaizConfiguracion = basGeneral::RaizConfiguracionDe(QStringLiteral("SEGURIDAD"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        writeFile(sistema, QByteArray(c.typed).isEmpty() ? "[Rutas]\n" : "[Rutas]\nSemillaEncripta=" + QByteArray(c.typed) + "\n");
+        writeFile(sistema, QByteArray(c.typed).isEmpty()
+                               ? "[Rutas]\n"
+                               : "[Rutas]\nSemillaEncripta=" + QByteArray(c.typed) + "\n");
         basGeneral::SemillaEncripta = -9.0;
         QString error;
         EXPECT_EQ(basMain::LoadKeySeed(&error), c.accepted);
@@ -150,8 +167,8 @@ TEST_F(StartUp, TimeoutsComeFromTheSettings)
         long command, connection;
     };
     const Case cases[] = {
-        {nullptr, nullptr, true, 30, 15}, {"5", "2", true, 5, 2}, {"0", "0", true, 0, 0},
-        {"86400", "1", true, 86400, 1},   {"-1", nullptr, false, 0, 0}, {"abc", nullptr, false, 0, 0},
+        {nullptr, nullptr, true, 30, 15}, {"5", "2", true, 5, 2},          {"0", "0", true, 0, 0},
+        {"86400", "1", true, 86400, 1},   {"-1", nullptr, false, 0, 0},    {"abc", nullptr, false, 0, 0},
         {"1.5", nullptr, false, 0, 0},    {"86401", nullptr, false, 0, 0}, {"5", "x", false, 0, 0},
     };
     const QString path = os::SettingsStore::UserFilePath(kApp);
@@ -215,7 +232,8 @@ TEST_F(StartUp, ConnectionValuesTheDriversCannotReceiveAreRefused)
         EXPECT_FALSE(basMain::Main(QStringList{}));
         EXPECT_EQ(basMain::CodigoSalida(), 1);
         ASSERT_EQ(messages.size(), 1);
-        EXPECT_TRUE(messages[0].contains(QStringLiteral("ajuste %1 ").arg(c.key))) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains(QStringLiteral("ajuste %1 ").arg(c.key)))
+            << messages[0].toStdString();
         EXPECT_TRUE(messages[0].contains(QString::fromUtf8(c.character))) << messages[0].toStdString();
         EXPECT_FALSE(messages[0].contains("intruso")) << "the value is not echoed";
         EXPECT_EQ(basConexiones::CadenaConexion, QStringLiteral("sin cambios"));
@@ -244,7 +262,8 @@ TEST_F(StartUp, SettingsFileWithThePasswordIsClosedToOthers)
     // A file of someone else's is not this user's to change: it is reported in the log.
     if (::geteuid() != 0)
         GTEST_SKIP() << "giving the file to another user needs root";
-    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadOther));
     ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
     EXPECT_TRUE(basMain::Main(QStringList{}));
     EXPECT_EQ(mode(path), 0604u);
@@ -295,13 +314,15 @@ TEST_F(StartUp, DatabasesAreCheckedBeforeTheHarvestAndMatchWithoutCase)
         db.close();
     }
     QSqlDatabase::removeDatabase("cambiar");
-    const QString caption = "SELECT COUNT(*) FROM Menu WHERE Nombre = 'mnuUsuarios' AND NombreReal = 'Usuarios'";
+    const QString caption =
+        "SELECT COUNT(*) FROM Menu WHERE Nombre = 'mnuUsuarios' AND NombreReal = 'Usuarios'";
 
     ASSERT_TRUE(os::SettingsStore::Write(kApp, "Rutas", "DataBaseSistema", "noexiste"));
     EXPECT_FALSE(basMain::Main(QStringList{"Menu"}));
     EXPECT_EQ(basMain::CodigoSalida(), 1);
-    EXPECT_EQ(messages, QStringList{QStringLiteral(
-                            "No se encuentra la base de datos principal de Seguridad. Consulte al Administrador.")});
+    EXPECT_EQ(messages,
+              QStringList{QStringLiteral(
+                  "No se encuentra la base de datos principal de Seguridad. Consulte al Administrador.")});
     EXPECT_EQ(countRows(security, caption), 0) << "the harvest did not run";
 
     ASSERT_TRUE(os::SettingsStore::Write(kApp, "Rutas", "DataBaseSistema", "SEGURIDAD"));

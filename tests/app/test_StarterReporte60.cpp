@@ -64,13 +64,13 @@ TEST(StarterReporte60, TheChartPreviewsOnTheEmbeddedDefault)
     EXPECT_EQ(run(base, {"SELECT COUNT(*) FROM Reportes"}), QStringList{"1"});
 
     run(base, {"INSERT INTO PlanCuentas (codigo, Nombre, Tip_Cta) VALUES ('1010000', 'Disponible', 2)",
-                    "INSERT INTO PlanCuentas (codigo, Nombre, Tip_Cta) VALUES ('1000000', 'Activo', 1)"});
+               "INSERT INTO PlanCuentas (codigo, Nombre, Tip_Cta) VALUES ('1000000', 'Activo', 1)"});
 
     ASSERT_TRUE(reportstest::InstallProgramFolder(tmp.filePath("bin")));
 
     const QString savedCadena = basConexiones::CadenaConexion;
-    basConexiones::CadenaConexion =
-        basConexiones::ArmarCadena(r.folder, QStringLiteral("seguridad"), QString(), QStringLiteral("seguridad"));
+    basConexiones::CadenaConexion = basConexiones::ArmarCadena(r.folder, QStringLiteral("seguridad"),
+                                                               QString(), QStringLiteral("seguridad"));
     clsSistema* savedSistema = objSistema;
     clsSistema sistema;
     sistema.Empresa = QStringLiteral("EMPRESA");
@@ -95,7 +95,8 @@ TEST(StarterReporte60, TheChartPreviewsOnTheEmbeddedDefault)
     EXPECT_NO_THROW(reports::ImprimirPlanCuentas());
     EXPECT_TRUE(cajas.isEmpty());
     EXPECT_TRUE(lineas.contains(QStringLiteral("EMPRESA")));
-    EXPECT_LT(lineas.indexOf(QStringLiteral("1000000-Activo")), lineas.indexOf(QStringLiteral("     1010000-Disponible")));
+    EXPECT_LT(lineas.indexOf(QStringLiteral("1000000-Activo")),
+              lineas.indexOf(QStringLiteral("     1010000-Disponible")));
     EXPECT_GE(lineas.indexOf(QStringLiteral("1000000-Activo")), 0);
 
     forms::ResetSeams();

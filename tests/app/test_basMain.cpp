@@ -132,7 +132,9 @@ TEST_F(StartUp, StarterDatabasesLetTheAdministratorSignIn)
     EXPECT_TRUE(starter::SettingsPresent(QStringLiteral("SEGURIDAD")));
     EXPECT_EQ(os::SettingsStore::Read(kApp, "Rutas", "DataBase"), QStringLiteral("seguridad"));
     EXPECT_EQ(os::SettingsStore::Read(kApp, "Rutas", "DataBaseSistema"), QStringLiteral("seguridad"));
-    EXPECT_EQ(QFile::permissions(r.folder + "/seguridad.db") & (QFileDevice::ReadOther | QFileDevice::ReadGroup), 0);
+    EXPECT_EQ(QFile::permissions(r.folder + "/seguridad.db") &
+                  (QFileDevice::ReadOther | QFileDevice::ReadGroup),
+              0);
 
     // A second run changes nothing and prints no password.
     const starter::Result again = starter::Create(QStringLiteral("SEGURIDAD"), r.folder);

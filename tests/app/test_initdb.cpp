@@ -43,7 +43,8 @@ protected:
         ASSERT_TRUE(tmp.isValid());
         home = tmp.path();
         QDir().mkpath(home + "/run");
-        QFile::setPermissions(home + "/run", QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QFile::setPermissions(home + "/run",
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         os::SettingsStore::SetRootsForTests(home + "/config", home + "/sistema");
         basGeneral::SemillaEncripta = -1.0;
     }
@@ -72,7 +73,8 @@ protected:
     {
         std::unique_ptr<QProcess> p(start(args, cwd));
         EXPECT_TRUE(p->waitForFinished(60000));
-        return {p->exitCode(), QString::fromUtf8(p->readAllStandardOutput()), QString::fromUtf8(p->readAllStandardError())};
+        return {p->exitCode(), QString::fromUtf8(p->readAllStandardOutput()),
+                QString::fromUtf8(p->readAllStandardError())};
     }
 
     // How long the work takes here at best, over three tries of `once`.
@@ -90,7 +92,8 @@ protected:
 
     // The tool run in `base` and killed after `delay` ms unless it ended first; its output.
     // A run that ended first lowers *whole, so a machine that got faster is still hit midway.
-    QString killedAfter(const QString& base, const QStringList& args, int delay, int* killedMidway, qint64* whole)
+    QString killedAfter(const QString& base, const QStringList& args, int delay, int* killedMidway,
+                        qint64* whole)
     {
         QElapsedTimer clock;
         clock.start();
@@ -108,7 +111,8 @@ protected:
 
     static QString printedPassword(const QString& out)
     {
-        static const QRegularExpression re(QStringLiteral("Contraseña \\(se muestra una sola vez\\): (\\S+)"));
+        static const QRegularExpression re(
+            QStringLiteral("Contraseña \\(se muestra una sola vez\\): (\\S+)"));
         QString last;
         for (auto it = re.globalMatch(out); it.hasNext();)
             last = it.next().captured(1);
@@ -144,7 +148,8 @@ TEST_F(InitDb, CommandLine)
 {
     const Outcome help = run({"--help"});
     EXPECT_EQ(help.exitCode, 0);
-    for (const char* word : {"Uso: seguridad-initdb", "--apuntar-configuracion", "--nueva-clave", "ADMIN", "CARPETA"})
+    for (const char* word :
+         {"Uso: seguridad-initdb", "--apuntar-configuracion", "--nueva-clave", "ADMIN", "CARPETA"})
         EXPECT_TRUE(help.out.contains(QString::fromUtf8(word))) << word;
     EXPECT_FALSE(QFileInfo::exists(home + "/data/seguridad/datos")) << "--help makes nothing";
 
@@ -171,7 +176,8 @@ TEST_F(InitDb, CommandLine)
     ASSERT_EQ(rel.exitCode, 0) << rel.err.toStdString();
     const QString folder = home + "/trabajo/bases/inicio";
     EXPECT_EQ(setting("Server"), folder);
-    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), (QStringList{"contabilidad.db", "seguridad.db"}));
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"contabilidad.db", "seguridad.db"}));
     const QString password = printedPassword(rel.out);
     EXPECT_EQ(password.size(), 12);
     EXPECT_EQ(adminPassword(folder + "/seguridad.db"), password);
@@ -216,7 +222,8 @@ TEST_F(InitDb, SettingsThatPointElsewhere)
 {
     ASSERT_TRUE(os::SettingsStore::Write(kApp, "Rutas", "Server", "SQLSRV01\\PRODUCCION"));
     ASSERT_TRUE(os::SettingsStore::Write(kApp, "Rutas", "DataBase", "Ventas"));
-    ASSERT_TRUE(os::SettingsStore::Write(kApp, "Rutas", "DataBaseSistema", "SEGURIDAD"));  // the same, in capitals
+    ASSERT_TRUE(
+        os::SettingsStore::Write(kApp, "Rutas", "DataBaseSistema", "SEGURIDAD"));  // the same, in capitals
     ASSERT_TRUE(os::SettingsStore::Write(kApp, "Rutas", "ServerPassword", "clave;propia"));
     const QString path = os::SettingsStore::UserFilePath(kApp);
     const Outcome kept = run({});
@@ -240,7 +247,8 @@ TEST_F(InitDb, SettingsThatPointElsewhere)
     EXPECT_EQ(setting("DataBase"), "seguridad");
     EXPECT_EQ(setting("DataBaseSistema"), "SEGURIDAD");
     EXPECT_EQ(setting("ServerPassword"), "clave;propia");
-    const QStringList backups = QDir(QFileInfo(path).absolutePath()).entryList({"SEGURIDAD.ini.anterior-*"}, QDir::Files);
+    const QStringList backups =
+        QDir(QFileInfo(path).absolutePath()).entryList({"SEGURIDAD.ini.anterior-*"}, QDir::Files);
     ASSERT_EQ(backups.size(), 1);
     const QString backup = QFileInfo(path).absolutePath() + "/" + backups[0];
     QFile b(backup);
@@ -255,7 +263,8 @@ TEST_F(InitDb, SettingsThatPointElsewhere)
 TEST_F(InitDb, KilledAtAnyPointTheRerunCompletes)
 {
     // How long a whole run takes here, at best.
-    qint64 whole = fastest([&](int i) { ASSERT_EQ(run({home + QStringLiteral("/medida%1").arg(i)}).exitCode, 0); });
+    qint64 whole = fastest(
+        [&](int i) { ASSERT_EQ(run({home + QStringLiteral("/medida%1").arg(i)}).exitCode, 0); });
     std::mt19937 random(7u);
     const int runs = 30;
     int killedMidway = 0;
@@ -264,7 +273,8 @@ TEST_F(InitDb, KilledAtAnyPointTheRerunCompletes)
         os::SettingsStore::SetRootsForTests(base + "/config", base + "/sistema");
         const QString folder = base + "/datos";
         // Kill points spread over the whole run.
-        const int delay = int(whole * i / runs) + std::uniform_int_distribution<int>(0, int(whole / runs))(random);
+        const int delay = int(whole * i / runs) +
+                          std::uniform_int_distribution<int>(0, int(whole / runs))(random);
         SCOPED_TRACE(QStringLiteral("run %1, killed after %2 ms").arg(i).arg(delay).toStdString());
         const QString killedOut = killedAfter(base, {folder}, delay, &killedMidway, &whole);
 
@@ -278,11 +288,14 @@ TEST_F(InitDb, KilledAtAnyPointTheRerunCompletes)
             password = printedPassword(killedOut);
             EXPECT_TRUE(rerunOut.contains("No se creó nada")) << rerunOut.toStdString();
         }
-        ASSERT_FALSE(password.isEmpty()) << "killed: " << killedOut.toStdString() << "rerun: " << rerunOut.toStdString();
+        ASSERT_FALSE(password.isEmpty())
+            << "killed: " << killedOut.toStdString() << "rerun: " << rerunOut.toStdString();
         EXPECT_EQ(adminPassword(folder + "/seguridad.db"), password);
         EXPECT_EQ(startup::countRows(folder + "/seguridad.db", "SELECT COUNT(*) FROM Menu"), 32);
         EXPECT_EQ(startup::countRows(folder + "/seguridad.db", "SELECT COUNT(*) FROM PerfilesMenu"), 32);
-        EXPECT_EQ(startup::countRows(folder + "/seguridad.db", "SELECT COUNT(*) FROM Reportes WHERE ReporteId = 60"), 1);
+        EXPECT_EQ(startup::countRows(folder + "/seguridad.db",
+                                     "SELECT COUNT(*) FROM Reportes WHERE ReporteId = 60"),
+                  1);
         EXPECT_EQ(startup::countRows(folder + "/contabilidad.db", "PRAGMA user_version"), 1);
         EXPECT_TRUE(starter::SettingsPresent(QStringLiteral("SEGURIDAD")));
         EXPECT_EQ(os::SettingsStore::Read(kApp, "Rutas", "Server"), folder);
@@ -340,7 +353,8 @@ TEST_F(InitDb, PointingAnEarlierInstallationKilledAtAnyPointTheRerunCompletes)
     for (int i = 0; i < runs; ++i) {
         const QString base = home + QStringLiteral("/corrida%1").arg(i);
         const QByteArray before = prepare(base);
-        const int delay = int(whole * i / runs) + std::uniform_int_distribution<int>(0, int(whole / runs))(random);
+        const int delay = int(whole * i / runs) +
+                          std::uniform_int_distribution<int>(0, int(whole / runs))(random);
         SCOPED_TRACE(QStringLiteral("run %1, killed after %2 ms").arg(i).arg(delay).toStdString());
         killedAfter(base, point, delay, &killedMidway, &whole);
         std::unique_ptr<QProcess> rerun(start(point, QString(), base));
@@ -351,8 +365,11 @@ TEST_F(InitDb, PointingAnEarlierInstallationKilledAtAnyPointTheRerunCompletes)
         EXPECT_EQ(setting("DataBase"), "seguridad");
         EXPECT_EQ(setting("DataBaseSistema"), "seguridad");
         for (const QString& table : db::tableNames(db::Database::Main))
-            EXPECT_GE(startup::countRows(folder + "/seguridad.db", "SELECT COUNT(*) FROM " + table), 0) << table.toStdString();
-        EXPECT_EQ(startup::countRows(folder + "/seguridad.db", "SELECT COUNT(*) FROM Reportes WHERE ReporteId = 60"), 1);
+            EXPECT_GE(startup::countRows(folder + "/seguridad.db", "SELECT COUNT(*) FROM " + table), 0)
+                << table.toStdString();
+        EXPECT_EQ(startup::countRows(folder + "/seguridad.db",
+                                     "SELECT COUNT(*) FROM Reportes WHERE ReporteId = 60"),
+                  1);
         EXPECT_EQ(bytes(folder + "/principal.db"), principal);
         EXPECT_EQ(QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                   (QStringList{"contabilidad.db", "principal.db", "seguridad.db"}));

@@ -28,9 +28,9 @@ protected:
         ASSERT_NE(control, nullptr) << kind;
         QCoreApplication::processEvents();
         const testsupport::DrawnText t = testsupport::TextAsDrawn(control, area);
-        EXPECT_GE(t.contrast, kMinimo) << where_ << " / " << kind << " (" << control->objectName().toStdString()
-                                       << "): " << t.text.name().toStdString() << " sobre "
-                                       << t.background.name().toStdString();
+        EXPECT_GE(t.contrast, kMinimo)
+            << where_ << " / " << kind << " (" << control->objectName().toStdString()
+            << "): " << t.text.name().toStdString() << " sobre " << t.background.name().toStdString();
     }
 
     // The user window's texts: labels on its frames, a box with text enabled and disabled,
@@ -41,7 +41,8 @@ protected:
         grid::FlexGrid* g = u->FgrData(0);
         Measure("celda de la grilla", g->viewport(), g->visualRect(g->model()->index(1, 1)));
         QHeaderView* h = g->horizontalHeader();
-        Measure("título de la grilla", h, QRect(h->sectionViewportPosition(1), 0, h->sectionSize(1), h->height()));
+        Measure("título de la grilla", h,
+                QRect(h->sectionViewportPosition(1), 0, h->sectionSize(1), h->height()));
         Measure("rótulo en la barra de orden", u->findChild<QLabel*>(QStringLiteral("lblData_2")));
         Measure("estado", u->lblEstado);
         u->SSTData->SetTab(2);
@@ -59,7 +60,8 @@ protected:
             Measure("contraseña", clave);
             EXPECT_EQ(clave->displayText(), QStringLiteral("*******"));
             // A box the user can type into looks like the others that can.
-            EXPECT_EQ(testsupport::TextAsDrawn(clave).background, testsupport::TextAsDrawn(u->TxtData(3)).background)
+            EXPECT_EQ(testsupport::TextAsDrawn(clave).background,
+                      testsupport::TextAsDrawn(u->TxtData(3)).background)
                 << where_ << " " << clave->objectName().toStdString();
         }
         Measure("botón", u->CmdABM(0));
@@ -75,7 +77,8 @@ TEST_F(WindowContrast, EveryKindOfTextUnderEachSkin)
     for (const QString& skin : {QStringLiteral("Clasico.skn"), QStringLiteral("Oscuro.skn")}) {
         where_ = skin.toStdString();
         Skin(skin);
-        auto* u = static_cast<MaintenanceWindow*>(Open(&MDIMenu::mnuUsuarios_Click, QStringLiteral("FrmUsuarios")));
+        auto* u = static_cast<MaintenanceWindow*>(
+            Open(&MDIMenu::mnuUsuarios_Click, QStringLiteral("FrmUsuarios")));
         UserWindowTexts(u);
         Close(u);
         auto* p = static_cast<FrmPermisos*>(Open(&MDIMenu::mnuPermisos_Click, QStringLiteral("FrmPermisos")));
@@ -84,8 +87,10 @@ TEST_F(WindowContrast, EveryKindOfTextUnderEachSkin)
         onDialog = [this](QDialog* d) {
             if (auto* m = qobject_cast<FrmMsg*>(d)) {
                 Measure("mensaje", m->lbl);
-                if (m->Chk(0)->isVisible()) Measure("casilla", m->Chk(0));
-                else Measure("botón del mensaje", m->CmdDatos(1));
+                if (m->Chk(0)->isVisible())
+                    Measure("casilla", m->Chk(0));
+                else
+                    Measure("botón del mensaje", m->CmdDatos(1));
             } else {
                 Measure("rótulo de diálogo", d->findChild<QLabel*>(QStringLiteral("lblData_1")));
             }
@@ -106,9 +111,11 @@ TEST_F(WindowContrast, AWindowOpenWhenTheSkinChanges)
         {QStringLiteral("Oscuro.skn"), QStringLiteral("Clasico.skn")},
     };
     for (const auto& [antes, despues] : cambios) {
-        where_ = (antes.isEmpty() ? QStringLiteral("sin skin") : antes).toStdString() + " -> " + despues.toStdString();
+        where_ = (antes.isEmpty() ? QStringLiteral("sin skin") : antes).toStdString() + " -> " +
+                 despues.toStdString();
         Skin(antes);
-        auto* u = static_cast<MaintenanceWindow*>(Open(&MDIMenu::mnuUsuarios_Click, QStringLiteral("FrmUsuarios")));
+        auto* u = static_cast<MaintenanceWindow*>(
+            Open(&MDIMenu::mnuUsuarios_Click, QStringLiteral("FrmUsuarios")));
         Skin(despues);
         UserWindowTexts(u);
         Close(u);

@@ -61,7 +61,8 @@ protected:
     void SetUp() override
     {
         ConsoleWindows::SetUp();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure())
+            return;
         ventana->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(ventana.get()));
         // Every box says no, every lookup and dialog is closed as it opens.
@@ -88,7 +89,8 @@ protected:
     {
         QList<QAbstractButton*> out;
         for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
-            if (b->isVisible() && b->isEnabled() && !letterOf(b).isNull() && (letter.isNull() || letterOf(b) == letter))
+            if (b->isVisible() && b->isEnabled() && !letterOf(b).isNull() &&
+                (letter.isNull() || letterOf(b) == letter))
                 out.append(b);
         return out;
     }
@@ -114,14 +116,17 @@ protected:
     {
         QPushButton* agregar = w->findChild<QPushButton*>(QStringLiteral("CmdABM_0"));
         QPushButton* editar = w->findChild<QPushButton*>(QStringLiteral("CmdABM_1"));
-        if (state == QLatin1String("agregando")) agregar->click();
-        if (state == QLatin1String("editando")) editar->click();
+        if (state == QLatin1String("agregando"))
+            agregar->click();
+        if (state == QLatin1String("editando"))
+            editar->click();
         QCoreApplication::processEvents();
     }
 
     void CloseForm(QPointer<QWidget> w)
     {
-        if (!w) return;
+        if (!w)
+            return;
         if (auto* m = qobject_cast<MaintenanceWindow*>(w); m && m->IsEditing()) {
             respuestas = {6};
             m->CmdABM(1)->click();
@@ -142,7 +147,8 @@ TEST_F(WindowKeys, EachButtonByItsLetterInEachState)
             ToState(w, state);
             QList<QChar> letters;
             for (QAbstractButton* b : Reachable(w))
-                if (!letters.contains(letterOf(b))) letters.append(letterOf(b));
+                if (!letters.contains(letterOf(b)))
+                    letters.append(letterOf(b));
             ASSERT_FALSE(letters.isEmpty()) << where;
             CloseForm(w);
             for (QChar letter : letters) {
@@ -158,14 +164,18 @@ TEST_F(WindowKeys, EachButtonByItsLetterInEachState)
                 Key(Qt::Key(letter.unicode()), Qt::AltModifier);
                 EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a menu opened";
                 for (const auto& [name, spy] : spies)
-                    EXPECT_EQ(spy->count(), target.size() == 1 && name == first ? 1 : 0) << name.toStdString();
+                    EXPECT_EQ(spy->count(), target.size() == 1 && name == first ? 1 : 0)
+                        << name.toStdString();
                 if (target.size() > 1) {
-                    EXPECT_EQ(QApplication::focusWidget(), target.first()) << "several: the first takes the focus";
+                    EXPECT_EQ(QApplication::focusWidget(), target.first())
+                        << "several: the first takes the focus";
                 }
                 // Whatever the button did, the window that stays keeps the keyboard.
                 if (f && f->isVisible() && dialogos == 0) {
                     EXPECT_TRUE(f->isAncestorOf(QApplication::focusWidget()))
-                        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+                        << (QApplication::focusWidget()
+                                ? QApplication::focusWidget()->objectName().toStdString()
+                                : "none");
                 }
                 CloseForm(f);
             }
@@ -176,7 +186,8 @@ TEST_F(WindowKeys, AfterASaveByItsKeyTheFocusStaysAndTheNextKeyWorks)
 {
     for (const Ventana& v : kVentanas) {
         const QString form = QString::fromLatin1(v.form);
-        if (!v.states.contains("agregando")) continue;
+        if (!v.states.contains("agregando"))
+            continue;
         SCOPED_TRACE(v.form);
         QPointer<QWidget> w = OpenForm(v);
         auto* m = qobject_cast<MaintenanceWindow*>(w.data());
@@ -189,15 +200,18 @@ TEST_F(WindowKeys, AfterASaveByItsKeyTheFocusStaysAndTheNextKeyWorks)
         // The systems table (FrmTablas opens it too) takes its key as typed.
         if (form == QLatin1String("FrmSistemas") || form == QLatin1String("FrmTablas")) {
             m->TxtData(0)->setFocus();
-            QTest::keyClicks(m->TxtData(0), form == QLatin1String("FrmTablas") ? QStringLiteral("8") : QStringLiteral("9"));
+            QTest::keyClicks(m->TxtData(0),
+                             form == QLatin1String("FrmTablas") ? QStringLiteral("8") : QStringLiteral("9"));
         }
         nombre->setFocus();
         QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("NUEVO"));
         mensajes.clear();
         Key(Qt::Key_G, Qt::AltModifier);  // Grabar, from the box
-        ASSERT_EQ(m->CmdABM(0)->text(), QStringLiteral("&Agregar")) << (mensajes + Textos(false)).join(u'|').toStdString();
+        ASSERT_EQ(m->CmdABM(0)->text(), QStringLiteral("&Agregar"))
+            << (mensajes + Textos(false)).join(u'|').toStdString();
         EXPECT_TRUE(m->isAncestorOf(QApplication::focusWidget()))
-            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                            : "none");
         Key(Qt::Key_A, Qt::AltModifier);
         EXPECT_EQ(m->CmdABM(0)->text(), QStringLiteral("&Grabar")) << "Alt+A adds again";
         CloseForm(w);
@@ -219,7 +233,8 @@ TEST_F(WindowKeys, TheMenuBarKeepsF10AndTheLettersNoButtonUses)
     m->CmdABM(0)->setFocus();
     Key(Qt::Key_F10);
     EXPECT_EQ(ventana->menuBar()->activeAction(), ventana->menuBar()->actions().first());
-    for (int i = 0; i < 3 && QApplication::activePopupWidget(); ++i) Key(Qt::Key_Escape);
+    for (int i = 0; i < 3 && QApplication::activePopupWidget(); ++i)
+        Key(Qt::Key_Escape);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     Key(Qt::Key_Escape);
     // "&Escritorio" and "&Sistema" give way to the window's "&Editar" and "&Salir".
@@ -260,7 +275,8 @@ TEST_F(WindowKeys, EnterAndEscapeInEachDialog)
 
     // The lookup: Escape in the search box does nothing, Enter in the grid takes the row;
     // Escape in the grid cancels.
-    auto* u = static_cast<MaintenanceWindow*>(Open(&MDIMenu::mnuUsuarios_Click, QStringLiteral("FrmUsuarios")));
+    auto* u = static_cast<MaintenanceWindow*>(
+        Open(&MDIMenu::mnuUsuarios_Click, QStringLiteral("FrmUsuarios")));
     for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
         u->CmdABM(4)->click();  // back to the first user
         // The hidden boxes the lookup fills keep a row taken before; this one starts afresh.
@@ -302,8 +318,9 @@ TEST_F(WindowKeys, EnterAndEscapeInEachDialog)
             press(filtro.Grilla, key);
             EXPECT_FALSE(filtro.isVisible()) << key;
         };
-        const bool tomada = filtro.Cargar(QStringLiteral("SELECT UsuarioId, Nombre FROM Usuarios"), QStringLiteral("Usuarios"),
-                                          QStringLiteral("Codigo,Nombre*"), QStringLiteral("UsuarioId,Nombre"), false, 0);
+        const bool tomada = filtro.Cargar(QStringLiteral("SELECT UsuarioId, Nombre FROM Usuarios"),
+                                          QStringLiteral("Usuarios"), QStringLiteral("Codigo,Nombre*"),
+                                          QStringLiteral("UsuarioId,Nombre"), false, 0);
         EXPECT_EQ(tomada, key == Qt::Key_Return);
         delete receptor;
     }

@@ -26,7 +26,8 @@ using testsupport::LookExceptions;
 // The order frames stand at a designed top of -60 twips, their top edge hidden; the
 // systems window's "&Borrar" and "&Consultar" lie under its order frame, reached by keys.
 const LookExceptions kOrden{{QStringLiteral("fraOrden_2")}, {}};
-const LookExceptions kSistemas{{QStringLiteral("fraOrden_2")}, {QStringLiteral("CmdABM_2"), QStringLiteral("CmdABM_9")}};
+const LookExceptions kSistemas{{QStringLiteral("fraOrden_2")},
+                               {QStringLiteral("CmdABM_2"), QStringLiteral("CmdABM_9")}};
 const LookExceptions kArbol{{QStringLiteral("FraData_1")}, {}};
 
 struct Ventana {
@@ -35,9 +36,12 @@ struct Ventana {
     const LookExceptions* exceptions;
 };
 const Ventana kVentanas[] = {
-    {"FrmUsuarios", &MDIMenu::mnuUsuarios_Click, &kOrden},   {"FrmSistemas", &MDIMenu::mnuSistemas_Click, &kSistemas},
-    {"FrmPlanCuentas", &MDIMenu::mnuArbol_Click, &kArbol},   {"FrmPermisos", &MDIMenu::mnuPermisos_Click, nullptr},
-    {"FrmFunciones", &MDIMenu::mnuFunciones_Click, nullptr}, {"FrmTablas", nullptr, &kOrden},
+    {"FrmUsuarios", &MDIMenu::mnuUsuarios_Click, &kOrden},
+    {"FrmSistemas", &MDIMenu::mnuSistemas_Click, &kSistemas},
+    {"FrmPlanCuentas", &MDIMenu::mnuArbol_Click, &kArbol},
+    {"FrmPermisos", &MDIMenu::mnuPermisos_Click, nullptr},
+    {"FrmFunciones", &MDIMenu::mnuFunciones_Click, nullptr},
+    {"FrmTablas", nullptr, &kOrden},
     {"frmParametros", nullptr, &kOrden},
 };
 
@@ -88,7 +92,8 @@ protected:
         }
         auto* agregar = w->findChild<QPushButton*>(QStringLiteral("CmdABM_0"));
         auto* editar = w->findChild<QPushButton*>(QStringLiteral("CmdABM_1"));
-        if (!agregar || agregar->text() != QLatin1String("&Agregar")) return;
+        if (!agregar || agregar->text() != QLatin1String("&Agregar"))
+            return;
         for (QPushButton* b : {agregar, editar}) {
             b->click();
             Check(w, b == agregar ? QStringLiteral("agregando") : QStringLiteral("editando"), ex);
@@ -117,11 +122,14 @@ TEST_F(WindowLook, EveryWindowInEachStateUnderEachSkin)
         ventana->mnuSegLogin_Click();
         ventana->mnuSegCambiarClave_Click();
         for (long code : {16L, 17L, 18L, 19L, 36L})
-            basUsuarios::MostrarMensaje(QStringLiteral("Los Datos se Grabaron Exitosamente"), code, QString());
+            basUsuarios::MostrarMensaje(QStringLiteral("Los Datos se Grabaron Exitosamente"), code,
+                                        QString());
         QString largo;
-        for (int i = 0; i < 40; ++i) largo += QStringLiteral("palabra ");
+        for (int i = 0; i < 40; ++i)
+            largo += QStringLiteral("palabra ");
         basUsuarios::MostrarMensaje(largo, 36, QString());
-        basUsuarios::MostrarMensaje(QStringLiteral("Elija uno"), 100, QStringLiteral("Primera opción, Segunda opción"));
+        basUsuarios::MostrarMensaje(QStringLiteral("Elija uno"), 100,
+                                    QStringLiteral("Primera opción, Segunda opción"));
         QWidget* u = Open(&MDIMenu::mnuUsuarios_Click, QStringLiteral("FrmUsuarios"));
         u->findChild<QPushButton*>(QStringLiteral("CmdABM_3"))->click();  // the lookup, with rows
         Close(u);
@@ -153,7 +161,8 @@ TEST_F(WindowLook, EveryWindowInEachStateUnderEachSkin)
 TEST_F(WindowLook, WindowsStandWhereTheirLoadPutsThem)
 {
     // Centred in the main window's area at their load, before the area held them.
-    for (auto [open, form] : {std::pair{&MDIMenu::mnuPermisos_Click, "FrmPermisos"}, {&MDIMenu::mnuFunciones_Click, "FrmFunciones"}}) {
+    for (auto [open, form] : {std::pair{&MDIMenu::mnuPermisos_Click, "FrmPermisos"},
+                              {&MDIMenu::mnuFunciones_Click, "FrmFunciones"}}) {
         QWidget* w = Open(open, QString::fromLatin1(form));
         QWidget* sub = forms::FrameWidget(w);
         const QRect area = ventana->Workspace()->viewport()->rect();
@@ -168,15 +177,18 @@ TEST_F(WindowLook, WindowsStandWhereTheirLoadPutsThem)
     auto* sub = qobject_cast<QMdiSubWindow*>(forms::FrameWidget(p));
     ASSERT_TRUE(sub->isMaximized());
     EXPECT_EQ(p->pos(), sub->contentsRect().topLeft());
-    EXPECT_EQ(p->findChild<QFrame*>(QStringLiteral("FraData_0"))->pos(), QPoint(forms::TwipsToPixels(60), forms::TwipsToPixels(480)));
+    EXPECT_EQ(p->findChild<QFrame*>(QStringLiteral("FraData_0"))->pos(),
+              QPoint(forms::TwipsToPixels(60), forms::TwipsToPixels(480)));
     Close(p);
 }
 
 TEST_F(WindowLook, AValueShownInABoxStartsAtItsFirstCharacter)
 {
-    const QString largo = QStringLiteral("De la Fuente Echeverría Montenegro, María de los Ángeles Guadalupe Concepción del Carmen");
+    const QString largo = QStringLiteral(
+        "De la Fuente Echeverría Montenegro, María de los Ángeles Guadalupe Concepción del Carmen");
     Exec("UPDATE Usuarios SET ApellidoNombre = ? WHERE Nombre = 'ADMIN'", {largo});
-    auto* u = static_cast<MaintenanceWindow*>(Open(&MDIMenu::mnuUsuarios_Click, QStringLiteral("FrmUsuarios")));
+    auto* u = static_cast<MaintenanceWindow*>(
+        Open(&MDIMenu::mnuUsuarios_Click, QStringLiteral("FrmUsuarios")));
     u->SSTData->SetTab(2);
     forms::TextBox* apellido = u->TxtData(3);
     ASSERT_EQ(apellido->Text(), largo);

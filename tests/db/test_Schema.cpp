@@ -108,14 +108,16 @@ QList<Table> parseTables(const QString& script)
             }
             const auto c = colHead.match(item);
             if (!c.hasMatch()) {
-                ADD_FAILURE() << "unreadable column in " << t.name.toStdString() << ": " << item.toStdString();
+                ADD_FAILURE() << "unreadable column in " << t.name.toStdString() << ": "
+                              << item.toStdString();
                 continue;
             }
             Column col;
             col.name = c.captured(1);
             col.type = c.captured(2).toLower().remove(u' ');
             const QString rest = c.captured(4).toUpper();
-            col.identity = rest.contains(QLatin1String("IDENTITY")) || rest.contains(QLatin1String("AUTOINCREMENT"));
+            col.identity = rest.contains(QLatin1String("IDENTITY")) ||
+                           rest.contains(QLatin1String("AUTOINCREMENT"));
             col.key = rest.contains(QLatin1String("PRIMARY KEY"));
             col.notNull = col.key || rest.contains(QLatin1String("NOT NULL"));
             if (const auto d = dflt.match(rest); d.hasMatch())
@@ -131,8 +133,8 @@ QList<Table> parseTables(const QString& script)
 
 bool isText(const Column& c)
 {
-    return c.type.startsWith(QLatin1String("varchar")) || c.type.startsWith(QLatin1String("char"))
-        || c.type.startsWith(QLatin1String("text")) || c.type.startsWith(QLatin1String("nvarchar"));
+    return c.type.startsWith(QLatin1String("varchar")) || c.type.startsWith(QLatin1String("char")) ||
+           c.type.startsWith(QLatin1String("text")) || c.type.startsWith(QLatin1String("nvarchar"));
 }
 
 const Table* findTable(const QList<Table>& tables, const QString& name)
@@ -173,7 +175,8 @@ protected:
     {
         QSet<QString> names;
         QSqlQuery q(db_);
-        q.exec(QStringLiteral("select name from sqlite_master where type = 'table' and name <> 'sqlite_sequence'"));
+        q.exec(QStringLiteral(
+            "select name from sqlite_master where type = 'table' and name <> 'sqlite_sequence'"));
         while (q.next())
             names << q.value(0).toString();
         return names;
@@ -210,7 +213,8 @@ protected:
             q.prepare(QStringLiteral("insert into %1 default values").arg(t.name));
         } else {
             q.prepare(QStringLiteral("insert into %1 (%2) values (%3)")
-                          .arg(t.name, names.join(u','), QStringList(names.size(), QStringLiteral("?")).join(u',')));
+                          .arg(t.name, names.join(u','),
+                               QStringList(names.size(), QStringLiteral("?")).join(u',')));
             for (const QVariant& v : values)
                 q.addBindValue(v);
         }
@@ -252,7 +256,8 @@ TEST(SchemaScripts, AgreeColumnForColumn)
             EXPECT_EQ(sc.name, lc.name);
             EXPECT_EQ(sc.identity, lc.identity);
             // SQLite wants the literal INTEGER for a rowid key; the server says int.
-            EXPECT_EQ(sc.type, lc.identity && lc.type == QLatin1String("integer") ? QStringLiteral("int") : lc.type);
+            EXPECT_EQ(sc.type,
+                      lc.identity && lc.type == QLatin1String("integer") ? QStringLiteral("int") : lc.type);
             EXPECT_EQ(sc.notNull, lc.notNull);
             EXPECT_EQ(sc.key, lc.key);
             EXPECT_EQ(sc.defaultValue, lc.defaultValue);
@@ -272,12 +277,11 @@ TEST(SchemaScripts, AgreeColumnForColumn)
 
 TEST(SchemaScripts, StatementSplitHonoursQuotesAndComments)
 {
-    const auto st = db::scriptStatements(QStringLiteral(
-        "-- @tables security\n"
-        "create table a (x varchar(5) default ';'); -- c; d\n"
-        "/* e; f */ create table [b;c] (y int);\n"
-        "-- @tables main\n"
-        "create table d (z int)"));
+    const auto st = db::scriptStatements(QStringLiteral("-- @tables security\n"
+                                                        "create table a (x varchar(5) default ';'); -- c; d\n"
+                                                        "/* e; f */ create table [b;c] (y int);\n"
+                                                        "-- @tables main\n"
+                                                        "create table d (z int)"));
     ASSERT_EQ(st.size(), 3);
     EXPECT_EQ(st[0].section, QStringLiteral("security"));
     EXPECT_EQ(st[0].sql, QStringLiteral("create table a (x varchar(5) default ';')"));
@@ -302,7 +306,9 @@ TEST_F(SchemaDb, EachStarterDatabaseGetsItsTables)
     const struct {
         db::Database which;
         QStringList expected;
-    } cases[] = {{db::Database::Main, main}, {db::Database::Security, security}, {db::Database::Accounting, {}}};
+    } cases[] = {{db::Database::Main, main},
+                 {db::Database::Security, security},
+                 {db::Database::Accounting, {}}};
     for (const auto& c : cases) {
         TearDown();
         SetUp();
@@ -322,7 +328,8 @@ TEST_F(SchemaDb, MissingTablesAreAddedAndExistingOnesKept)
     const auto indexes = [this] {
         QStringList names;
         QSqlQuery q(db_);
-        q.exec(QStringLiteral("select name from sqlite_master where type = 'index' and name not like 'sqlite_%' order by name"));
+        q.exec(QStringLiteral(
+            "select name from sqlite_master where type = 'index' and name not like 'sqlite_%' order by name"));
         while (q.next())
             names << q.value(0).toString();
         return names;
@@ -356,13 +363,15 @@ TEST_F(SchemaDb, MissingTablesAreAddedAndExistingOnesKept)
         ASSERT_TRUE(db_.transaction());
         QStringList added{QStringLiteral("stale")};
         QString error;
-        ASSERT_TRUE(db::createMissingSqliteTables(db_, db::Database::Main, &added, &error)) << error.toStdString();
+        ASSERT_TRUE(db::createMissingSqliteTables(db_, db::Database::Main, &added, &error))
+            << error.toStdString();
         ASSERT_TRUE(db_.commit());
         EXPECT_EQ(added, c.added);
         EXPECT_EQ(liveTables(), QSet<QString>(main.begin(), main.end()));
         EXPECT_EQ(indexes(), allIndexes);
         if (rows) {
-            EXPECT_EQ(scalar(QStringLiteral("select count(*) from Usuarios where Nombre = 'KEPT'")).toInt(), 1);
+            EXPECT_EQ(scalar(QStringLiteral("select count(*) from Usuarios where Nombre = 'KEPT'")).toInt(),
+                      1);
         }
     }
 }
@@ -414,7 +423,8 @@ TEST_F(SchemaDb, BorradoDefaultsToZero)
             ++seen;
             SCOPED_TRACE(t.name.toStdString());
             const qint64 row = insertMinimal(t);
-            const QVariant v = scalar(QStringLiteral("select %1 from %2 where rowid = ?").arg(c.name, t.name), {row});
+            const QVariant v = scalar(QStringLiteral("select %1 from %2 where rowid = ?").arg(c.name, t.name),
+                                      {row});
             EXPECT_FALSE(v.isNull());
             EXPECT_EQ(v.toInt(), 0);
         }
@@ -473,13 +483,20 @@ TEST_F(SchemaDb, TextComparesWithoutCase)
         up.addBindValue(row);
         ASSERT_TRUE(up.exec());
         EXPECT_EQ(scalar(QStringLiteral("select count(*) from %1 where %2 = ?").arg(c.table, c.column),
-                         {QString::fromLatin1(c.probe)}).toInt(), 1);
-        EXPECT_EQ(scalar(QStringLiteral("select count(*) from %1 where %2 = '%3'").arg(c.table, c.column, c.probe)).toInt(), 1);
+                         {QString::fromLatin1(c.probe)})
+                      .toInt(),
+                  1);
+        EXPECT_EQ(
+            scalar(QStringLiteral("select count(*) from %1 where %2 = '%3'").arg(c.table, c.column, c.probe))
+                .toInt(),
+            1);
     }
     // A text key is one key whatever the case.
     QSqlQuery q(db_);
-    ASSERT_TRUE(q.exec(QStringLiteral("insert into PlanCuentas (codigo, Nombre) values ('1A000000', 'ACTIVO')")));
-    EXPECT_FALSE(q.exec(QStringLiteral("insert into PlanCuentas (codigo, Nombre) values ('1a000000', 'OTRO')")));
+    ASSERT_TRUE(
+        q.exec(QStringLiteral("insert into PlanCuentas (codigo, Nombre) values ('1A000000', 'ACTIVO')")));
+    EXPECT_FALSE(
+        q.exec(QStringLiteral("insert into PlanCuentas (codigo, Nombre) values ('1a000000', 'OTRO')")));
 }
 
-} // namespace
+}  // namespace

@@ -86,9 +86,12 @@ TEST_F(FrmNoBaseTest, RespuestasEnElTag)
         const char* tag;
         const char* texto;
     } casos[] = {
-        {"Aceptar", "srv", [](FRM_NoBase* f) { QTest::mouseClick(f->CMD_Aceptar, Qt::LeftButton); }, "1", "srv"},
-        {"Aceptar vacio", "", [](FRM_NoBase* f) { QTest::mouseClick(f->CMD_Aceptar, Qt::LeftButton); }, "1", "0"},
-        {"Cancelar", "srv", [](FRM_NoBase* f) { QTest::mouseClick(f->CMD_Cancelar, Qt::LeftButton); }, "", ""},
+        {"Aceptar", "srv", [](FRM_NoBase* f) { QTest::mouseClick(f->CMD_Aceptar, Qt::LeftButton); }, "1",
+         "srv"},
+        {"Aceptar vacio", "", [](FRM_NoBase* f) { QTest::mouseClick(f->CMD_Aceptar, Qt::LeftButton); }, "1",
+         "0"},
+        {"Cancelar", "srv", [](FRM_NoBase* f) { QTest::mouseClick(f->CMD_Cancelar, Qt::LeftButton); }, "",
+         ""},
         {"Ignorar", "srv", [](FRM_NoBase* f) { QTest::mouseClick(f->CMD_Ignorar, Qt::LeftButton); }, "2", ""},
         {"cierre", "srv", [](FRM_NoBase* f) { f->close(); }, "", ""},
         {"Escape", "srv", [](FRM_NoBase* f) { QTest::keyClick(f->TXT_Path, Qt::Key_Escape); }, "", ""},
@@ -125,8 +128,10 @@ TEST_F(FrmNoBaseTest, AlActivarseSeCentra)
     FRM_NoBase frm;
     frm.move(0, 0);
     frm.show();
-    EXPECT_EQ(forms::Left(&frm), forms::TwipsToPixels((forms::ScreenWidthTwips() - forms::Width(&frm)) / 2) * 15);
-    EXPECT_EQ(forms::Top(&frm), forms::TwipsToPixels((forms::ScreenHeightTwips() - forms::Height(&frm)) / 2) * 15);
+    EXPECT_EQ(forms::Left(&frm),
+              forms::TwipsToPixels((forms::ScreenWidthTwips() - forms::Width(&frm)) / 2) * 15);
+    EXPECT_EQ(forms::Top(&frm),
+              forms::TwipsToPixels((forms::ScreenHeightTwips() - forms::Height(&frm)) / 2) * 15);
 }
 
 }  // namespace

@@ -29,14 +29,14 @@ namespace {
 // What the dialog looked like when it was shown.
 struct Vista {
     QString titulo;
-    QString tituloPantalla;     // what the window system is given as title
+    QString tituloPantalla;  // what the window system is given as title
     Qt::WindowType tipo = Qt::Widget;
     QString texto;
-    QStringList botones;        // "index:caption:tag" of the visible buttons
-    QList<double> izquierdas;   // their lefts in twips
-    QStringList casillas;       // captions of the visible check boxes
+    QStringList botones;       // "index:caption:tag" of the visible buttons
+    QList<double> izquierdas;  // their lefts in twips
+    QStringList casillas;      // captions of the visible check boxes
     QWidget* foco = nullptr;
-    int indiceFoco = -1;        // button index with the focus, 10 + index for a check box
+    int indiceFoco = -1;  // button index with the focus, 10 + index for a check box
     QString estilo;
 };
 
@@ -149,7 +149,10 @@ TEST_F(FrmMsgTest, BotonesYRespuestasPorCodigo)
             QStringList botones;
             QList<double> izquierdas;
             for (const Boton& b : esperados) {
-                botones << QStringLiteral("%1:%2:%3").arg(b.indice).arg(QString::fromUtf8(b.caption)).arg(b.respuesta);
+                botones << QStringLiteral("%1:%2:%3")
+                               .arg(b.indice)
+                               .arg(QString::fromUtf8(b.caption))
+                               .arg(b.respuesta);
                 izquierdas << b.izquierda;
             }
             for (const Boton& b : esperados) {
@@ -211,9 +214,9 @@ TEST_F(FrmMsgTest, GeometriaSegunElLargo)
     const struct {
         const char* nombre;
         QString mensaje;
-        double alto;      // label
-        double arriba;    // every button and check box; 0: designed tops
-        double dialogo;   // dialog height
+        double alto;     // label
+        double arriba;   // every button and check box; 0: designed tops
+        double dialogo;  // dialog height
     } casos[] = {
         {"vacio", QString(), 260, 0, 2165},
         {"1", QStringLiteral("a"), 520, 0, 2165},
@@ -234,8 +237,8 @@ TEST_F(FrmMsgTest, GeometriaSegunElLargo)
         EXPECT_TRUE(frm.lbl->font().bold());
         // On screen a dialog taller than the screen's free area gives up the difference
         // (the 4000 characters here); the twips stay as designed.
-        const int recorte =
-            std::max(0, forms::TwipsToPixels(c.dialogo) - forms::PlacementArea(&frm).height());
+        const int recorte = std::max(0,
+                                     forms::TwipsToPixels(c.dialogo) - forms::PlacementArea(&frm).height());
         const double designados[] = {1050, 1035, 1035};
         for (int i = 0; i < 3; ++i) {
             const double top = c.arriba ? c.arriba : designados[i];
@@ -291,7 +294,8 @@ TEST_F(FrmMsgTest, MensajeLargoSeDesplazaYLosBotonesSeAlcanzan)
         EXPECT_EQ(Mostrar(c.mensaje, c.codigo, QString(),
                           [&](FrmMsg* f) {
                               const QRect libre = forms::PlacementArea(f);
-                              EXPECT_TRUE(libre.contains(f->frameGeometry())) << libre.height() << " " << f->height();
+                              EXPECT_TRUE(libre.contains(f->frameGeometry()))
+                                  << libre.height() << " " << f->height();
                               // The whole text is there to scroll to.
                               EXPECT_GE(f->lbl->height(), f->lbl->heightForWidth(f->lbl->width()));
                               EXPECT_GE(f->lbl->width(), f->lbl->minimumSizeHint().width());
@@ -303,7 +307,8 @@ TEST_F(FrmMsgTest, MensajeLargoSeDesplazaYLosBotonesSeAlcanzan)
                               for (QPushButton* b : f->CmdDatos.Elements()) {
                                   if (b->isHidden())
                                       continue;
-                                  EXPECT_TRUE(f->rect().contains(b->geometry())) << b->objectName().toStdString();
+                                  EXPECT_TRUE(f->rect().contains(b->geometry()))
+                                      << b->objectName().toStdString();
                                   EXPECT_GE(b->y(), area->geometry().bottom());
                               }
                               QTest::mouseClick(f->CmdDatos(c.boton), Qt::LeftButton);
@@ -345,7 +350,9 @@ TEST_F(FrmMsgTest, ModoCasillas)
         EXPECT_EQ(vista_.indiceFoco, 10);
     }
     // The second caption takes at most 30 characters after the comma, then loses its blanks.
-    EXPECT_EQ(Mostrar(QStringLiteral("x"), 100, QStringLiteral(" A ,") + QString(40, QLatin1Char('b')), Cerrar()), 0);
+    EXPECT_EQ(Mostrar(QStringLiteral("x"), 100, QStringLiteral(" A ,") + QString(40, QLatin1Char('b')),
+                      Cerrar()),
+              0);
     EXPECT_EQ(vista_.casillas, QStringList({QStringLiteral("A"), QString(30, QLatin1Char('b'))}));
     EXPECT_TRUE(cajas_.isEmpty());
 }

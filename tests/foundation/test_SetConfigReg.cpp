@@ -30,8 +30,8 @@ TEST(SetConfigReg, MatchesChangesAndFailures)
         const char* what;
         QMap<LocaleItem, QString> user;  // the user's items before
         int result;
-        QString box;                     // "" : no box
-        QMap<LocaleItem, QString> after; // the items read afterwards
+        QString box;                      // "" : no box
+        QMap<LocaleItem, QString> after;  // the items read afterwards
     };
     auto with = [](std::initializer_list<std::pair<const LocaleItem, QString>> changes) {
         QMap<LocaleItem, QString> m = kRequired;
@@ -43,21 +43,23 @@ TEST(SetConfigReg, MatchesChangesAndFailures)
     unreadable.remove(LocaleItem::MonDecimal);
     const Case cases[] = {
         {"all as required", kRequired, 1, QString(), kRequired},
-        {"short date in capitals counts as matching", with({{LocaleItem::ShortDate, "DD/MM/YYYY"}}), 1, QString(),
-         with({{LocaleItem::ShortDate, "DD/MM/YYYY"}})},
+        {"short date in capitals counts as matching", with({{LocaleItem::ShortDate, "DD/MM/YYYY"}}), 1,
+         QString(), with({{LocaleItem::ShortDate, "DD/MM/YYYY"}})},
         {"only the money decimal differs", with({{LocaleItem::MonDecimal, ","}}), 1,
          kChanged + QString::fromUtf8("Moneda Símbolo Decimal: .\r"), kRequired},
         {"several differ, the short date listed last",
-         with({{LocaleItem::ShortDate, "d/M/yy"}, {LocaleItem::Decimal, ","}, {LocaleItem::Thousand, "."}}), 1,
+         with({{LocaleItem::ShortDate, "d/M/yy"}, {LocaleItem::Decimal, ","}, {LocaleItem::Thousand, "."}}),
+         1,
          kChanged + QString::fromUtf8("Número Símbolo Decimal: .\rNúmero Símbolo de separación de Miles: ,\r"
                                       "Formato de Fecha Corta: dd/MM/yyyy\r"),
          kRequired},
         {"an item that cannot be read", unreadable, -1,
-         QString::fromUtf8("La configuración regional de su sistema No corresponde con la requerida para ejecutar "
-                           "Seguridad.\r Deberá modificarla a la siguiente: \r\r  Número \r      Símbolo Decimal: .\r"
-                           "      Símbolo de separación de miles: ,\r\r  Moneda\r        Símbolo Decimal: .\r"
-                           "        Símbolo de separación de miles: ,\r\r  Fecha\r        Formato de Fecha Corta:"
-                           "dd/MM/yyyy"),
+         QString::fromUtf8(
+             "La configuración regional de su sistema No corresponde con la requerida para ejecutar "
+             "Seguridad.\r Deberá modificarla a la siguiente: \r\r  Número \r      Símbolo Decimal: .\r"
+             "      Símbolo de separación de miles: ,\r\r  Moneda\r        Símbolo Decimal: .\r"
+             "        Símbolo de separación de miles: ,\r\r  Fecha\r        Formato de Fecha Corta:"
+             "dd/MM/yyyy"),
          [&] {
              QMap<LocaleItem, QString> m = kRequired;  // what was written before the failure stays
              m.remove(LocaleItem::MonDecimal);

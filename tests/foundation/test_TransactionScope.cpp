@@ -41,7 +41,10 @@ protected:
         basConexiones::Conexion.Execute(QStringLiteral("INSERT INTO T (Nombre) VALUES (?)"),
                                         {vb::Variant(QString::fromUtf8(nombre))});
     }
-    int Rows() const { return db_.scalar(QStringLiteral("Datos"), QStringLiteral("SELECT COUNT(*) FROM T")).toInt(); }
+    int Rows() const
+    {
+        return db_.scalar(QStringLiteral("Datos"), QStringLiteral("SELECT COUNT(*) FROM T")).toInt();
+    }
 
     DatabaseFolder db_{Backend::Embedded};
 };

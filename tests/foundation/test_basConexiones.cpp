@@ -31,7 +31,8 @@ protected:
     ConexionesTest()
         : db_(GetParam()),
           // stored with blanks after it
-          context_(db_.server() + QStringLiteral("  "), QStringLiteral(" sa "), QStringLiteral("Principal  "), kPassword)
+          context_(db_.server() + QStringLiteral("  "), QStringLiteral(" sa "), QStringLiteral("Principal  "),
+                   kPassword)
     {
         EXPECT_TRUE(db_.createSchema(QStringLiteral("Principal"), db::Database::Main));
         EXPECT_TRUE(db_.createSchema(QStringLiteral("Seguridad"), db::Database::Security));
@@ -71,12 +72,11 @@ TEST_P(ConexionesTest, GetRsDatosGivesIdAndNombreOrderedByNombre)
     EXPECT_EQ(rs.LockType(), ado::adLockReadOnly);
     EXPECT_TRUE(basConexiones::Conexion.isNothing());
 
-    for (auto [table, id] : {std::pair{"Sistemas;drop table Sistemas", "SistemaId"},
-                             std::pair{"Sistemas", "SistemaId,Nombre from Usuarios --"},
-                             std::pair{"", "SistemaId"}}) {
-        const vb::ErrObject e = errorOf([&] {
-            basConexiones::GetRsDatos(QString::fromUtf8(table), QString::fromUtf8(id));
-        });
+    for (auto [table, id] :
+         {std::pair{"Sistemas;drop table Sistemas", "SistemaId"},
+          std::pair{"Sistemas", "SistemaId,Nombre from Usuarios --"}, std::pair{"", "SistemaId"}}) {
+        const vb::ErrObject e = errorOf(
+            [&] { basConexiones::GetRsDatos(QString::fromUtf8(table), QString::fromUtf8(id)); });
         EXPECT_EQ(e.Number, vb::ErrNumber::InvalidArgument) << table;
         EXPECT_EQ(e.Source, QStringLiteral("basConexiones | .GetRsDatos"));
     }
@@ -95,21 +95,24 @@ TEST_P(ConexionesTest, DatabaseSwitchBuildsTheStringFromTheSettings)
         {"Principal", "Select Nombre from Sistemas", 3},
     };
     for (const auto& c : cases) {
-        ado::Recordset rs = basConexiones::GetRs(QString::fromUtf8(c.sql), false, QString::fromUtf8(c.database));
+        ado::Recordset rs = basConexiones::GetRs(QString::fromUtf8(c.sql), false,
+                                                 QString::fromUtf8(c.database));
         EXPECT_EQ(rs.RecordCount(), c.rows) << c.database;
         EXPECT_TRUE(rs.ActiveConnection().isNothing());
         EXPECT_TRUE(basConexiones::Conexion.isNothing());
     }
     // the start-up existence check on Master
-    for (auto [name, found] : {std::pair{"Principal", 1}, std::pair{"seguridad", 1}, std::pair{"Contable", 0}}) {
-        ado::Recordset rs = basConexiones::GetRs(
-            QStringLiteral("select Name from sysDataBases where upper(name) = upper(?)"), false,
-            QStringLiteral("Master"), {vb::Variant(QString::fromUtf8(name))});
+    for (auto [name, found] :
+         {std::pair{"Principal", 1}, std::pair{"seguridad", 1}, std::pair{"Contable", 0}}) {
+        ado::Recordset rs =
+            basConexiones::GetRs(QStringLiteral("select Name from sysDataBases where upper(name) = upper(?)"),
+                                 false, QStringLiteral("Master"), {vb::Variant(QString::fromUtf8(name))});
         EXPECT_EQ(rs.RecordCount(), found) << name;
     }
     // a name that would add attributes to the string reaches no database
     const vb::ErrObject e = errorOf([&] {
-        basConexiones::GetRs(QStringLiteral("Select 1"), false, QStringLiteral("Seguridad;DATABASE=Principal"));
+        basConexiones::GetRs(QStringLiteral("Select 1"), false,
+                             QStringLiteral("Seguridad;DATABASE=Principal"));
     });
     EXPECT_EQ(e.Number, vb::ErrNumber::GeneralFailure);
     EXPECT_EQ(e.Source, QString());
@@ -128,7 +131,8 @@ TEST_P(ConexionesTest, ErrorSources)
         {"GetRs, no database",
          [] { basConexiones::GetRs(QStringLiteral("select 1"), false, QStringLiteral("NoExiste")); },
          vb::ErrNumber::GeneralFailure, ""},
-        {"GetConexion", [this] { basConexiones::GetConexion(db_.connectionString(QStringLiteral("NoExiste"), kPassword)); },
+        {"GetConexion",
+         [this] { basConexiones::GetConexion(db_.connectionString(QStringLiteral("NoExiste"), kPassword)); },
          vb::ErrNumber::GeneralFailure, "basConexiones | .GetConexion"},
         {"BeginT", [] { basConexiones::BeginT(QStringLiteral("NoExiste")); }, vb::ErrNumber::GeneralFailure,
          "basConexiones | .BeginT"},
@@ -165,7 +169,9 @@ TEST_P(ConexionesTest, BatchSavedBetweenBeginTAndCommitT)
     EXPECT_TRUE(basConexiones::Conexion.isNothing());
     EXPECT_EQ(rs.Status(), ado::adRecUnmodified);
     EXPECT_EQ(rs("UsuarioId").Value(), vb::Variant(1));
-    EXPECT_EQ(count(QStringLiteral("Principal"), QStringLiteral("Usuarios where Nombre = 'ADMIN' and Borrado = 0")), 1);
+    EXPECT_EQ(count(QStringLiteral("Principal"),
+                    QStringLiteral("Usuarios where Nombre = 'ADMIN' and Borrado = 0")),
+              1);
     // the saved row edits and saves again; the recordset still holds the closed connection
     rs("Nombre").setValue("ADMIN2");
     basConexiones::BeginT();
@@ -219,14 +225,17 @@ TEST_P(ConexionesTest, ReadsDuringATransactionKeepIt)
     EXPECT_EQ(id.ActiveConnection().sameObject(basConexiones::Conexion), true);
     // reads through GetRs and GetRsDatos use connections of their own
     EXPECT_EQ(basConexiones::GetRs(QStringLiteral("select * from Sistemas")).RecordCount(), 3);
-    EXPECT_EQ(basConexiones::GetRsDatos(QStringLiteral("Sistemas"), QStringLiteral("SistemaId")).RecordCount(), 3);
+    EXPECT_EQ(
+        basConexiones::GetRsDatos(QStringLiteral("Sistemas"), QStringLiteral("SistemaId")).RecordCount(), 3);
     EXPECT_TRUE(basConexiones::TransaccionAbierta());
     // a second BeginT is refused and leaves the first transaction alone
     const vb::ErrObject e = errorOf([] { basConexiones::BeginT(); });
     EXPECT_EQ(e.Number, ado::ErrNumber::TransactionExists);
     EXPECT_EQ(e.Source, QStringLiteral("basConexiones | .BeginT"));
     basConexiones::CommitT();
-    EXPECT_EQ(count(QStringLiteral("Principal"), QStringLiteral("Perfiles where Nombre = 'Con ''comillas'''")), 1);
+    EXPECT_EQ(count(QStringLiteral("Principal"),
+                    QStringLiteral("Perfiles where Nombre = 'Con ''comillas'''")),
+              1);
 }
 
 // A statement blocked by another session's lock ends after the command timeout with
@@ -248,7 +257,8 @@ TEST_P(ConexionesTest, BlockedStatementEndsAfterTheCommandTimeout)
         t.start();
         const vb::ErrObject e = errorOf([] {
             basConexiones::BeginT();
-            basConexiones::Conexion.Execute(QStringLiteral("insert into Perfiles (Nombre, SistemaId) values (?, ?)"),
+            basConexiones::Conexion.Execute(QStringLiteral(
+                                                "insert into Perfiles (Nombre, SistemaId) values (?, ?)"),
                                             {vb::Variant("espera"), vb::Variant(3)});
         });
         basConexiones::RoolbackT();
@@ -273,17 +283,17 @@ TEST_P(ConexionesTest, BlockedStatementEndsAfterTheCommandTimeout)
 TEST_P(ConexionesTest, HostileDatabaseNamesReachNoDriver)
 {
     const QStringList before = QDir(db_.folder()).entryList(QDir::Files);
-    for (const char* name : {"Principal};X={", "Seguridad;DATABASE=Principal", "x;Database=/tmp/otro.db",
-                             "Seguridad{", "a=b"}) {
+    for (const char* name :
+         {"Principal};X={", "Seguridad;DATABASE=Principal", "x;Database=/tmp/otro.db", "Seguridad{", "a=b"}) {
         SCOPED_TRACE(name);
-        const vb::ErrObject e = errorOf([&] {
-            basConexiones::GetRs(QStringLiteral("Select 1"), false, QString::fromUtf8(name));
-        });
+        const vb::ErrObject e = errorOf(
+            [&] { basConexiones::GetRs(QStringLiteral("Select 1"), false, QString::fromUtf8(name)); });
         EXPECT_EQ(e.Number, vb::ErrNumber::GeneralFailure);
         EXPECT_TRUE(e.Description.contains(QStringLiteral("DATABASE"))) << e.Description.toStdString();
     }
     const vb::ErrObject f = errorOf([&] {
-        basConexiones::ArmarCadena(db_.server(), QStringLiteral("sa"), QStringLiteral("clave}"), QStringLiteral("x"));
+        basConexiones::ArmarCadena(db_.server(), QStringLiteral("sa"), QStringLiteral("clave}"),
+                                   QStringLiteral("x"));
     });
     EXPECT_TRUE(f.Description.contains(QStringLiteral("PWD"))) << f.Description.toStdString();
     EXPECT_FALSE(f.Description.contains(QStringLiteral("clave}")));
@@ -296,7 +306,8 @@ TEST_P(ConexionesTest, HostileDatabaseNamesReachNoDriver)
 TEST(ConexionesEmbedded, DatabaseNamesMatchWithoutCase)
 {
     DatabaseFolder db(Backend::Embedded);
-    db.create(QStringLiteral("Seguridad"), {QStringLiteral("CREATE TABLE t (a int)"), QStringLiteral("INSERT INTO t VALUES (1)")});
+    db.create(QStringLiteral("Seguridad"),
+              {QStringLiteral("CREATE TABLE t (a int)"), QStringLiteral("INSERT INTO t VALUES (1)")});
     db.create(QStringLiteral("dup"), {QStringLiteral("CREATE TABLE t (a int)")});
     db.create(QStringLiteral("DUP"), {QStringLiteral("CREATE TABLE t (a int)")});
     clsSistema* previous = objSistema;
@@ -306,17 +317,24 @@ TEST(ConexionesEmbedded, DatabaseNamesMatchWithoutCase)
     basConexiones::CadenaConexion = basConexiones::ArmarCadena(db.server(), QStringLiteral("sa"), QString(),
                                                                QStringLiteral("Seguridad"));
     for (const char* name : {"SEGURIDAD", "seguridad", "SeGuRiDaD"}) {
-        ado::Recordset master = basConexiones::GetRs(QStringLiteral("select Name from sysDataBases where upper(Name) = upper(?)"),
-                                                     false, QStringLiteral("Master"), {vb::Variant(QString::fromUtf8(name))});
+        ado::Recordset master =
+            basConexiones::GetRs(QStringLiteral("select Name from sysDataBases where upper(Name) = upper(?)"),
+                                 false, QStringLiteral("Master"), {vb::Variant(QString::fromUtf8(name))});
         EXPECT_EQ(master.RecordCount(), 1) << name;
-        EXPECT_EQ(basConexiones::GetRs(QStringLiteral("select a from t"), false, QString::fromUtf8(name)).RecordCount(), 1)
+        EXPECT_EQ(basConexiones::GetRs(QStringLiteral("select a from t"), false, QString::fromUtf8(name))
+                      .RecordCount(),
+                  1)
             << name;
     }
     // The name as written wins; two files that differ only in case leave any other spelling unsure.
-    EXPECT_EQ(basConexiones::GetRs(QStringLiteral("select a from t"), false, QStringLiteral("DUP")).RecordCount(), 0);
-    const vb::ErrObject e = errorOf([] { basConexiones::GetRs(QStringLiteral("select 1"), false, QStringLiteral("Dup")); });
+    EXPECT_EQ(
+        basConexiones::GetRs(QStringLiteral("select a from t"), false, QStringLiteral("DUP")).RecordCount(),
+        0);
+    const vb::ErrObject e = errorOf(
+        [] { basConexiones::GetRs(QStringLiteral("select 1"), false, QStringLiteral("Dup")); });
     EXPECT_EQ(e.Number, vb::ErrNumber::GeneralFailure);
-    EXPECT_TRUE(e.Description.contains(QString::fromUtf8("Más de un archivo de \""))) << e.Description.toStdString();
+    EXPECT_TRUE(e.Description.contains(QString::fromUtf8("Más de un archivo de \"")))
+        << e.Description.toStdString();
     basConexiones::CadenaConexion.clear();
     delete objSistema;
     objSistema = previous;

@@ -60,11 +60,11 @@ protected:
             return 1;
         };
         forms::seams().endProgram = [](int code) { throw forms::ProgramEnded{code}; };
-        os::SetProgramStarterForTests([this](const QString& p, const QStringList& a, os::WindowStyle s,
-                                             QString*) {
-            arranques_.append({p, a, s});
-            return true;
-        });
+        os::SetProgramStarterForTests(
+            [this](const QString& p, const QStringList& a, os::WindowStyle s, QString*) {
+                arranques_.append({p, a, s});
+                return true;
+            });
         forms::AppTitle() = QStringLiteral("Seguridad");
         basError::InstallErrorHandler();
     }
@@ -81,7 +81,8 @@ protected:
 
     void Opcion(const QString& clave, const QString& valor)
     {
-        ASSERT_TRUE(os::SettingsStore::Write(basGeneral::RaizConfiguracion, QStringLiteral("Rutas"), clave, valor));
+        ASSERT_TRUE(
+            os::SettingsStore::Write(basGeneral::RaizConfiguracion, QStringLiteral("Rutas"), clave, valor));
     }
 
     QString LogGeneral() const { return datos_ + QStringLiteral("/ErroresOnLine.log"); }
@@ -144,7 +145,8 @@ TEST_F(BasErrorTest, ArchivoLogCarpetaActualSoloSiEsLaDeDatos)
     f.close();
     EXPECT_EQ(basError::LogFileFor(origen), datos_ + QStringLiteral("/ErroresOnline.log"));
     // "nocturno" still wins.
-    EXPECT_EQ(basError::LogFileFor(QStringLiteral("nocturno")), datos_ + QStringLiteral("/Sistema/Errores.log"));
+    EXPECT_EQ(basError::LogFileFor(QStringLiteral("nocturno")),
+              datos_ + QStringLiteral("/Sistema/Errores.log"));
 }
 
 TEST_F(BasErrorTest, ArchivoLogDelSistemaCuandoExiste)
@@ -162,18 +164,21 @@ TEST_F(BasErrorTest, ArchivoLogDelSistemaCuandoExiste)
 
 TEST_F(BasErrorTest, GrabarErroresEscribeOchoLineasConCrLf)
 {
-    basError::GrabarErrores(QStringLiteral("Falla de prueba"), -2147467259, QStringLiteral("frmX.Cmd_Click"), 12);
+    basError::GrabarErrores(QStringLiteral("Falla de prueba"), -2147467259, QStringLiteral("frmX.Cmd_Click"),
+                            12);
     basError::GrabarErrores(QStringLiteral("Otra"), 5, QStringLiteral("frmX.Cmd_Click"), 0);
 
     const QStringList l = Lineas(LogGeneral());
     ASSERT_EQ(l.size(), 16);
     EXPECT_TRUE(QRegularExpression(QStringLiteral(R"(^Fecha:\d\d/\d\d/\d{4} \d{1,2}:\d\d:\d\d$)"))
-                    .match(l[0]).hasMatch())
+                    .match(l[0])
+                    .hasMatch())
         << l[0].toStdString();
     EXPECT_EQ(l[1], QString::fromUtf8("Descripción: Falla de prueba"));
     EXPECT_EQ(l[2], QString::fromUtf8("Número: -2147467259"));
     EXPECT_EQ(l[3], QStringLiteral("Origen: frmX.Cmd_Click\t\tLinea: 12"));
-    EXPECT_EQ(l[4], QStringLiteral("Terminal: ") + os::ComputerName() + QStringLiteral("   UsuarioId:    Suc: "));
+    EXPECT_EQ(l[4],
+              QStringLiteral("Terminal: ") + os::ComputerName() + QStringLiteral("   UsuarioId:    Suc: "));
     EXPECT_EQ(l[5], QStringLiteral("Usuario NT: \t\tSistema: test_foundation"));
     EXPECT_EQ(l[6], QString());
     EXPECT_EQ(l[7], QString());
@@ -208,7 +213,8 @@ TEST_F(BasErrorTest, UnLogQueNoSePuedeEscribirNoLanzaNiCallaElError)
 
 TEST_F(BasErrorTest, OtroErrorMuestraCuatroLineasYGrabaUnRegistro)
 {
-    basError::ManejoErrores(vb::ErrObject(13, QStringLiteral("clsTablas | .Grabar"), QStringLiteral("No coinciden los tipos")),
+    basError::ManejoErrores(vb::ErrObject(13, QStringLiteral("clsTablas | .Grabar"),
+                                          QStringLiteral("No coinciden los tipos")),
                             QStringLiteral("frmUsuarios.CmdABM_Click"), 7);
     ASSERT_EQ(cajas_.size(), 1);
     EXPECT_EQ(cajas_[0].texto, QString::fromUtf8(" Error: No coinciden los tipos\r Nº: 13\r"
@@ -223,7 +229,8 @@ TEST_F(BasErrorTest, OtroErrorMuestraCuatroLineasYGrabaUnRegistro)
 
 TEST_F(BasErrorTest, ServidorOcupadoSinRegistro)
 {
-    basError::ManejoErrores(vb::ErrObject(-2147217871, QStringLiteral("ODBC"), QStringLiteral("Timeout expired")),
+    basError::ManejoErrores(vb::ErrObject(-2147217871, QStringLiteral("ODBC"),
+                                          QStringLiteral("Timeout expired")),
                             QStringLiteral("frmX.Y"), 1);
     ASSERT_EQ(cajas_.size(), 1);
     EXPECT_EQ(cajas_[0].texto,
@@ -287,7 +294,8 @@ TEST_F(BasErrorTest, DescripcionesQueTerminanElPrograma)
         bool termina;
         int lineasLog;
     } casos[] = {
-        {"Datos inconsistentes de Base de Datos, esta aplicacion no puede continuar; avisar a Sistemas", true, 0},
+        {"Datos inconsistentes de Base de Datos, esta aplicacion no puede continuar; avisar a Sistemas", true,
+         0},
         {"Error Critico: falta la tabla", true, 8},
         {"error critico en minusculas", false, 0},
         {"Datos inconsistentes de Base de Datos", false, 0},
@@ -298,7 +306,8 @@ TEST_F(BasErrorTest, DescripcionesQueTerminanElPrograma)
         QFile::remove(LogGeneral());
         bool termino = false;
         try {
-            basError::ManejoErrores(vb::ErrObject(1, QStringLiteral("Sistema"), QString::fromUtf8(c.descripcion)),
+            basError::ManejoErrores(vb::ErrObject(1, QStringLiteral("Sistema"),
+                                                  QString::fromUtf8(c.descripcion)),
                                     QStringLiteral("basMain.Main"), 4);
         } catch (const forms::ProgramEnded& e) {
             termino = true;
@@ -319,7 +328,8 @@ TEST_F(BasErrorTest, DescripcionesQueTerminanElPrograma)
 
 TEST_F(BasErrorTest, AvisoRemotoDeImpresora)
 {
-    const QString comando = QStringLiteral("c:\\winnt\\system32\\mplay32 /open /play /close c:\\winnt\\media\\");
+    const QString comando = QStringLiteral(
+        "c:\\winnt\\system32\\mplay32 /open /play /close c:\\winnt\\media\\");
     const struct {
         const char* descripcion;
         const char* terminal;
@@ -328,7 +338,8 @@ TEST_F(BasErrorTest, AvisoRemotoDeImpresora)
         {"La Impresora no tiene hojas para imprimir", "impresora-1", {"FaltanHojas.wav"}},
         {"la impresora no tiene hojas para imprimir", "impresora-1", {}},
         {"La impresora se HA BLOQUEADO", "impresora-1", {"ImpresoraBloqueada.wav"}},
-        {"La Impresora no tiene hojas para imprimir y ha bloqueado", "pc.local",
+        {"La Impresora no tiene hojas para imprimir y ha bloqueado",
+         "pc.local",
          {"FaltanHojas.wav", "ImpresoraBloqueada.wav"}},
         {"La Impresora no tiene hojas para imprimir", "", {}},
         {"La Impresora no tiene hojas para imprimir", "pc & calc", {}},
@@ -348,7 +359,8 @@ TEST_F(BasErrorTest, AvisoRemotoDeImpresora)
         for (int i = 0; i < c.sonidos.size(); ++i) {
             EXPECT_EQ(arranques_[i].programa, QStringLiteral("rcmd"));
             EXPECT_EQ(arranques_[i].argumentos,
-                      QStringList({QStringLiteral("\\\\") + QString::fromUtf8(c.terminal), comando + c.sonidos[i]}));
+                      QStringList(
+                          {QStringLiteral("\\\\") + QString::fromUtf8(c.terminal), comando + c.sonidos[i]}));
             EXPECT_EQ(arranques_[i].estilo, os::WindowStyle::Hide);
         }
         EXPECT_EQ(cajas_.size(), 1);
@@ -360,7 +372,8 @@ TEST_F(BasErrorTest, UnAvisoQueNoArrancaNoImpideLaCaja)
     Opcion(QStringLiteral("TerminalAvisos"), QStringLiteral("impresora-1"));
     const os::ProgramStarter fallas[] = {
         [](const QString&, const QStringList&, os::WindowStyle, QString* e) {
-            if (e) *e = QStringLiteral("no existe rcmd");
+            if (e)
+                *e = QStringLiteral("no existe rcmd");
             return false;
         },
         [](const QString&, const QStringList&, os::WindowStyle, QString*) -> bool {
@@ -400,7 +413,8 @@ TEST_F(BasErrorTest, LaClaveDelServidorSeOculta)
 
     // Validation boxes and database boxes too.
     cajas_.clear();
-    basError::ManejoErrores(vb::ErrObject(1, QString(), QStringLiteral("clave S3cr3t! rechazada")), QStringLiteral("x"), 0);
+    basError::ManejoErrores(vb::ErrObject(1, QString(), QStringLiteral("clave S3cr3t! rechazada")),
+                            QStringLiteral("x"), 0);
     basError::MostrarErrorAdo(vb::ErrObject(-2147467259, QString(), QStringLiteral("con S3cr3t!"), 0));
     ASSERT_EQ(cajas_.size(), 2);
     EXPECT_EQ(cajas_[0].texto, QStringLiteral("clave **** rechazada"));
@@ -412,7 +426,8 @@ TEST_F(BasErrorTest, LaClaveDelServidorSeOculta)
 TEST_F(BasErrorTest, LaClaveNoAlteraNumeroNiLinea)
 {
     Opcion(QStringLiteral("ServerPassword"), QStringLiteral("21"));
-    basError::ManejoErrores(vb::ErrObject(-2147467259, QStringLiteral("drv 21"), QStringLiteral("clave 21 mal")),
+    basError::ManejoErrores(vb::ErrObject(-2147467259, QStringLiteral("drv 21"),
+                                          QStringLiteral("clave 21 mal")),
                             QStringLiteral("frmX.Y"), 2121);
     ASSERT_EQ(cajas_.size(), 1);
     EXPECT_EQ(cajas_[0].texto, QString::fromUtf8(" Error: clave **** mal\r Nº: -2147467259\r"
@@ -440,7 +455,8 @@ TEST_F(BasErrorTest, LaClaveSeOcultaSoloDondeAparece)
     };
     for (const auto& c : casos) {
         Opcion(QStringLiteral("ServerPassword"), QString::fromUtf8(c.clave));
-        EXPECT_EQ(basError::MaskPassword(QString::fromUtf8(c.texto)), QString::fromUtf8(c.esperado)) << c.texto;
+        EXPECT_EQ(basError::MaskPassword(QString::fromUtf8(c.texto)), QString::fromUtf8(c.esperado))
+            << c.texto;
     }
 }
 
@@ -456,7 +472,8 @@ TEST_F(BasErrorTest, OcultarClaveSinAjuste)
         {"sin clave", "sin clave"},
     };
     for (const auto& c : casos)
-        EXPECT_EQ(basError::MaskPassword(QString::fromUtf8(c.texto)), QString::fromUtf8(c.esperado)) << c.texto;
+        EXPECT_EQ(basError::MaskPassword(QString::fromUtf8(c.texto)), QString::fromUtf8(c.esperado))
+            << c.texto;
 }
 
 // ---- the other procedures ---------------------------------------------------------------

@@ -51,7 +51,8 @@ protected:
         ASSERT_TRUE(tmp_.isValid());
         os::SettingsStore::SetRootsForTests(tmp_.filePath(QStringLiteral("usuario")),
                                             tmp_.filePath(QStringLiteral("sistema")));
-        os::SetDataFolderForTests(tmp_.filePath(QStringLiteral("datos")));  // where a stray error would be logged
+        os::SetDataFolderForTests(
+            tmp_.filePath(QStringLiteral("datos")));  // where a stray error would be logged
         LimpiarSistema();
         basGeneral::RaizConfiguracion = kRaiz;
         forms::ResetSeams();
@@ -87,9 +88,9 @@ protected:
         if (!objSistema)
             objSistema = new clsSistema;
         objSistema->StrSistema = QStringLiteral("PRUEBA");
-        for (QString* campo : {&objSistema->StrServer, &objSistema->strBase, &objSistema->StrUser,
-                               &objSistema->strBaseContabilidad, &objSistema->strBaseCtaCte,
-                               &objSistema->strBaseSistema})
+        for (QString* campo :
+             {&objSistema->StrServer, &objSistema->strBase, &objSistema->StrUser,
+              &objSistema->strBaseContabilidad, &objSistema->strBaseCtaCte, &objSistema->strBaseSistema})
             campo->clear();
     }
     static QString Leer(const QString& clave)
@@ -117,11 +118,14 @@ protected:
 TEST_F(BasGeneralTest, BuscarYGrabarOpcion)
 {
     EXPECT_EQ(basGeneral::FG_BuscarOpcion(QStringLiteral("Rutas"), QStringLiteral("Server")), QString());
-    EXPECT_EQ(basGeneral::FG_GrabarOpcion(QStringLiteral("Rutas"), QStringLiteral("Server"), QStringLiteral("srv1")),
+    EXPECT_EQ(basGeneral::FG_GrabarOpcion(QStringLiteral("Rutas"), QStringLiteral("Server"),
+                                          QStringLiteral("srv1")),
               QStringLiteral("srv1"));
-    EXPECT_EQ(basGeneral::FG_BuscarOpcion(QStringLiteral("Rutas"), QStringLiteral("Server")), QStringLiteral("srv1"));
+    EXPECT_EQ(basGeneral::FG_BuscarOpcion(QStringLiteral("Rutas"), QStringLiteral("Server")),
+              QStringLiteral("srv1"));
     // An empty value writes nothing: a setting cannot be cleared this way.
-    EXPECT_EQ(basGeneral::FG_GrabarOpcion(QStringLiteral("Rutas"), QStringLiteral("Server"), QString()), QString());
+    EXPECT_EQ(basGeneral::FG_GrabarOpcion(QStringLiteral("Rutas"), QStringLiteral("Server"), QString()),
+              QString());
     EXPECT_EQ(Leer(QStringLiteral("Server")), QStringLiteral("srv1"));
     EXPECT_EQ(basGeneral::FG_VerificaEntrada(QStringLiteral("Rutas"), QStringLiteral("Server")), QString());
     EXPECT_EQ(Leer(QStringLiteral("Server")), QStringLiteral("srv1"));
@@ -134,15 +138,18 @@ TEST_F(BasGeneralTest, UnaEscrituraRechazadaDevuelveVacio)
     Escribir(QStringLiteral("Server"), QStringLiteral("srv1"));
     const QString archivo = os::SettingsStore::UserFilePath(kRaiz);
     ASSERT_TRUE(QFile::setPermissions(archivo, QFile::ReadOwner));
-    EXPECT_EQ(basGeneral::FG_GrabarOpcion(QStringLiteral("Rutas"), QStringLiteral("Server"), QStringLiteral("srv2")),
+    EXPECT_EQ(basGeneral::FG_GrabarOpcion(QStringLiteral("Rutas"), QStringLiteral("Server"),
+                                          QStringLiteral("srv2")),
               QString());
-    EXPECT_EQ(basGeneral::FG_BuscarOpcion(QStringLiteral("Rutas"), QStringLiteral("Server")), QStringLiteral("srv1"));
+    EXPECT_EQ(basGeneral::FG_BuscarOpcion(QStringLiteral("Rutas"), QStringLiteral("Server")),
+              QStringLiteral("srv1"));
     QFile::setPermissions(archivo, QFile::ReadOwner | QFile::WriteOwner);
 
     // An unusable settings root reads and writes nothing, without an error.
     basGeneral::RaizConfiguracion = QString();
     EXPECT_EQ(basGeneral::FG_BuscarOpcion(QStringLiteral("Rutas"), QStringLiteral("Server")), QString());
-    EXPECT_EQ(basGeneral::FG_GrabarOpcion(QStringLiteral("Rutas"), QStringLiteral("Server"), QStringLiteral("x")),
+    EXPECT_EQ(basGeneral::FG_GrabarOpcion(QStringLiteral("Rutas"), QStringLiteral("Server"),
+                                          QStringLiteral("x")),
               QString());
 }
 
@@ -150,8 +157,10 @@ TEST_F(BasGeneralTest, ElAdministradorSoloSeLeeDelAmbitoDelSistema)
 {
     // The user's own file cannot make anyone the administrator.
     Escribir(QStringLiteral("UsuarioAdministrador"), QStringLiteral("intruso"));
-    EXPECT_EQ(basGeneral::FG_BuscarOpcion(QStringLiteral("Rutas"), QStringLiteral("UsuarioAdministrador")), QString());
-    EXPECT_EQ(basGeneral::FG_BuscarOpcion(QStringLiteral("rutas"), QStringLiteral("usuarioadministrador")), QString());
+    EXPECT_EQ(basGeneral::FG_BuscarOpcion(QStringLiteral("Rutas"), QStringLiteral("UsuarioAdministrador")),
+              QString());
+    EXPECT_EQ(basGeneral::FG_BuscarOpcion(QStringLiteral("rutas"), QStringLiteral("usuarioadministrador")),
+              QString());
 
     const QString sistema = os::SettingsStore::SystemFilePath(kRaiz);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(sistema).absolutePath()));
@@ -163,7 +172,8 @@ TEST_F(BasGeneralTest, ElAdministradorSoloSeLeeDelAmbitoDelSistema)
               QStringLiteral("admin"));
     // Other settings still come from the user's file.
     Escribir(QStringLiteral("Skin"), QStringLiteral("/tmp/a.skn"));
-    EXPECT_EQ(basGeneral::FG_BuscarOpcion(QStringLiteral("Rutas"), QStringLiteral("Skin")), QStringLiteral("/tmp/a.skn"));
+    EXPECT_EQ(basGeneral::FG_BuscarOpcion(QStringLiteral("Rutas"), QStringLiteral("Skin")),
+              QStringLiteral("/tmp/a.skn"));
 }
 
 TEST_F(BasGeneralTest, NombreDelEquipo)
@@ -253,7 +263,8 @@ TEST_F(BasGeneralTest, LaRespuestaNoLlevaMitadesDeUnParAlArchivo)
          QStringLiteral("srv")},
         {"pegado, un par entero", Via::Pegado, QStringLiteral("srv") + alto + bajo,
          QStringLiteral("srv") + alto + bajo},
-        {"metodo de entrada, una mitad alta", Via::Metodo, QStringLiteral("srv") + alto, QStringLiteral("srv")},
+        {"metodo de entrada, una mitad alta", Via::Metodo, QStringLiteral("srv") + alto,
+         QStringLiteral("srv")},
         {"tecleado, y una tecla con una mitad baja", Via::Tecla, QString(bajo), QStringLiteral("srv")},
     };
     int vez = 0;
@@ -261,7 +272,8 @@ TEST_F(BasGeneralTest, LaRespuestaNoLlevaMitadesDeUnParAlArchivo)
         SCOPED_TRACE(c.caso);
         // A settings file of its own each time, so every prompt is asked again.
         const QString raiz = tmp_.filePath(QStringLiteral("caso%1").arg(++vez));
-        os::SettingsStore::SetRootsForTests(raiz + QStringLiteral("/usuario"), raiz + QStringLiteral("/sistema"));
+        os::SettingsStore::SetRootsForTests(raiz + QStringLiteral("/usuario"),
+                                            raiz + QStringLiteral("/sistema"));
         LimpiarSistema();
         preguntas_.clear();
         responder_ = [&](int n, FRM_NoBase* frm) {
@@ -306,7 +318,8 @@ TEST_F(BasGeneralTest, SoloPreguntaLoQueFalta)
     EXPECT_TRUE(basGeneral::FG_BuscarConfiguracion());
     ASSERT_EQ(preguntas_.size(), 2);
     EXPECT_EQ(preguntas_[0].texto, QStringLiteral("Ingrese el Nombre de la Base de Datos de Contabilidad"));
-    EXPECT_EQ(preguntas_[1].texto, QStringLiteral("Ingrese el Nombre de la Base de Datos de Seguridad del Sistema"));
+    EXPECT_EQ(preguntas_[1].texto,
+              QStringLiteral("Ingrese el Nombre de la Base de Datos de Seguridad del Sistema"));
     // An empty accepted answer stores "0".
     EXPECT_EQ(objSistema->strBaseContabilidad, QStringLiteral("0"));
     EXPECT_EQ(objSistema->strBaseSistema, QStringLiteral("0"));
@@ -320,10 +333,26 @@ TEST_F(BasGeneralTest, UnaRespuestaRechazadaNoCortaLasDemas)
         const char* nombre;
         std::function<void(FRM_NoBase*)> rechazar;
     } formas[] = {
-        {"Cancelar", [](FRM_NoBase* f) { f->TXT_Path->setText("x"); QTest::mouseClick(f->CMD_Cancelar, Qt::LeftButton); }},
-        {"Ignorar", [](FRM_NoBase* f) { f->TXT_Path->setText("x"); QTest::mouseClick(f->CMD_Ignorar, Qt::LeftButton); }},
-        {"cierre", [](FRM_NoBase* f) { f->TXT_Path->setText("x"); f->close(); }},
-        {"Escape", [](FRM_NoBase* f) { f->TXT_Path->setText("x"); QTest::keyClick(f, Qt::Key_Escape); }},
+        {"Cancelar",
+         [](FRM_NoBase* f) {
+             f->TXT_Path->setText("x");
+             QTest::mouseClick(f->CMD_Cancelar, Qt::LeftButton);
+         }},
+        {"Ignorar",
+         [](FRM_NoBase* f) {
+             f->TXT_Path->setText("x");
+             QTest::mouseClick(f->CMD_Ignorar, Qt::LeftButton);
+         }},
+        {"cierre",
+         [](FRM_NoBase* f) {
+             f->TXT_Path->setText("x");
+             f->close();
+         }},
+        {"Escape",
+         [](FRM_NoBase* f) {
+             f->TXT_Path->setText("x");
+             QTest::keyClick(f, Qt::Key_Escape);
+         }},
     };
     for (const auto& forma : formas) {
         SCOPED_TRACE(forma.nombre);
@@ -396,16 +425,20 @@ TEST_F(BasGeneralTest, UnArchivoIlegibleTerminaSinPreguntar)
         std::function<void()> preparar;
         const char* motivo;
     } casos[] = {
-        {"modo 0000", [&] {
+        {"modo 0000",
+         [&] {
              Escribir(QStringLiteral("Server"), QStringLiteral("srv"));
              QFile::setPermissions(archivo, {});
-         }, "permiso de lectura"},
+         },
+         "permiso de lectura"},
         {"una carpeta", [&] { QDir().mkpath(archivo); }, "carpeta"},
-        {"encabezado roto", [&] {
+        {"encabezado roto",
+         [&] {
              QFile f(archivo);
              ASSERT_TRUE(f.open(QIODevice::WriteOnly));
              f.write("[Rutas\nServer=srv\n");
-         }, "línea 1"},
+         },
+         "línea 1"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.como);

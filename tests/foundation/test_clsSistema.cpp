@@ -39,7 +39,8 @@ protected:
         sistema_.StrUser = QStringLiteral("sa");
         sistema_.strBase = QStringLiteral("Principal");
         basConexiones::CadenaConexion = basConexiones::ArmarCadena(db_.server(), QStringLiteral("sa"),
-                                                                   QStringLiteral("x"), QStringLiteral("Principal"));
+                                                                   QStringLiteral("x"),
+                                                                   QStringLiteral("Principal"));
     }
     ~SistemaTest() override
     {
@@ -62,12 +63,19 @@ TEST(clsSistemaFieldsTest, NewInstanceIsEmpty)
     EXPECT_EQ(s.intSistemaId, 0);
     EXPECT_EQ(s.EmpresaId, 0);
     EXPECT_EQ(s.CajaId, 0);
-    for (const QString* f : {&s.Terminal, &s.Usuario, &s.Empresa, &s.Direccion, &s.Telefono, &s.cuit,
-                             &s.IngBrutos, &s.Actividad, &s.localidad, &s.provincia, &s.codpostal,
-                             &s.NroAgenteIBrutos, &s.StrPathBase, &s.StrPathIconos, &s.StrPathPublicidad,
-                             &s.StrPathPaquetes, &s.StrPathSistema, &s.StrSistema, &s.StrServer,
-                             &s.StrUser, &s.strBase, &s.strBaseContabilidad, &s.strBaseCtaCte,
-                             &s.strBaseSistema, &s.ImpresoraListados, &s.ImpresoraFactura})
+    for (const QString* f : {&s.Terminal,          &s.Usuario,
+                             &s.Empresa,           &s.Direccion,
+                             &s.Telefono,          &s.cuit,
+                             &s.IngBrutos,         &s.Actividad,
+                             &s.localidad,         &s.provincia,
+                             &s.codpostal,         &s.NroAgenteIBrutos,
+                             &s.StrPathBase,       &s.StrPathIconos,
+                             &s.StrPathPublicidad, &s.StrPathPaquetes,
+                             &s.StrPathSistema,    &s.StrSistema,
+                             &s.StrServer,         &s.StrUser,
+                             &s.strBase,           &s.strBaseContabilidad,
+                             &s.strBaseCtaCte,     &s.strBaseSistema,
+                             &s.ImpresoraListados, &s.ImpresoraFactura})
         EXPECT_TRUE(f->isEmpty());
     EXPECT_TRUE(s.GetCajaId().isEmpty());
     // ids wider than 16 bits are carried whole
@@ -110,16 +118,13 @@ TEST_F(SistemaTest, TieneAccesoByTerminalAndUser)
         int usuario;
         int expected;
     } cases[] = {
-        {"Caja", 0, 1},      // 0: the context's user
-        {"Caja", 5, 1},
-        {"Caja", 9, 4},      // not assigned, interactive
-        {"Stock", 9, 2},     // not assigned, not interactive
-        {"Stock", 7, 1},
-        {"Stock", 0, 2},
-        {"Otro", 0, 2},      // Interactivo Null
-        {"Lejos", 5, 3},     // not on this terminal, whatever the user
-        {"Nada", 5, 3},
-        {"Caja' or '1'='1", 5, 3},
+        {"Caja", 0, 1},                   // 0: the context's user
+        {"Caja", 5, 1},  {"Caja", 9, 4},  // not assigned, interactive
+        {"Stock", 9, 2},                  // not assigned, not interactive
+        {"Stock", 7, 1}, {"Stock", 0, 2},
+        {"Otro", 0, 2},   // Interactivo Null
+        {"Lejos", 5, 3},  // not on this terminal, whatever the user
+        {"Nada", 5, 3},  {"Caja' or '1'='1", 5, 3},
     };
     for (const auto& c : cases)
         EXPECT_EQ(sistema_.TieneAcceso(QString::fromUtf8(c.acceso), c.usuario), c.expected)
@@ -142,7 +147,8 @@ TEST_F(SistemaTest, GetMenuAyudaIsEditableAndOrdered)
 TEST_F(SistemaTest, ErrorsCarryTheMembersOrigin)
 {
     basConexiones::CadenaConexion = basConexiones::ArmarCadena(db_.server(), QStringLiteral("sa"),
-                                                               QStringLiteral("x"), QStringLiteral("NoExiste"));
+                                                               QStringLiteral("x"),
+                                                               QStringLiteral("NoExiste"));
     const vb::ErrObject a = errorOf([&] { sistema_.TieneAcceso(QStringLiteral("Caja")); });
     EXPECT_EQ(a.Source, QStringLiteral(" | clsSistema.TieneAcceso"));
     EXPECT_EQ(a.Number, vb::ErrNumber::GeneralFailure);

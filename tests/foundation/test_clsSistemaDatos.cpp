@@ -43,12 +43,13 @@ protected:
     {
         testsupport::EnsureQtApp();
         EXPECT_TRUE(db_.createSchema(kBase, db::Database::Main));
-        db_.create(kBase, {QStringLiteral("INSERT INTO Sistema (nombre, NombreTitular, EmpresaNombre, Direccion, "
-                                          "Telefono, CodigoPostal, CuitNumero, LocalidadId, ProvinciaId, "
-                                          "CondicionIvaId) VALUES ('la empresa', NULL, 'Empresa SA', 'Calle 1', "
-                                          "'555', '1000', '20-1', 3, 4, 1)"),
-                           QStringLiteral("INSERT INTO sis_tablascampos VALUES ('Sistema', 'nombre', 'C(50)'), "
-                                          "('Sistema', 'Direccion', 'C(100)'), ('Usuarios', 'Nombre', 'C(50)')")});
+        db_.create(kBase,
+                   {QStringLiteral("INSERT INTO Sistema (nombre, NombreTitular, EmpresaNombre, Direccion, "
+                                   "Telefono, CodigoPostal, CuitNumero, LocalidadId, ProvinciaId, "
+                                   "CondicionIvaId) VALUES ('la empresa', NULL, 'Empresa SA', 'Calle 1', "
+                                   "'555', '1000', '20-1', 3, 4, 1)"),
+                    QStringLiteral("INSERT INTO sis_tablascampos VALUES ('Sistema', 'nombre', 'C(50)'), "
+                                   "('Sistema', 'Direccion', 'C(100)'), ('Usuarios', 'Nombre', 'C(50)')")});
         ado::Connection::clearCatalogueCache();
         previousCwd_ = QDir::currentPath();
         // The error log of the central handler lands beside the databases.
@@ -64,8 +65,8 @@ protected:
         contexto_.Direccion = QStringLiteral("Av. Siempre Viva 1");
         contexto_.Terminal = QStringLiteral("antes");
         basConexiones::SetServerPassword(QStringLiteral("clave"));
-        basConexiones::CadenaConexion =
-            basConexiones::ArmarCadena(db_.server(), QStringLiteral("sa"), QStringLiteral("clave"), kBase);
+        basConexiones::CadenaConexion = basConexiones::ArmarCadena(db_.server(), QStringLiteral("sa"),
+                                                                   QStringLiteral("clave"), kBase);
         os::SetHostNameSourceForTests([](QString* host) {
             *host = QStringLiteral("caja7.sucursal.local");
             return true;
@@ -193,8 +194,8 @@ TEST_P(DatosSistema, FieldWritesStoreNombreTrimmedUpperCaseAndEverythingElseAsGi
 TEST_P(DatosSistema, ATextTooLongForItsColumnIsRefusedWithTheTrailAndTheRecordKeepsItsValue)
 {
     datos.abrirrs();
-    const vb::ErrObject e =
-        errorOf([&] { datos.setCampos(QStringLiteral("CodigoPostal"), vb::Variant("12345678901")); });
+    const vb::ErrObject e = errorOf(
+        [&] { datos.setCampos(QStringLiteral("CodigoPostal"), vb::Variant("12345678901")); });
     EXPECT_EQ(e.Number, ado::ErrNumber::MultipleStep);
     EXPECT_TRUE(e.Source.endsWith(QStringLiteral(" | clsSistema | .Let Campos"))) << e.Source.toStdString();
     EXPECT_EQ(datos.Campos(QStringLiteral("CodigoPostal")), vb::Variant("1000"));
@@ -208,7 +209,8 @@ TEST_P(DatosSistema, AceptarRefusesABlankTitularShowsWhyAndWritesNothing)
         datos.setCampos(QStringLiteral("NombreTitular"), titular);
         datos.setCampos(QStringLiteral("Direccion"), vb::Variant("Nueva 9"));
         datos.cmdBoton(0);
-        EXPECT_EQ(propias, QStringList{kTitular + QStringLiteral(" [&Aceptar]")}) << titular.debugText().toStdString();
+        EXPECT_EQ(propias, QStringList{kTitular + QStringLiteral(" [&Aceptar]")})
+            << titular.debugText().toStdString();
         EXPECT_EQ(guardado("Direccion").toString(), "Calle 1");
         EXPECT_EQ(contexto_.Terminal, "antes") << "nothing was written, so nothing is read again";
         EXPECT_FALSE(basConexiones::TransaccionAbierta());
@@ -265,7 +267,11 @@ TEST_P(DatosSistema, AProviderFailureRollsBackShowsTheDatabaseBoxAndKeepsTheEdit
         std::function<bool(clsSistema&)> grabar;
     };
     const Caso casos[] = {
-        {"Aplicar", [](clsSistema& d) { d.cmdBoton(1); return true; }},
+        {"Aplicar",
+         [](clsSistema& d) {
+             d.cmdBoton(1);
+             return true;
+         }},
         {"Grabar", [](clsSistema& d) { return d.Grabar(); }},
     };
     for (const Caso& c : casos) {
@@ -303,7 +309,8 @@ TEST_P(DatosSistema, ARowChangedByAnotherConsoleIsShownByTheButtonsAndAnsweredFa
 
     datos.cmdBoton(1);
     ASSERT_EQ(estandar.size(), 1);
-    EXPECT_TRUE(estandar[0].contains(QString::number(vb::ErrNumber::ConcurrencyViolation))) << estandar[0].toStdString();
+    EXPECT_TRUE(estandar[0].contains(QString::number(vb::ErrNumber::ConcurrencyViolation)))
+        << estandar[0].toStdString();
     EXPECT_TRUE(estandar[0].contains(QStringLiteral("clsSistema.cmdBoton"))) << estandar[0].toStdString();
     EXPECT_EQ(guardado("Direccion").toString(), "Desde otra consola");
     EXPECT_FALSE(basConexiones::TransaccionAbierta());
@@ -334,14 +341,17 @@ TEST_P(DatosSistema, WithoutARowNoButtonAddsOneAndTheFieldsReportTheMissingRow)
 {
     exec(QStringLiteral("DELETE FROM Sistema"));
     // Never opened, then opened on an empty table: both report through the trail.
-    EXPECT_TRUE(errorOf([&] { datos.Campos(QStringLiteral("Direccion")); })
-                    .Source.endsWith(QStringLiteral("clsSistema | .Get Campos")));
+    EXPECT_TRUE(errorOf([&] {
+                    datos.Campos(QStringLiteral("Direccion"));
+                }).Source.endsWith(QStringLiteral("clsSistema | .Get Campos")));
     datos.abrirrs();
     EXPECT_TRUE(datos.rsEOF());
     const vb::ErrObject lectura = errorOf([&] { datos.Campos(QStringLiteral("Direccion")); });
     EXPECT_EQ(lectura.Number, vb::ErrNumber::NoCurrentRecord);
-    EXPECT_TRUE(lectura.Source.endsWith(QStringLiteral(" | clsSistema | .Get Campos"))) << lectura.Source.toStdString();
-    const vb::ErrObject escritura = errorOf([&] { datos.setCampos(QStringLiteral("Direccion"), vb::Variant("x")); });
+    EXPECT_TRUE(lectura.Source.endsWith(QStringLiteral(" | clsSistema | .Get Campos")))
+        << lectura.Source.toStdString();
+    const vb::ErrObject escritura = errorOf(
+        [&] { datos.setCampos(QStringLiteral("Direccion"), vb::Variant("x")); });
     EXPECT_EQ(escritura.Number, vb::ErrNumber::NoCurrentRecord);
     EXPECT_TRUE(escritura.Source.endsWith(QStringLiteral(" | clsSistema | .Let Campos")));
 

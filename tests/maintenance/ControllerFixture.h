@@ -31,15 +31,16 @@ namespace abmtest {
 class FakeDatos : public DataClass {
 public:
     QString modulo = QStringLiteral("clsTablas");
-    bool vacia = false;           // rsEOF
-    bool grabado = true;          // what Grabar returns
-    bool hallado = true;          // what GetByKey returns
-    bool conRegistro = true;      // the working record exists (GetStructure)
+    bool vacia = false;       // rsEOF
+    bool grabado = true;      // what Grabar returns
+    bool hallado = true;      // what GetByKey returns
+    bool conRegistro = true;  // the working record exists (GetStructure)
     QMap<QString, vb::Variant> registro{{QStringLiteral("Id"), vb::Variant(5)},
                                         {QStringLiteral("Nombre"), vb::Variant("ANA")}};
     // Types and sizes of the structure's fields, by column.
-    QList<std::tuple<QString, ado::DataTypeEnum, long>> estructura{
-        {QStringLiteral("Id"), ado::adInteger, 4}, {QStringLiteral("Nombre"), ado::adVarChar, 50}};
+    QList<std::tuple<QString, ado::DataTypeEnum, long>> estructura{{QStringLiteral("Id"), ado::adInteger, 4},
+                                                                   {QStringLiteral("Nombre"), ado::adVarChar,
+                                                                    50}};
     QStringList llamadas;
     std::function<void(const QString&)> falla;  // raises from the named member
 
@@ -48,7 +49,8 @@ public:
     vb::Variant Campos(const QString& c) override
     {
         probar(QStringLiteral("Campos"));
-        if (!registro.contains(c)) vb::RaiseRuntime(vb::ErrNumber::ItemNotFound);
+        if (!registro.contains(c))
+            vb::RaiseRuntime(vb::ErrNumber::ItemNotFound);
         return registro.value(c);
     }
     void setCampos(const QString& c, vb::Variant v) override
@@ -59,7 +61,8 @@ public:
     ado::Recordset AGREGAR() override
     {
         anotar(QStringLiteral("AGREGAR"));
-        for (auto it = registro.begin(); it != registro.end(); ++it) it.value() = vb::Variant::Null();
+        for (auto it = registro.begin(); it != registro.end(); ++it)
+            it.value() = vb::Variant::Null();
         return ado::Recordset();
     }
     bool Grabar() override
@@ -86,7 +89,8 @@ public:
     {
         probar(QStringLiteral("GetStructure"));
         ado::Recordset rs = ado::Recordset::New();
-        for (const auto& [nombre, tipo, largo] : estructura) rs.Fields().Append(nombre, tipo, largo);
+        for (const auto& [nombre, tipo, largo] : estructura)
+            rs.Fields().Append(nombre, tipo, largo);
         rs.Open();
         if (conRegistro) {
             rs.AddNew();
@@ -108,7 +112,8 @@ public:
 private:
     void probar(const QString& miembro)
     {
-        if (falla) falla(miembro);
+        if (falla)
+            falla(miembro);
     }
     void anotar(const QString& llamada)
     {
@@ -140,7 +145,8 @@ public:
             t->setObjectName(QStringLiteral("TxtData_%1").arg(i));
             forms::SetDataField(t, i == 0 ? QStringLiteral("Id") : QStringLiteral("Nombre"));
         }
-        if (conGrilla) grilla = new grid::FlexGrid(lista);
+        if (conGrilla)
+            grilla = new grid::FlexGrid(lista);
         lblEstado = new QLabel(this);
         cmbOrden = new forms::ComboBox(this);
         cmbOrden->AddItem(QStringLiteral("Nombre"));
@@ -157,10 +163,21 @@ public:
 
     clsABM::Arguments argumentos(std::shared_ptr<DataClass> datos)
     {
-        return {.frmTemp = this, .objRecurso = std::move(datos), .NameObjRecursos = QStringLiteral("Tablas"),
-                .CmdABM = CmdABM, .Fradata = FraData, .TxtData = TxtData, .lblEstado = lblEstado,
-                .FgrData = grilla, .SSTData = SSTData, .CargarIcons = true, .BuscarNumero = false,
-                .cmbOrden = cmbOrden, .blnTxtIdDisabled = false, .TxtAux1 = TxtAux1, .TxtAux2 = TxtAux2};
+        return {.frmTemp = this,
+                .objRecurso = std::move(datos),
+                .NameObjRecursos = QStringLiteral("Tablas"),
+                .CmdABM = CmdABM,
+                .Fradata = FraData,
+                .TxtData = TxtData,
+                .lblEstado = lblEstado,
+                .FgrData = grilla,
+                .SSTData = SSTData,
+                .CargarIcons = true,
+                .BuscarNumero = false,
+                .cmbOrden = cmbOrden,
+                .blnTxtIdDisabled = false,
+                .TxtAux1 = TxtAux1,
+                .TxtAux2 = TxtAux2};
     }
 
     // "1" for each enabled element, in index order.
@@ -168,7 +185,8 @@ public:
     static QString habilitados(const forms::ControlArray<T>& a)
     {
         QString s;
-        for (T* w : a.Elements()) s += w->isEnabled() ? u'1' : u'0';
+        for (T* w : a.Elements())
+            s += w->isEnabled() ? u'1' : u'0';
         return s;
     }
 
@@ -194,7 +212,8 @@ protected:
             reportados << origen + QStringLiteral(": ") + e.Description;
         });
         forms::seams().showModal = [this](QDialog* d) -> int {
-            const auto caja = testfoundation::AnswerOwnBox(d, respuestas, testfoundation::BoxText::WithButtons);
+            const auto caja = testfoundation::AnswerOwnBox(d, respuestas,
+                                                           testfoundation::BoxText::WithButtons);
             if (!caja) {
                 ADD_FAILURE() << "unexpected dialog " << d->metaObject()->className();
                 return 0;

@@ -73,7 +73,10 @@ protected:
         return testforms::ShowInArea(area, w);
     }
 
-    static QMdiSubWindow* Marco(MaintenanceWindow* w) { return qobject_cast<QMdiSubWindow*>(w->parentWidget()); }
+    static QMdiSubWindow* Marco(MaintenanceWindow* w)
+    {
+        return qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    }
 
     // Closes as the close box does; true when the window went.
     static bool Cerrar(MaintenanceWindow* w)
@@ -90,7 +93,8 @@ protected:
     static QStringList Columna(const grid::FlexGrid* g, int col)
     {
         QStringList out;
-        for (int r = 1; r < g->Rows(); ++r) out << g->TextMatrix(r, col);
+        for (int r = 1; r < g->Rows(); ++r)
+            out << g->TextMatrix(r, col);
         return out;
     }
 

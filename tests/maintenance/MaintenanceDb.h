@@ -55,7 +55,8 @@ inline const QStringList kExtraTables = {
 
 class MaintenanceDb : public ::testing::TestWithParam<Backend> {
 protected:
-    MaintenanceDb() : db_(GetParam()), context_(db_.server(), QStringLiteral("sa"), kBase, QStringLiteral("clave"))
+    MaintenanceDb()
+        : db_(GetParam()), context_(db_.server(), QStringLiteral("sa"), kBase, QStringLiteral("clave"))
     {
         EXPECT_TRUE(db_.createSchema(kBase, db::Database::Main));
         db_.create(kBase, kExtraTables);

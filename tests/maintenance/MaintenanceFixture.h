@@ -111,8 +111,10 @@ protected:
     QString Read(const QString& sql) const
     {
         QSqlQuery q(QSqlDatabase::database(conn_));
-        if (!q.exec(sql)) return QStringLiteral("<error> ") + q.lastError().text();
-        if (!q.next()) return QStringLiteral("<nada>");
+        if (!q.exec(sql))
+            return QStringLiteral("<error> ") + q.lastError().text();
+        if (!q.next())
+            return QStringLiteral("<nada>");
         return q.value(0).isNull() ? QStringLiteral("<NULL>") : q.value(0).toString();
     }
 

@@ -31,9 +31,10 @@ protected:
     void SetUp() override
     {
         MaintenanceFixture::SetUp();
-        Exec(QStringLiteral("CREATE TABLE Clientes (Codigo int NOT NULL PRIMARY KEY, "
-                            "Nombre varchar(50) COLLATE NOCASE NULL, Localidad varchar(50) COLLATE NOCASE NULL, "
-                            "Alta datetime NULL, Nota varchar(20) COLLATE NOCASE NULL, Activo bit NULL)"));
+        Exec(QStringLiteral(
+            "CREATE TABLE Clientes (Codigo int NOT NULL PRIMARY KEY, "
+            "Nombre varchar(50) COLLATE NOCASE NULL, Localidad varchar(50) COLLATE NOCASE NULL, "
+            "Alta datetime NULL, Nota varchar(20) COLLATE NOCASE NULL, Activo bit NULL)"));
         const char* localidades[] = {"Rosario", "Córdoba", "Mendoza", "Salta", "Paraná"};
         Exec(QStringLiteral("BEGIN"));
         for (int i = 1; i <= 500; ++i) {
@@ -73,7 +74,8 @@ protected:
             out << receivers[i]->Text();
         return out;
     }
-    bool Open(const QString& sql, const QString& titulos, const QString& campos = kCampos, std::int16_t max = 0)
+    bool Open(const QString& sql, const QString& titulos, const QString& campos = kCampos,
+              std::int16_t max = 0)
     {
         Ayudas_Gral2 d;
         return d.Cargar(sql, QStringLiteral("Clientes"), titulos, campos, false, max);
@@ -117,7 +119,8 @@ protected:
 TEST_F(FilterLookup, WithoutRowsItSaysSoAndShowsNothing)
 {
     Receive(2);
-    EXPECT_FALSE(Open(QStringLiteral("SELECT Codigo, Nombre FROM Clientes WHERE Codigo > 9999"), "Codigo,Nombre"));
+    EXPECT_FALSE(
+        Open(QStringLiteral("SELECT Codigo, Nombre FROM Clientes WHERE Codigo > 9999"), "Codigo,Nombre"));
     EXPECT_EQ(shown, 0);
     EXPECT_EQ(boxes, QStringList{"No existen registros para buscar [&Aceptar]"});
     EXPECT_EQ(Received(2), (QStringList{"antes", "antes"}));
@@ -141,13 +144,15 @@ TEST_F(FilterLookup, TheBasesOwnParametersKeepTheirPlaceBesideTheFilters)
         EXPECT_EQ(DataRows(d), 100);
         Search(d, 0, maintenance::Como, QStringLiteral("Cliente 00"));
         EXPECT_EQ(Column(d, 1), (QStringList{"3", "8"}));
-        EXPECT_EQ(d.RecordSourceParams(), (QList<vb::Variant>{vb::Variant("Salta"), vb::Variant("%Cliente 00%")}));
+        EXPECT_EQ(d.RecordSourceParams(),
+                  (QList<vb::Variant>{vb::Variant("Salta"), vb::Variant("%Cliente 00%")}));
         QTest::mouseClick(d.Cmd_Salir, Qt::LeftButton);
     };
     Ayudas_Gral2 d;
-    EXPECT_FALSE(d.Cargar(QStringLiteral("SELECT Codigo, Nombre FROM Clientes WHERE Localidad = ? ORDER BY Codigo"),
-                          QStringLiteral("Clientes"), QStringLiteral("Codigo#,Nombre"), QStringLiteral("Codigo,Nombre"),
-                          false, 0, {vb::Variant("Salta")}));
+    EXPECT_FALSE(
+        d.Cargar(QStringLiteral("SELECT Codigo, Nombre FROM Clientes WHERE Localidad = ? ORDER BY Codigo"),
+                 QStringLiteral("Clientes"), QStringLiteral("Codigo#,Nombre"),
+                 QStringLiteral("Codigo,Nombre"), false, 0, {vb::Variant("Salta")}));
     EXPECT_TRUE(reported.isEmpty()) << Origins().join(u',').toStdString();
 }
 
@@ -211,7 +216,8 @@ TEST_F(FilterLookup, TitleMarksHideChooseTheCurrentColumnAndFillTheFieldList)
         EXPECT_EQ(d.SearchColumn(), 1) << "no \"*\": the first data column";
         QTest::mouseClick(d.Cmd_Salir, Qt::LeftButton);
     };
-    EXPECT_FALSE(Open(QStringLiteral("SELECT Codigo, Nombre FROM Clientes"), "Codigo#,Nombre", "Codigo,Nombre"));
+    EXPECT_FALSE(
+        Open(QStringLiteral("SELECT Codigo, Nombre FROM Clientes"), "Codigo#,Nombre", "Codigo,Nombre"));
     EXPECT_TRUE(reported.isEmpty()) << Origins().join(u',').toStdString();
 }
 
@@ -246,10 +252,8 @@ TEST_F(FilterLookup, EachOperatorOnANumberColumnAndNumbersThatAreRefused)
             int rows;
         } cases[] = {
             {maintenance::MayorQue, "490", 10},  // strictly above
-            {maintenance::MenorQue, "3", 2},
-            {maintenance::IgualA, "10", 1},
-            {maintenance::DistintoDe, "10", 499},
-            {maintenance::Como, "49", 15},
+            {maintenance::MenorQue, "3", 2},      {maintenance::IgualA, "10", 1},
+            {maintenance::DistintoDe, "10", 499}, {maintenance::Como, "49", 15},
         };
         for (const auto& c : cases) {
             Search(d, 0, c.op, QString::fromLatin1(c.value));
@@ -340,7 +344,8 @@ TEST_F(FilterLookup, AFailedSearchIsReportedAndLeavesTheQueryOnView)
 
 TEST_F(FilterLookup, AcceptCopiesTheRowDatesAsDaysAndTextsAsTheyAre)
 {
-    const QString sql = QStringLiteral("SELECT Codigo, Nombre, Alta, Nota, Activo FROM Clientes ORDER BY Codigo DESC");
+    const QString sql = QStringLiteral(
+        "SELECT Codigo, Nombre, Alta, Nota, Activo FROM Clientes ORDER BY Codigo DESC");
     const QString titulos = QStringLiteral("Codigo#,Nombre*,Alta,Nota,Activo");
     const QString campos = QStringLiteral("Codigo,Nombre,Alta,Nota,Activo");
     struct Case {
@@ -350,21 +355,27 @@ TEST_F(FilterLookup, AcceptCopiesTheRowDatesAsDaysAndTextsAsTheyAre)
         QStringList received;
     };
     const Case cases[] = {
-        {"Aceptar", 5, [](Ayudas_Gral2& d) { QTest::mouseClick(d.Aceptar, Qt::LeftButton); },
+        {"Aceptar",
+         5,
+         [](Ayudas_Gral2& d) { QTest::mouseClick(d.Aceptar, Qt::LeftButton); },
          {"500", "Cliente 500", "15/01/2024", "1/2", "0"}},
-        {"Enter in the grid", 5,
+        {"Enter in the grid",
+         5,
          [](Ayudas_Gral2& d) {
              d.Grilla->setFocus();
              QTest::keyClick(d.Grilla, Qt::Key_Return);
          },
          {"500", "Cliente 500", "15/01/2024", "1/2", "0"}},
-        {"double click after a search", 4,
+        {"double click after a search",
+         4,
          [](Ayudas_Gral2& d) {
              Search(d, 0, maintenance::IgualA, QStringLiteral("Cliente 003"));
              emit d.Grilla->DblClick();
          },
          {"3", "Cliente 003", "03/03/2024", "1/2", "antes"}},
-        {"fewer receivers than columns", 2, [](Ayudas_Gral2& d) { QTest::mouseClick(d.Aceptar, Qt::LeftButton); },
+        {"fewer receivers than columns",
+         2,
+         [](Ayudas_Gral2& d) { QTest::mouseClick(d.Aceptar, Qt::LeftButton); },
          {"500", "Cliente 500", "antes", "antes", "antes"}},
     };
     for (const Case& c : cases) {
@@ -407,12 +418,17 @@ TEST_F(FilterLookup, EscapeClosesFromTheGridAndCtrlWFromAnywhere)
         bool closes;
     };
     const Case cases[] = {
-        {"Esc in the value box", [](Ayudas_Gral2& d) { return d.txtParametro; }, Qt::Key_Escape, Qt::NoModifier, false},
-        {"Esc in the field list", [](Ayudas_Gral2& d) { return d.cboAlias; }, Qt::Key_Escape, Qt::NoModifier, false},
+        {"Esc in the value box", [](Ayudas_Gral2& d) { return d.txtParametro; }, Qt::Key_Escape,
+         Qt::NoModifier, false},
+        {"Esc in the field list", [](Ayudas_Gral2& d) { return d.cboAlias; }, Qt::Key_Escape, Qt::NoModifier,
+         false},
         {"Esc in the grid", [](Ayudas_Gral2& d) { return d.Grilla; }, Qt::Key_Escape, Qt::NoModifier, true},
-        {"Ctrl+W in the value box", [](Ayudas_Gral2& d) { return d.txtParametro; }, Qt::Key_W, Qt::ControlModifier, true},
-        {"Ctrl+W in the grid", [](Ayudas_Gral2& d) { return d.Grilla; }, Qt::Key_W, Qt::ControlModifier, true},
-        {"Ctrl+W on Buscar", [](Ayudas_Gral2& d) { return d.cmdBuscar; }, Qt::Key_W, Qt::ControlModifier, true},
+        {"Ctrl+W in the value box", [](Ayudas_Gral2& d) { return d.txtParametro; }, Qt::Key_W,
+         Qt::ControlModifier, true},
+        {"Ctrl+W in the grid", [](Ayudas_Gral2& d) { return d.Grilla; }, Qt::Key_W, Qt::ControlModifier,
+         true},
+        {"Ctrl+W on Buscar", [](Ayudas_Gral2& d) { return d.cmdBuscar; }, Qt::Key_W, Qt::ControlModifier,
+         true},
     };
     for (const Case& c : cases) {
         Receive(2);
@@ -458,7 +474,8 @@ TEST_F(FilterLookup, TheDialogWidensForItsColumnsUpToTheMainWindow)
         drive2 = [&](Ayudas_Gral2& d) {
             const QFontMetrics fm(d.font());
             for (int col = 1; col < d.Grilla->Cols(); ++col)
-                total += forms::PixelsToTwips(fm.horizontalAdvance(QString(col == 1 ? 10 : 25, QLatin1Char('O'))));
+                total += forms::PixelsToTwips(
+                    fm.horizontalAdvance(QString(col == 1 ? 10 : 25, QLatin1Char('O'))));
             const forms::TwipsLayout& t = d.Twips();
             dialog = t.Width(&d);
             gridWidth = t.Width(d.Grilla);
@@ -466,7 +483,8 @@ TEST_F(FilterLookup, TheDialogWidensForItsColumnsUpToTheMainWindow)
             acceptLeft = t.Left(d.Aceptar);
             QTest::mouseClick(d.Cmd_Salir, Qt::LeftButton);
         };
-        Open(QString::fromLatin1(c.sql), QString::fromLatin1(c.titles), QStringLiteral("Codigo,Nombre,Localidad,Nota"));
+        Open(QString::fromLatin1(c.sql), QString::fromLatin1(c.titles),
+             QStringLiteral("Codigo,Nombre,Localidad,Nota"));
         const Branch taken = total <= 7890 ? Designed : total <= mainWidth ? Widened : MainWindow;
         ASSERT_EQ(taken, c.branch) << c.name << ": the fixture no longer reaches its case";
         const double expected[] = {7890, total + 800, mainWidth};

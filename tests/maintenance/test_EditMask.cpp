@@ -20,8 +20,8 @@ constexpr int kBackspace = 8;
 constexpr int kCtrlC = 3;
 constexpr int kCtrlV = 22;
 constexpr int kEnter = 13;
-constexpr int kDelete = 46;    // key-down
-constexpr int kLeft = 37;      // key-down
+constexpr int kDelete = 46;  // key-down
+constexpr int kLeft = 37;    // key-down
 
 const char* outcomeName(KeyOutcome o)
 {
@@ -38,12 +38,12 @@ struct Case {
     const char* text;
     int selStart;
     int selLength;
-    int ascii;           // key-press character (a code point), or 0
-    int code;            // key-down code, or 0
+    int ascii;  // key-press character (a code point), or 0
+    int code;   // key-down code, or 0
     const char* clipboard;
     bool ansiOnly;
     KeyOutcome outcome;
-    const char* after;   // the box's text afterwards
+    const char* after;  // the box's text afterwards
     int caret;
 };
 
@@ -54,7 +54,8 @@ constexpr auto A = KeyOutcome::Apply;
 const Case kCases[] = {
     // text masks: length, upper case, paste
     {"", "", 0, 0, 'a', 0, "", false, A, "A", 1},
-    {"   ", "abcdefghijklmnopqrstuvwxyzabcd", 30, 0, 'x', 0, "", false, R, "abcdefghijklmnopqrstuvwxyzabcd", 30},
+    {"   ", "abcdefghijklmnopqrstuvwxyzabcd", 30, 0, 'x', 0, "", false, R, "abcdefghijklmnopqrstuvwxyzabcd",
+     30},
     {"C(65536)", "0123456789", 10, 0, 'a', 0, "", false, A, "0123456789A", 11},
     {"C()", "", 0, 0, 'z', 0, "", false, A, "Z", 1},
     {"C(0)", "", 0, 0, 'q', 0, "", false, A, "Q", 1},
@@ -64,12 +65,12 @@ const Case kCases[] = {
     {"C(5)", "ABCDE", 5, 0, 'X', 0, "", false, R, "ABCDE", 5},
     {"C(5)", "ABCDEFG", 7, 0, kBackspace, 0, "", false, P, "ABCDEF", 6},  // a longer stored value
     {"C(5)", "ABC", 1, 0, 0, kDelete, "", false, P, "AC", 1},
-    {"C(30)", "", 0, 0, 0xDF, 0, "", false, P, "\u00DF", 1},     // sharp s has no single capital
-    {"C(30)", "", 0, 0, 0xFF, 0, "", false, A, "\u0178", 1},     // y diaeresis: its capital is in the page
-    {"C(30)", "", 0, 0, 0xB5, 0, "", false, P, "\u00B5", 1},     // micro sign: its capital is not
+    {"C(30)", "", 0, 0, 0xDF, 0, "", false, P, "\u00DF", 1},  // sharp s has no single capital
+    {"C(30)", "", 0, 0, 0xFF, 0, "", false, A, "\u0178", 1},  // y diaeresis: its capital is in the page
+    {"C(30)", "", 0, 0, 0xB5, 0, "", false, P, "\u00B5", 1},  // micro sign: its capital is not
     {"C(30)", "AB", 2, 0, kEnter, 0, "", false, P, "AB", 2},
     {"C(30)", "AB", 0, 2, kCtrlC, 0, "", false, P, "AB", 0},
-    {"c(3)", "", 0, 0, 'a', 0, "", false, P, "a", 1},               // lower-case c: length only
+    {"c(3)", "", 0, 0, 'a', 0, "", false, P, "a", 1},  // lower-case c: length only
     {"c(3)", "abc", 3, 0, 'd', 0, "", false, R, "abc", 3},
     {"c(3)", "a", 1, 0, kCtrlV, 0, "xyz", false, P, "axy", 3},
     // boxes of single-byte text columns
@@ -106,7 +107,7 @@ const Case kCases[] = {
     {"N(5,2)-", "-12", 0, 0, '3', 0, "", false, R, "-12", 0},
     {"N(5,2)-", "-1234", 5, 0, '5', 0, "", false, P, "-12345", 6},
     {"N(5,2)-", "-12345", 6, 0, '6', 0, "", false, R, "-12345", 6},
-    {"N(5,2)-", "-12", 0, 0, '.', 0, "", false, R, "-12", 0},   // never a point before the sign
+    {"N(5,2)-", "-12", 0, 0, '.', 0, "", false, R, "-12", 0},  // never a point before the sign
     // numbers: Backspace and Delete over the point
     {"N(4,2)", "123.45", 4, 0, kBackspace, 0, "", false, A, "1234", 3},
     {"N(4,2)", ".5", 0, 0, kBackspace, 0, "", false, A, "5", 0},
@@ -149,7 +150,8 @@ TEST(EdicionTxt, KeysByMask)
         EXPECT_EQ(r.box.text.toStdString(), std::string(c.after)) << what;
         EXPECT_EQ(r.box.selStart, c.caret) << what;
         if (c.outcome != KeyOutcome::Refuse) {
-            EXPECT_EQ(r.box.selLength, c.outcome == KeyOutcome::Pass && c.ascii == kCtrlC ? c.selLength : 0) << what;
+            EXPECT_EQ(r.box.selLength, c.outcome == KeyOutcome::Pass && c.ascii == kCtrlC ? c.selLength : 0)
+                << what;
         }
         if (c.outcome == KeyOutcome::Refuse) {
             EXPECT_EQ(r.keyAscii, 0) << what;
@@ -168,18 +170,19 @@ TEST(EdicionTxt, WhatTheKeyBecomes)
         int asciiAfter;
         int codeAfter;
     } rows[] = {
-        {"C(30)", "", 0, 'a', 0, 'A', 0},          // replaced
+        {"C(30)", "", 0, 'a', 0, 'A', 0},  // replaced
         {"C(30)", "", 0, 'A', 0, 'A', 0},
-        {"N(7,3)", "", 0, '.', 0, '.', 0},         // "0" put before it, the point goes on
-        {"N(7,2)", "123", 1, '.', 0, 0, 0},        // taken
+        {"N(7,3)", "", 0, '.', 0, '.', 0},   // "0" put before it, the point goes on
+        {"N(7,2)", "123", 1, '.', 0, 0, 0},  // taken
         {"N(7,2)", "1", 1, '5', 0, '5', 0},
-        {"N(7,2)", "1.5", 1, 0, kDelete, 0, 0},    // taken on key-down
+        {"N(7,2)", "1.5", 1, 0, kDelete, 0, 0},  // taken on key-down
         {"N(7,2)", "1.5", 0, 0, kDelete, 0, kDelete},
         {"C(30)", "ab", 0, 0, kDelete, 0, kDelete},
     };
     for (const auto& r : rows) {
-        const KeyResult k = basFunciones::Sn_EdicionTxt(
-            BoxState{QString::fromUtf8(r.mask), QString::fromUtf8(r.text), r.caret, 0}, KeyInput{r.ascii, r.code, {}});
+        const KeyResult k = basFunciones::Sn_EdicionTxt(BoxState{QString::fromUtf8(r.mask),
+                                                                 QString::fromUtf8(r.text), r.caret, 0},
+                                                        KeyInput{r.ascii, r.code, {}});
         EXPECT_EQ(k.keyAscii, r.asciiAfter) << r.mask << " " << r.text << " " << r.ascii;
         EXPECT_EQ(k.keyCode, r.codeAfter) << r.mask << " " << r.text << " " << r.code;
     }
@@ -219,7 +222,8 @@ TEST(EdicionTxt, TheMaskIsReadOnEveryCall)
         EXPECT_EQ(k.alignRight, r.right) << r.mask;
     }
     // limits given by the caller are used as they are
-    const KeyResult k = basFunciones::Sn_EdicionTxt(BoxState{QStringLiteral("C(30)"), QStringLiteral("12"), 2, 0},
+    const KeyResult k = basFunciones::Sn_EdicionTxt(BoxState{QStringLiteral("C(30)"), QStringLiteral("12"), 2,
+                                                             0},
                                                     KeyInput{'3', 0, {}}, {2, 0, false});
     EXPECT_EQ(k.outcome, KeyOutcome::Refuse);
 }
@@ -230,8 +234,8 @@ TEST(EdicionTxt, MasksThatDoNotReadFailWithTheirTrail)
         const char* mask;
         long number;
     } rows[] = {
-        {"N()", 5}, {"N(,2)", 13}, {"N(7,)", 13}, {"N(x,2)", 13}, {"N(7,2", 5},
-        {"C(ab)", 13}, {"C(30", 5}, {"C(-3)", 380}, {"N(99999,2)", 6},
+        {"N()", 5},    {"N(,2)", 13}, {"N(7,)", 13},  {"N(x,2)", 13},    {"N(7,2", 5},
+        {"C(ab)", 13}, {"C(30", 5},   {"C(-3)", 380}, {"N(99999,2)", 6},
     };
     for (const auto& r : rows) {
         try {
@@ -327,18 +331,24 @@ TEST(GetDataType, OneMaskPerType)
         int size;
         const char* mask;
     } rows[] = {
-        {"135", 16, "H()"},  {"133", 6, "F()"},      {"7", 8, "F()"},
-        {"129", 10, "C(10)"}, {"130", 0, "C(0)"},    {"202", 50, "C(50)"}, {"202", 0, "C(0)"},
-        {"200", 50, "C(50)"}, {"200", 0, "C()"},     {"201", 2147483647, "C(2147483647)"},
-        {"203", 0, "C()"},   {"12", 0, "C()"},       {"12", 8, "C(8)"},
-        {"11", 2, "B()"},    {"128", 16, "B()"},
-        {"6", 8, "N(7,3)"},  {"131", 19, "N(10,0)"}, {"20", 8, "N(10,0)"},
-        {"16", 1, "N(2,0)"}, {"17", 1, "N(2,0)"},    {"2", 2, "N(2,0)"},
-        {"18", 2, "N(4,0)"}, {"3", 4, "N(8,0)"},     {"4", 4, "N(7,7)"},
-        {"5", 8, "N(10,10)"}, {"14", 19, "N(7,3)"},
-        {"72", 16, "C()"},   {"0200", 50, "C()"},    {"", 0, "C()"}, {" 3", 4, "C()"},
+        {"135", 16, "H()"},     {"133", 6, "F()"},
+        {"7", 8, "F()"},        {"129", 10, "C(10)"},
+        {"130", 0, "C(0)"},     {"202", 50, "C(50)"},
+        {"202", 0, "C(0)"},     {"200", 50, "C(50)"},
+        {"200", 0, "C()"},      {"201", 2147483647, "C(2147483647)"},
+        {"203", 0, "C()"},      {"12", 0, "C()"},
+        {"12", 8, "C(8)"},      {"11", 2, "B()"},
+        {"128", 16, "B()"},     {"6", 8, "N(7,3)"},
+        {"131", 19, "N(10,0)"}, {"20", 8, "N(10,0)"},
+        {"16", 1, "N(2,0)"},    {"17", 1, "N(2,0)"},
+        {"2", 2, "N(2,0)"},     {"18", 2, "N(4,0)"},
+        {"3", 4, "N(8,0)"},     {"4", 4, "N(7,7)"},
+        {"5", 8, "N(10,10)"},   {"14", 19, "N(7,3)"},
+        {"72", 16, "C()"},      {"0200", 50, "C()"},
+        {"", 0, "C()"},         {" 3", 4, "C()"},
     };
     for (const auto& r : rows)
-        EXPECT_EQ(basFunciones::GetDataType(QString::fromUtf8(r.type), r.size).toStdString(), std::string(r.mask))
+        EXPECT_EQ(basFunciones::GetDataType(QString::fromUtf8(r.type), r.size).toStdString(),
+                  std::string(r.mask))
             << r.type << "/" << r.size;
 }

@@ -59,9 +59,7 @@ void enviar(forms::TextBox& box, const Caso& c)
 {
     const QString input = QString::fromUtf8(c.input);
     switch (c.via) {
-    case Via::Teclado:
-        QTest::keyClicks(&box, input);
-        break;
+    case Via::Teclado: QTest::keyClicks(&box, input); break;
     case Via::CtrlV:
         QGuiApplication::clipboard()->setText(input);
         QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
@@ -89,12 +87,8 @@ void enviar(forms::TextBox& box, const Caso& c)
         QCoreApplication::sendEvent(&box, &ime);
         break;
     }
-    case Via::Suprimir:
-        QTest::keyClick(&box, Qt::Key_Delete);
-        break;
-    case Via::Retroceso:
-        QTest::keyClick(&box, Qt::Key_Backspace);
-        break;
+    case Via::Suprimir: QTest::keyClick(&box, Qt::Key_Delete); break;
+    case Via::Retroceso: QTest::keyClick(&box, Qt::Key_Backspace); break;
     }
 }
 

@@ -19,8 +19,8 @@ namespace {
 struct Mask {
     QString tag;
     enum Kind { Text, Number, Free } kind = Free;
-    int length = 0;        // text: 0 none
-    bool upper = false;    // text: upper-cased
+    int length = 0;      // text: 0 none
+    bool upper = false;  // text: upper-cased
     int enteros = 0, decimales = 0;
     bool negativo = false;
 };
@@ -39,8 +39,8 @@ Mask randomMask(std::mt19937& rng)
         m.negativo = pick(2) == 0;
         const QString body = QStringLiteral("%1,%2").arg(m.enteros).arg(m.decimales);
         m.tag = !m.negativo ? QStringLiteral("N(") + body + QLatin1Char(')')
-                : pick(2) ? QStringLiteral("N(-") + body + QLatin1Char(')')
-                          : QStringLiteral("N(") + body + QStringLiteral(")-");
+                : pick(2)   ? QStringLiteral("N(-") + body + QLatin1Char(')')
+                            : QStringLiteral("N(") + body + QStringLiteral(")-");
         break;
     }
     case 3:
@@ -68,8 +68,8 @@ Mask randomMask(std::mt19937& rng)
 
 // Characters inside and outside Windows-1252, digits and the number signs weighted up.
 const char32_t kAlphabet[] = {
-    '0', '1', '2', '3', '4', '5', '6', '7', '8', '9', '.', '.', '-', '-', ',', ' ', 'a', 'Z',
-    'e', 'E', 0xE9, 0xDF, 0xFF, 0xB5, 0x20AC, 0x0152, 0x3A9, 0x20BD, 0x1F600, 0x4E2D, '%', '_',
+    '0', '1', '2', '3', '4',  '5',  '6',  '7',  '8',    '9',    '.',   '.',    '-',     '-',    ',', ' ',
+    'a', 'Z', 'e', 'E', 0xE9, 0xDF, 0xFF, 0xB5, 0x20AC, 0x0152, 0x3A9, 0x20BD, 0x1F600, 0x4E2D, '%', '_',
 };
 
 QString randomText(std::mt19937& rng, int maxLen)
@@ -164,7 +164,8 @@ TEST(EdicionTxtFuzz, EveryKeyLeavesATextTheMaskAdmits)
                 r = basFunciones::Sn_EdicionTxt(box, key, {}, ansiOnly);
             } catch (const vb::ErrObject& e) {
                 // A pasted number beyond a double's range is the runtime's overflow.
-                ASSERT_TRUE(e.Number == vb::ErrNumber::Overflow && key.keyAscii == 22 && m.kind == Mask::Number)
+                ASSERT_TRUE(e.Number == vb::ErrNumber::Overflow && key.keyAscii == 22 &&
+                            m.kind == Mask::Number)
                     << m.tag.toStdString() << ": " << e.what();
                 ++overflows;
                 continue;

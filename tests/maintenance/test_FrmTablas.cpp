@@ -70,7 +70,8 @@ TEST_F(FrmTablasTest, ActivationBindsTheTableAndShowsItsFirstRecordByName)
     EXPECT_EQ(w->minimumSize(), w->maximumSize());
     QStringList frames;
     for (QWidget* c : forms::Controls(w))
-        if (c->objectName().startsWith("FraData")) frames << c->objectName();
+        if (c->objectName().startsWith("FraData"))
+            frames << c->objectName();
     EXPECT_EQ(frames, (QStringList{"FraData_1", "FraData_0"}));
 }
 
@@ -127,12 +128,13 @@ TEST_F(FrmTablasTest, CancelReloadsTheRecordShownBeforeTheEditByItsKey)
 {
     struct Caso {
         const char* caso;
-        const char* antes;  // SQL run while editing
+        const char* antes;   // SQL run while editing
         const char* nombre;  // shown after the cancel
         const char* clave;
     } casos[] = {
         {"editado", nullptr, "ALMACEN", "2"},
-        {"renombrado por otra consola", "UPDATE Rubros SET Nombre = 'ZAPATERIA' WHERE RubroId = 2", "ZAPATERIA", "2"},
+        {"renombrado por otra consola", "UPDATE Rubros SET Nombre = 'ZAPATERIA' WHERE RubroId = 2",
+         "ZAPATERIA", "2"},
         {"borrado por otra consola", "DELETE FROM Rubros WHERE RubroId = 2", "BAZAR", "3"},
     };
     for (const Caso& c : casos) {
@@ -145,7 +147,8 @@ TEST_F(FrmTablasTest, CancelReloadsTheRecordShownBeforeTheEditByItsKey)
         Boton(w, 1);
         w->TxtData(1)->selectAll();
         QTest::keyClicks(w->TxtData(1), QStringLiteral("otro"));
-        if (c.antes) Exec(QString::fromUtf8(c.antes));
+        if (c.antes)
+            Exec(QString::fromUtf8(c.antes));
         boxes.clear();
         respuestas = {7};
         Boton(w, 1);
@@ -179,8 +182,8 @@ TEST_F(FrmTablasTest, BorrarMarksTheRecordAndShowsItAgain)
 TEST_F(FrmTablasTest, NavigationStopsAtBothEnds)
 {
     FrmTablas* w = Abrir(kRubros, kRubroId);
-    const std::pair<int, const char*> pasos[] = {{5, "ALMACEN"},    {6, "BAZAR"},      {6, "FERRETERIA"},
-                                                 {6, "FERRETERIA"}, {4, "ALMACEN"},    {7, "FERRETERIA"},
+    const std::pair<int, const char*> pasos[] = {{5, "ALMACEN"},    {6, "BAZAR"},   {6, "FERRETERIA"},
+                                                 {6, "FERRETERIA"}, {4, "ALMACEN"}, {7, "FERRETERIA"},
                                                  {5, "BAZAR"}};
     for (const auto& [boton, nombre] : pasos) {
         Boton(w, boton);

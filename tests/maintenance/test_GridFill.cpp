@@ -36,9 +36,11 @@ TEST(GridFill, HandWrittenNumbersReadAsTheRuntimeWritesThem)
         EXPECT_EQ(CellText(v, CellKind::Plain), v.toString()) << v.debugText().toStdString();
     }
     // Beyond what a double holds to the cent the money text stays exact.
-    EXPECT_EQ(CellText(vb::Variant(vb::Currency::fromScaled(std::numeric_limits<long long>::max())), CellKind::Money),
+    EXPECT_EQ(CellText(vb::Variant(vb::Currency::fromScaled(std::numeric_limits<long long>::max())),
+                       CellKind::Money),
               "922,337,203,685,477.58");
-    EXPECT_EQ(CellText(vb::Variant(vb::Currency::fromScaled(std::numeric_limits<long long>::min())), CellKind::Money),
+    EXPECT_EQ(CellText(vb::Variant(vb::Currency::fromScaled(std::numeric_limits<long long>::min())),
+                       CellKind::Money),
               "-922,337,203,685,477.58");
     // Other values go to the runtime as they are.
     for (const vb::Variant& v : {vb::Variant(1234.5), vb::Variant(QStringLiteral("abc")), vb::Variant(true)})
@@ -54,9 +56,12 @@ TEST(GridFill, CommaListsMatchWholeNamesInAnyCase)
         const char* name;
         bool in;
     };
-    const Case cases[] = {{"UsuarioId,Password", "password", true}, {"UsuarioId,Password", "Usuario", false},
-                          {"id", "Id", true},                       {"", "Id", false},
-                          {"a,,b", "", true},                       {"NombreReal", "Nombre", false}};
+    const Case cases[] = {{"UsuarioId,Password", "password", true},
+                          {"UsuarioId,Password", "Usuario", false},
+                          {"id", "Id", true},
+                          {"", "Id", false},
+                          {"a,,b", "", true},
+                          {"NombreReal", "Nombre", false}};
     for (const Case& c : cases)
         EXPECT_EQ(gridfill::InCommaList(QString::fromLatin1(c.list), QString::fromLatin1(c.name)), c.in)
             << c.list << " / " << c.name;

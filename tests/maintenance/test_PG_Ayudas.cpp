@@ -51,13 +51,15 @@ protected:
     void Receive(int n)
     {
         oAyudaObjetos = {QPointer<QWidget>()};
-        for (int i = 0; i < n; ++i) oAyudaObjetos.append(receivers[i]);
+        for (int i = 0; i < n; ++i)
+            oAyudaObjetos.append(receivers[i]);
     }
 
     QStringList Received(int n) const
     {
         QStringList out;
-        for (int i = 0; i < n; ++i) out << receivers[i]->Text();
+        for (int i = 0; i < n; ++i)
+            out << receivers[i]->Text();
         return out;
     }
 
@@ -65,14 +67,16 @@ protected:
     {
         QStringList out;
         for (int r = 1; r < g->Rows(); ++r)
-            if (!visibleOnly || g->RowIsVisible(r)) out << g->TextMatrix(r, col);
+            if (!visibleOnly || g->RowIsVisible(r))
+                out << g->TextMatrix(r, col);
         return out;
     }
 
     static QStringList Headers(const grid::FlexGrid* g)
     {
         QStringList out;
-        for (int c = 0; c < g->Cols(); ++c) out << g->TextMatrix(0, c);
+        for (int c = 0; c < g->Cols(); ++c)
+            out << g->TextMatrix(0, c);
         return out;
     }
 
@@ -142,13 +146,25 @@ TEST_F(Lookup, TitleMarksChooseHeadersHiddenColumnsAndTheSearchColumn)
         QList<bool> hidden;
     };
     const Case cases[] = {
-        {"ID#,Nombre,NombreReal,Padre", {"", "Nombre", "NombreReal", "Padre"}, 2, {true, false, false, false}},
-        {"ID,Nombre*,NombreReal*,Padre", {"ID", "Nombre", "NombreReal", "Padre"}, 2, {false, false, false, false}},
-        {"ID,Nombre,NombreReal*,Padre", {"ID", "Nombre", "NombreReal", "Padre"}, 3, {false, false, false, false}},
+        {"ID#,Nombre,NombreReal,Padre",
+         {"", "Nombre", "NombreReal", "Padre"},
+         2,
+         {true, false, false, false}},
+        {"ID,Nombre*,NombreReal*,Padre",
+         {"ID", "Nombre", "NombreReal", "Padre"},
+         2,
+         {false, false, false, false}},
+        {"ID,Nombre,NombreReal*,Padre",
+         {"ID", "Nombre", "NombreReal", "Padre"},
+         3,
+         {false, false, false, false}},
         {"ID,Nombre,NombreReal@,Padre*", {"ID", "Nombre", "", "Padre"}, 3, {false, false, false, false}},
         {"ID,Nombre@,NombreReal,Padre@", {"ID", "", "NombreReal", ""}, 4, {false, false, false, false}},
         {"ID#,Nombre", {"", "Nombre", "", ""}, 2, {true, false, true, true}},  // untitled: hidden
-        {"ID,Nombre,NombreReal,Padre,Sobra", {"ID", "Nombre", "NombreReal", "Padre"}, 2, {false, false, false, false}},
+        {"ID,Nombre,NombreReal,Padre,Sobra",
+         {"ID", "Nombre", "NombreReal", "Padre"},
+         2,
+         {false, false, false, false}},
     };
     for (const Case& c : cases) {
         drive = [&](Ayudas_Gral& d) {
@@ -156,7 +172,8 @@ TEST_F(Lookup, TitleMarksChooseHeadersHiddenColumnsAndTheSearchColumn)
             EXPECT_EQ(d.IntColBusqueda(), c.search) << c.titles;
             EXPECT_EQ(d.Grilla->Col(), c.search - 1) << c.titles;
             QList<bool> hidden;
-            for (int col = 0; col < 4; ++col) hidden << (d.Grilla->ColWidth(col) == 0);
+            for (int col = 0; col < 4; ++col)
+                hidden << (d.Grilla->ColWidth(col) == 0);
             EXPECT_EQ(hidden, c.hidden) << c.titles;
             QTest::mouseClick(d.cmd_Salir, Qt::LeftButton);
         };
@@ -191,7 +208,8 @@ TEST_F(Lookup, SearchHidesRowsWithoutTheTextAndAcceptsOnlyARowOnView)
         EXPECT_EQ(g->Row(), 6);
 
         Search(d, QString());
-        for (int r = 1; r < g->Rows(); ++r) EXPECT_EQ(g->RowHeight(r), height) << r;
+        for (int r = 1; r < g->Rows(); ++r)
+            EXPECT_EQ(g->RowHeight(r), height) << r;
 
         Search(d, QStringLiteral("zzz"));
         EXPECT_TRUE(Column(g, 1, true).isEmpty());
@@ -218,7 +236,8 @@ TEST_F(Lookup, HeaderClickSortsByThatColumnAndSearchesIt)
         ClickHeader(d, 2);
         EXPECT_EQ(Column(g, 2), (QStringList{"mnuAlvarez", "mnuArbol", "mnuEzeta", "mnuGomez", "mnuPerfiles",
                                              "mnuSistemas", "mnuUsuarios"}));
-        EXPECT_EQ(d.lbl->text(), "NombreReal@") << "an @ title shows its mark once the titles are written again";
+        EXPECT_EQ(d.lbl->text(), "NombreReal@")
+            << "an @ title shows its mark once the titles are written again";
         EXPECT_EQ(Headers(g), (QStringList{"ID#", "Nombre", "NombreReal@", "Padre"}));
         EXPECT_EQ(g->Row(), 1);
         Search(d, QStringLiteral("arb"));
@@ -251,9 +270,12 @@ TEST_F(Lookup, ReceiversTakeTheColumnsThatHaveOne)
         int receivers;
         QStringList expected;
     };
-    const Case cases[] = {{3, {"4", "Gomez", "antes"}}, {1, {"4", "antes", "antes"}}, {0, {"antes", "antes", "antes"}}};
+    const Case cases[] = {{3, {"4", "Gomez", "antes"}},
+                          {1, {"4", "antes", "antes"}},
+                          {0, {"antes", "antes", "antes"}}};
     for (const Case& c : cases) {
-        for (forms::TextBox* r : receivers) r->SetText(QStringLiteral("antes"));
+        for (forms::TextBox* r : receivers)
+            r->SetText(QStringLiteral("antes"));
         drive = [](Ayudas_Gral& d) {
             d.Grilla->SetRow(3);  // Gomez
             QTest::mouseDClick(d.Grilla->viewport(), Qt::LeftButton, {},
@@ -303,7 +325,8 @@ TEST_F(Lookup, DialogWidthFollowsTheColumnsUpToTheMainWindow)
         Branch branch;
     };
     const Case cases[] = {
-        {"narrow columns keep the designed width", "SELECT MenuId, Nombre FROM Menu1", "ID#,Nombre", 2000, Designed},
+        {"narrow columns keep the designed width", "SELECT MenuId, Nombre FROM Menu1", "ID#,Nombre", 2000,
+         Designed},
         {"wide columns widen the dialog", "SELECT MenuId, Nombre, NombreReal, Padre FROM Menu1",
          "ID,Nombre,NombreReal,Padre", 2000, Widened},
         {"no wider than the main window", "SELECT MenuId, Nombre, NombreReal, Padre FROM Menu1",
@@ -326,7 +349,8 @@ TEST_F(Lookup, DialogWidthFollowsTheColumnsUpToTheMainWindow)
             acceptLeft = t.Left(d.Aceptar);
             QTest::mouseClick(d.cmd_Salir, Qt::LeftButton);
         };
-        PG_Ayudas(QString::fromLatin1(c.sql), QStringLiteral("Menu"), QString::fromLatin1(c.titles), QString());
+        PG_Ayudas(QString::fromLatin1(c.sql), QStringLiteral("Menu"), QString::fromLatin1(c.titles),
+                  QString());
         const Branch taken = total + 600 <= 5865 ? Designed : total <= mainWidth ? Widened : MainWindow;
         ASSERT_EQ(taken, c.branch) << c.name << ": the fixture no longer reaches its case";
         const double expected[] = {5865, total + 800, mainWidth};
@@ -355,7 +379,8 @@ TEST_F(Lookup, NoRowsShowsTheMessageAndOpensNothing)
     };
     Receive(2);
     PG_Ayudas(QStringLiteral("SELECT MenuId, Nombre FROM Menu1 WHERE Nombre = ?"), QStringLiteral("Menu"),
-              QStringLiteral("ID#,Nombre"), QString(), false, QString(), {vb::Variant(QStringLiteral("Gomez"))});
+              QStringLiteral("ID#,Nombre"), QString(), false, QString(),
+              {vb::Variant(QStringLiteral("Gomez"))});
     EXPECT_EQ(Received(2), (QStringList{"4", "Gomez"}));
 }
 
@@ -392,12 +417,13 @@ TEST_F(Lookup, StartTextGoesIntoTheSearchBoxAndPicksItsRow)
 
 TEST_F(Lookup, DateColumnSortsByDate)
 {
-    const char* fechas[] = {"2024-03-05 10:00:00", "2023-12-01 00:00:00", "2024-01-20 08:00:00", "2023-02-15 00:00:00"};
+    const char* fechas[] = {"2024-03-05 10:00:00", "2023-12-01 00:00:00", "2024-01-20 08:00:00",
+                            "2023-02-15 00:00:00"};
     for (const char* f : fechas)
         Exec(QStringLiteral("INSERT INTO Auditoria (Fecha) VALUES (?)"), {QString::fromLatin1(f)});
     drive = [](Ayudas_Gral& d) {
-        EXPECT_EQ(Column(d.Grilla, 1), (QStringList{"15/02/2023", "01/12/2023", "20/01/2024 8:00:00",
-                                                    "05/03/2024 10:00:00"}));
+        EXPECT_EQ(Column(d.Grilla, 1),
+                  (QStringList{"15/02/2023", "01/12/2023", "20/01/2024 8:00:00", "05/03/2024 10:00:00"}));
         QTest::mouseClick(d.cmd_Salir, Qt::LeftButton);
     };
     PG_Ayudas(QStringLiteral("SELECT AuditoriaId, Fecha FROM Auditoria"), QStringLiteral("Auditoria"),
@@ -428,8 +454,8 @@ TEST_F(Lookup, FailedLoadIsReportedAndTheDialogShowsWhatItHas)
         EXPECT_EQ(d.Grilla->Rows(), 3) << "the rows before the bad one";
         QTest::mouseClick(d.cmd_Salir, Qt::LeftButton);
     };
-    PG_Ayudas(QStringLiteral("SELECT MenuId, Nombre, Borrado FROM Menu1 ORDER BY MenuId"), QStringLiteral("Menu"),
-              QStringLiteral("ID#,Nombre,Borrado"), QString());
+    PG_Ayudas(QStringLiteral("SELECT MenuId, Nombre, Borrado FROM Menu1 ORDER BY MenuId"),
+              QStringLiteral("Menu"), QStringLiteral("ID#,Nombre,Borrado"), QString());
     ASSERT_EQ(Origins(), (QStringList{"Ayudas_Gral.Form_Load"}));
     EXPECT_TRUE(reported[0].err.Source.endsWith(QStringLiteral(" | basUsuarios.Sn_CargarGrilla")));
 

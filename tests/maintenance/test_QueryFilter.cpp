@@ -29,7 +29,8 @@ TEST(QueryFilter, TheConditionGoesInAtTheOuterLevel)
         {"SELECT * FROM C WHERE Borrado = 0", "SELECT * FROM C WHERE (Borrado = 0) AND Nombre LIKE ?"},
         {"select * from C where a = 1 OR b = 2", "select * from C where (a = 1 OR b = 2) AND Nombre LIKE ?"},
         {"SELECT * FROM C ORDER BY Nombre", "SELECT * FROM C WHERE Nombre LIKE ? ORDER BY Nombre"},
-        {"SELECT * FROM C WHERE a = 1\nORDER BY Nombre DESC", "SELECT * FROM C WHERE (a = 1) AND Nombre LIKE ?\nORDER BY Nombre DESC"},
+        {"SELECT * FROM C WHERE a = 1\nORDER BY Nombre DESC",
+         "SELECT * FROM C WHERE (a = 1) AND Nombre LIKE ?\nORDER BY Nombre DESC"},
         {"SELECT L, count(*) FROM C GROUP BY L HAVING count(*) > 1",
          "SELECT L, count(*) FROM C WHERE Nombre LIKE ? GROUP BY L HAVING count(*) > 1"},
         {"SELECT L FROM C WHERE x = 1 GROUP BY L ORDER BY L",
@@ -47,14 +48,17 @@ TEST(QueryFilter, TheConditionGoesInAtTheOuterLevel)
          "SELECT * FROM C WHERE (Id IN (SELECT TOP 5 Id FROM D WHERE x = 1 ORDER BY Id)) AND Nombre LIKE ?"},
         {"SELECT * FROM (SELECT a FROM b WHERE c = 1) t ORDER BY a",
          "SELECT * FROM (SELECT a FROM b WHERE c = 1) t WHERE Nombre LIKE ? ORDER BY a"},
-        {"SELECT * FROM (SELECT a FROM b UNION SELECT a FROM c) u", "SELECT * FROM (SELECT a FROM b UNION SELECT a FROM c) u WHERE Nombre LIKE ?"},
-        {"WITH t AS (SELECT * FROM C WHERE x = 1) SELECT * FROM t", "WITH t AS (SELECT * FROM C WHERE x = 1) SELECT * FROM t WHERE Nombre LIKE ?"},
+        {"SELECT * FROM (SELECT a FROM b UNION SELECT a FROM c) u",
+         "SELECT * FROM (SELECT a FROM b UNION SELECT a FROM c) u WHERE Nombre LIKE ?"},
+        {"WITH t AS (SELECT * FROM C WHERE x = 1) SELECT * FROM t",
+         "WITH t AS (SELECT * FROM C WHERE x = 1) SELECT * FROM t WHERE Nombre LIKE ?"},
         // A closing ";" is dropped.
         {"SELECT * FROM C;", "SELECT * FROM C WHERE Nombre LIKE ?"},
         {"SELECT * FROM C ORDER BY 1 ; ;  ", "SELECT * FROM C WHERE Nombre LIKE ? ORDER BY 1"},
     };
     for (const auto& c : casos) {
-        const maintenance::FilteredQuery q = addCondition(QString::fromUtf8(c.base), {}, kCond, {vb::Variant("%x%")});
+        const maintenance::FilteredQuery q = addCondition(QString::fromUtf8(c.base), {}, kCond,
+                                                          {vb::Variant("%x%")});
         EXPECT_EQ(q.sql, QString::fromUtf8(c.filtrada)) << c.base;
         EXPECT_EQ(q.params, QList<vb::Variant>{vb::Variant("%x%")}) << c.base;
     }
@@ -76,13 +80,14 @@ TEST(QueryFilter, TheValueTakesThePlaceOfItsMarkAmongTheBaseParameters)
 
 TEST(QueryFilter, BasesItCannotPlaceAConditionInAreRefusedClearly)
 {
-    for (const char* base : {"SELECT a FROM b UNION SELECT a FROM c", "select a from b union all select a from c order by 1",
-                             "SELECT 1 EXCEPT SELECT 2", "SELECT a FROM b INTERSECT SELECT a FROM c",
-                             "SELECT * FROM C; DELETE FROM C", "EXEC sp_clientes", "", "SELECT * FROM (C",
-                             "SELECT * FROM C)"}) {
+    for (const char* base :
+         {"SELECT a FROM b UNION SELECT a FROM c", "select a from b union all select a from c order by 1",
+          "SELECT 1 EXCEPT SELECT 2", "SELECT a FROM b INTERSECT SELECT a FROM c",
+          "SELECT * FROM C; DELETE FROM C", "EXEC sp_clientes", "", "SELECT * FROM (C", "SELECT * FROM C)"}) {
         const vb::ErrObject e = errorOf([&] { addCondition(QString::fromLatin1(base), {}, kCond, {}); });
         EXPECT_EQ(e.Number, vb::ErrNumber::InvalidArgument) << base;
-        EXPECT_TRUE(e.Description.contains(QStringLiteral("no admite un filtro"))) << e.Description.toStdString();
+        EXPECT_TRUE(e.Description.contains(QStringLiteral("no admite un filtro")))
+            << e.Description.toStdString();
     }
 }
 
@@ -100,15 +105,17 @@ TEST(QueryFilter, EachOperatorComparesAsItSays)
         {maintenance::DistintoDe, "Nombre <> ?", vb::Variant("o'Brien")},
     };
     for (const auto& c : casos) {
-        const maintenance::FilteredQuery q =
-            filterQuery(QStringLiteral("SELECT * FROM C"), {}, QStringLiteral("Nombre"), c.op, vb::Variant("o'Brien"));
+        const maintenance::FilteredQuery q = filterQuery(QStringLiteral("SELECT * FROM C"), {},
+                                                         QStringLiteral("Nombre"), c.op,
+                                                         vb::Variant("o'Brien"));
         EXPECT_EQ(q.sql, QStringLiteral("SELECT * FROM C WHERE ") + QLatin1String(c.comparacion)) << c.op;
         EXPECT_EQ(q.params, QList<vb::Variant>{c.parametro}) << c.op;
     }
     // "como" on a number compares its text.
     EXPECT_EQ(maintenance::parameterFor(maintenance::Como, vb::Variant(12.0)), vb::Variant("%12%"));
     for (int op : {-1, 5})
-        EXPECT_EQ(errorOf([&] { comparisonFor(QStringLiteral("Nombre"), op); }).Number, vb::ErrNumber::InvalidArgument);
+        EXPECT_EQ(errorOf([&] { comparisonFor(QStringLiteral("Nombre"), op); }).Number,
+                  vb::ErrNumber::InvalidArgument);
 }
 
 TEST(QueryFilter, SearchFieldsAreNamesOrColumnExpressions)
@@ -125,10 +132,12 @@ TEST(QueryFilter, SearchFieldsAreNamesOrColumnExpressions)
         {"a OR b", "(a OR b) = ?"},
     };
     for (const auto& c : aceptados)
-        EXPECT_EQ(comparisonFor(QString::fromLatin1(c.campo), maintenance::IgualA), QString::fromLatin1(c.comparacion));
-    for (const char* campo : {"", "   ", "Nombre; DROP TABLE C", "Nombre -- x", "Nombre /* x */", "@v", "Nombre = ?",
-                              "(Nombre", "Nombre)", "f(a))("}) {
-        const vb::ErrObject e = errorOf([&] { comparisonFor(QString::fromLatin1(campo), maintenance::IgualA); });
+        EXPECT_EQ(comparisonFor(QString::fromLatin1(c.campo), maintenance::IgualA),
+                  QString::fromLatin1(c.comparacion));
+    for (const char* campo : {"", "   ", "Nombre; DROP TABLE C", "Nombre -- x", "Nombre /* x */", "@v",
+                              "Nombre = ?", "(Nombre", "Nombre)", "f(a))("}) {
+        const vb::ErrObject e = errorOf(
+            [&] { comparisonFor(QString::fromLatin1(campo), maintenance::IgualA); });
         EXPECT_EQ(e.Number, vb::ErrNumber::InvalidArgument) << campo;
     }
 }

@@ -46,7 +46,8 @@ protected:
     QStringList Row(int r) const
     {
         QStringList out;
-        for (int c = 0; c < g->Cols(); ++c) out << g->TextMatrix(r, c);
+        for (int c = 0; c < g->Cols(); ++c)
+            out << g->TextMatrix(r, c);
         return out;
     }
 
@@ -92,11 +93,19 @@ TEST_F(BasFunciones, GridFillOptions)
         QList<int> widthsInUnits;  // -1: the default width
     };
     const Case cases[] = {
-        {"hidden id, excluded password in lower case", "id", "password", false,
-         {"Id", "Nombre", "MontoTotal", "Activo"}, {0, -1, -1, -1}},
+        {"hidden id, excluded password in lower case",
+         "id",
+         "password",
+         false,
+         {"Id", "Nombre", "MontoTotal", "Activo"},
+         {0, -1, -1, -1}},
         {"widths by type", "", "Password,MontoTotal", true, {"Id", "Nombre", "Activo"}, {10, 10, 6}},
-        {"hidden wins over widths", "Nombre", "", true,
-         {"Id", "Nombre", "MontoTotal", "Activo", "Password"}, {10, 0, 10, 6, 10}},
+        {"hidden wins over widths",
+         "Nombre",
+         "",
+         true,
+         {"Id", "Nombre", "MontoTotal", "Activo", "Password"},
+         {10, 0, 10, 6, 10}},
     };
     for (const Case& c : cases) {
         g = std::make_unique<grid::FlexGrid>();
@@ -124,7 +133,8 @@ TEST_F(BasFunciones, GridFillChoosesTheCurrentRow)
 
     // A grid too short for its rows shows the last ones.
     g->resize(400, 4 * forms::TwipsToPixels(g->RowHeight(1)) + 1);  // rows that fit: 4 - 2
-    for (int i = 0; i < 5; ++i) Exec(QStringLiteral("INSERT INTO Cuentas (Nombre) VALUES ('MAS')"));
+    for (int i = 0; i < 5; ++i)
+        Exec(QStringLiteral("INSERT INTO Cuentas (Nombre) VALUES ('MAS')"));
     Sn_CargarGrilla(g.get(), Cuentas(), QString(), QString(), 0, false, false);
     EXPECT_EQ(g->Row(), 8);
     EXPECT_EQ(g->TopRow(), g->Rows() - 2);
@@ -160,7 +170,8 @@ TEST_F(BasFunciones, GridFillThatFailsShowsTheGridAndKeepsTheRowsItFilled)
         FAIL() << "no error";
     } catch (const vb::ErrObject& e) {
         EXPECT_EQ(e.Number, vb::ErrNumber::TypeMismatch);
-        EXPECT_TRUE(e.Source.endsWith(QStringLiteral(" | basFunciones.Sn_CargarGrilla"))) << e.Source.toStdString();
+        EXPECT_TRUE(e.Source.endsWith(QStringLiteral(" | basFunciones.Sn_CargarGrilla")))
+            << e.Source.toStdString();
     }
     EXPECT_FALSE(g->isHidden());
     EXPECT_EQ(g->Rows(), 3);
@@ -171,7 +182,8 @@ TEST_F(BasFunciones, GridFillThatFailsShowsTheGridAndKeepsTheRowsItFilled)
 
 TEST_F(BasFunciones, ComboFill)
 {
-    Exec(QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre) VALUES (7, '  SEGURIDAD  '), (3, 'CONTABLE')"));
+    Exec(QStringLiteral(
+        "INSERT INTO Sistemas (SistemaId, Nombre) VALUES (7, '  SEGURIDAD  '), (3, 'CONTABLE')"));
     struct Case {
         const char* name;
         const char* sql;
@@ -182,12 +194,27 @@ TEST_F(BasFunciones, ComboFill)
         int clicks;
     };
     const Case cases[] = {
-        {"names from the columns", "SELECT SistemaId, Nombre FROM Sistemas ORDER BY SistemaId", false,
-         {"CONTABLE", "SEGURIDAD"}, {3, 7}, 0, 1},
-        {"all first and chosen", "SELECT SistemaId, Nombre FROM Sistemas ORDER BY SistemaId", true,
-         {"-- T O D O S --", "CONTABLE", "SEGURIDAD"}, {0, 3, 7}, 0, 1},
-        {"all alone on no rows", "SELECT SistemaId, Nombre FROM Sistemas WHERE 1 = 0", true,
-         {"-- T O D O S --"}, {0}, -1, 0},
+        {"names from the columns",
+         "SELECT SistemaId, Nombre FROM Sistemas ORDER BY SistemaId",
+         false,
+         {"CONTABLE", "SEGURIDAD"},
+         {3, 7},
+         0,
+         1},
+        {"all first and chosen",
+         "SELECT SistemaId, Nombre FROM Sistemas ORDER BY SistemaId",
+         true,
+         {"-- T O D O S --", "CONTABLE", "SEGURIDAD"},
+         {0, 3, 7},
+         0,
+         1},
+        {"all alone on no rows",
+         "SELECT SistemaId, Nombre FROM Sistemas WHERE 1 = 0",
+         true,
+         {"-- T O D O S --"},
+         {0},
+         -1,
+         0},
         {"nothing on no rows", "SELECT SistemaId, Nombre FROM Sistemas WHERE 1 = 0", false, {}, {}, -1, 0},
     };
     for (const Case& c : cases) {
@@ -220,14 +247,15 @@ TEST_F(BasFunciones, ComboFill)
     forms::ComboBox cmb;
     QString valor = QStringLiteral("SistemaId"), texto = QStringLiteral("Nombre");
     int largo = 0;
-    basFunciones::Sn_CargarCombo(&cmb, basConexiones::GetRs(QStringLiteral(
-                                           "SELECT Nombre, SistemaId FROM Sistemas ORDER BY SistemaId")),
+    basFunciones::Sn_CargarCombo(&cmb,
+                                 basConexiones::GetRs(QStringLiteral(
+                                     "SELECT Nombre, SistemaId FROM Sistemas ORDER BY SistemaId")),
                                  valor, texto, false, largo);
     EXPECT_EQ(cmb.List(0), "CONTABLE");
     EXPECT_EQ(cmb.ItemData(1), 7);
     try {
-        basFunciones::Sn_CargarCombo(&cmb, basConexiones::GetRs(QStringLiteral(
-                                               "SELECT NULL AS Id, Nombre FROM Sistemas")));
+        basFunciones::Sn_CargarCombo(&cmb, basConexiones::GetRs(
+                                               QStringLiteral("SELECT NULL AS Id, Nombre FROM Sistemas")));
         FAIL() << "no error";
     } catch (const vb::ErrObject& e) {
         EXPECT_EQ(e.Number, vb::ErrNumber::InvalidUseOfNull);
@@ -278,7 +306,8 @@ TEST_F(BasFunciones, EnableMask)
         QList<bool> expected;
     };
     const Case cases[] = {
-        {"1100000010", {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
+        {"1100000010",
+         {0, 1, 2, 3, 4, 5, 6, 7, 8, 9},
          {true, true, false, false, false, false, false, false, true, false}},
         {" 1x0 ", {0, 1, 2}, {true, false, false}},  // "x" leaves element 1 as it was
         {"01", {0, 1, 2}, {false, true, true}},      // element 2 beyond the mask
@@ -296,7 +325,8 @@ TEST_F(BasFunciones, EnableMask)
         basFunciones::Sn_CtrlEnabled(botones, mask);
         EXPECT_EQ(mask, QString::fromLatin1(c.mask).trimmed()) << "written back trimmed";
         QList<bool> got;
-        for (int i : c.indexes) got << botones(i)->isEnabled();
+        for (int i : c.indexes)
+            got << botones(i)->isEnabled();
         EXPECT_EQ(got, c.expected) << c.mask;
     }
 }
@@ -305,7 +335,8 @@ TEST_F(BasFunciones, EnableMask)
 
 TEST_F(BasFunciones, NullValuesBecomeEmptyTextOrZero)
 {
-    Exec(QStringLiteral("INSERT INTO Funciones (Nombre, SistemaId, MenuId, Control) VALUES (NULL, 1, NULL, 'x')"));
+    Exec(QStringLiteral(
+        "INSERT INTO Funciones (Nombre, SistemaId, MenuId, Control) VALUES (NULL, 1, NULL, 'x')"));
     ado::Recordset rs = basConexiones::GetRs(QStringLiteral("SELECT MenuId, Nombre, Control FROM Funciones"));
     EXPECT_EQ(basFunciones::ValorNoNulo(rs.Fields(0)), vb::Variant(std::int16_t(0)));
     EXPECT_EQ(basFunciones::ValorNoNulo(rs.Fields(1)), vb::Variant(QString()));

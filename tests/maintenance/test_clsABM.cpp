@@ -29,7 +29,7 @@ struct Paso {
     long respuesta;  // the answer to the box it asks, 0 for none
     bool vacia;      // rsEOF at the click
     bool grilla;
-    bool registro;   // a reload finds its record
+    bool registro;  // a reload finds its record
     // afterwards
     const char* boton0;
     const char* estado;
@@ -48,44 +48,62 @@ constexpr const char* kTodos = "1111111111";
 constexpr const char* kEdicion = "1100000010";
 
 const Paso kPasos[] = {
-    {"agregar", Desde::Consulta, 0, 0, false, true, true, kSin, "Agregando...", kEdicion, "10", 2, "AGREGAR", 1, "", false},
-    {"agregar sin grilla", Desde::Consulta, 0, 0, false, false, true, kSin, "Agregando...", kEdicion, "11", 1, "AGREGAR", 1, "", false},
-    {"agregar en vacia", Desde::Consulta, 0, 0, true, true, true, kSin, "Agregando...", kEdicion, "10", 2, "AGREGAR", 1, "", false},
-    {"editar", Desde::Consulta, 1, 0, false, true, true, kSin, "Editando...", kEdicion, "10", 2, "", 1, "", false},
-    {"editar sin grilla", Desde::Consulta, 1, 0, false, false, true, kSin, "Editando...", kEdicion, "11", 1, "", 1, "", false},
-    {"borrar si", Desde::Consulta, 2, 6, false, true, true, kCon, "Consultando...", kTodos, "01", 0, "BORRAR(Empty)", 2,
-     "Esta por Eliminar el Registro, Seguro de Continuar? [&Si,&No]", false},
+    {"agregar", Desde::Consulta, 0, 0, false, true, true, kSin, "Agregando...", kEdicion, "10", 2, "AGREGAR",
+     1, "", false},
+    {"agregar sin grilla", Desde::Consulta, 0, 0, false, false, true, kSin, "Agregando...", kEdicion, "11", 1,
+     "AGREGAR", 1, "", false},
+    {"agregar en vacia", Desde::Consulta, 0, 0, true, true, true, kSin, "Agregando...", kEdicion, "10", 2,
+     "AGREGAR", 1, "", false},
+    {"editar", Desde::Consulta, 1, 0, false, true, true, kSin, "Editando...", kEdicion, "10", 2, "", 1, "",
+     false},
+    {"editar sin grilla", Desde::Consulta, 1, 0, false, false, true, kSin, "Editando...", kEdicion, "11", 1,
+     "", 1, "", false},
+    {"borrar si", Desde::Consulta, 2, 6, false, true, true, kCon, "Consultando...", kTodos, "01", 0,
+     "BORRAR(Empty)", 2, "Esta por Eliminar el Registro, Seguro de Continuar? [&Si,&No]", false},
     {"borrar no", Desde::Consulta, 2, 7, false, true, true, kCon, "Consultando...", kTodos, "01", 0, "", 2,
      "Esta por Eliminar el Registro, Seguro de Continuar? [&Si,&No]", false},
-    {"buscar", Desde::Consulta, 3, 0, false, true, true, kCon, "Consultando...", kTodos, "01", 2, "Find", 3, "", false},
-    {"buscar sin grilla", Desde::Consulta, 3, 0, false, false, true, kCon, "Consultando...", kTodos, "01", 1, "Find", 3, "", false},
-    {"primero", Desde::Consulta, 4, 0, false, true, true, kCon, "Consultando...", kTodos, "01", 0, "MoveFirst(Nombre)", 4, "", false},
-    {"anterior", Desde::Consulta, 5, 0, false, true, true, kCon, "Consultando...", kTodos, "01", 0, "MovePrevious(Nombre)", 5, "", false},
-    {"siguiente", Desde::Consulta, 6, 0, false, true, true, kCon, "Consultando...", kTodos, "01", 0, "MoveNext(Nombre)", 6, "", false},
-    {"ultimo", Desde::Consulta, 7, 0, false, true, true, kCon, "Consultando...", kTodos, "01", 0, "MoveLast(Nombre)", 7, "", false},
-    {"salir", Desde::Consulta, 8, 0, false, true, true, kCon, "Consultando...", kTodos, "01", 0, "", 8, "", true},
-    {"consultar", Desde::Consulta, 9, 0, false, true, true, kCon, "Consultando...", kTodos, "01", 0, "", 9, "", false},
-    {"grabar", Desde::Edita, 0, 0, false, true, true, kCon, "Consultando...", kTodos, "01", 1, "Grabar", 0, "", false},
-    {"grabar sin grilla", Desde::Agrega, 0, 0, false, false, true, kCon, "Consultando...", kTodos, "01", 1, "Grabar", 0, "", false},
-    {"grabar rechazado", Desde::Edita, 0, -1, false, true, true, kSin, "Editando...", kEdicion, "10", 0, "Grabar", 0, "", false},
-    {"cancelar si", Desde::Edita, 1, 6, false, true, true, kCon, "Consultando...", kTodos, "01", 2, "GetByKey(5,5,Id)", 1,
-     "Seguro de Cancelar? [&Si,&No]", false},
-    {"cancelar si sin grilla", Desde::Agrega, 1, 6, false, false, true, kCon, "Consultando...", kTodos, "00", 1,
+    {"buscar", Desde::Consulta, 3, 0, false, true, true, kCon, "Consultando...", kTodos, "01", 2, "Find", 3,
+     "", false},
+    {"buscar sin grilla", Desde::Consulta, 3, 0, false, false, true, kCon, "Consultando...", kTodos, "01", 1,
+     "Find", 3, "", false},
+    {"primero", Desde::Consulta, 4, 0, false, true, true, kCon, "Consultando...", kTodos, "01", 0,
+     "MoveFirst(Nombre)", 4, "", false},
+    {"anterior", Desde::Consulta, 5, 0, false, true, true, kCon, "Consultando...", kTodos, "01", 0,
+     "MovePrevious(Nombre)", 5, "", false},
+    {"siguiente", Desde::Consulta, 6, 0, false, true, true, kCon, "Consultando...", kTodos, "01", 0,
+     "MoveNext(Nombre)", 6, "", false},
+    {"ultimo", Desde::Consulta, 7, 0, false, true, true, kCon, "Consultando...", kTodos, "01", 0,
+     "MoveLast(Nombre)", 7, "", false},
+    {"salir", Desde::Consulta, 8, 0, false, true, true, kCon, "Consultando...", kTodos, "01", 0, "", 8, "",
+     true},
+    {"consultar", Desde::Consulta, 9, 0, false, true, true, kCon, "Consultando...", kTodos, "01", 0, "", 9,
+     "", false},
+    {"grabar", Desde::Edita, 0, 0, false, true, true, kCon, "Consultando...", kTodos, "01", 1, "Grabar", 0,
+     "", false},
+    {"grabar sin grilla", Desde::Agrega, 0, 0, false, false, true, kCon, "Consultando...", kTodos, "01", 1,
+     "Grabar", 0, "", false},
+    {"grabar rechazado", Desde::Edita, 0, -1, false, true, true, kSin, "Editando...", kEdicion, "10", 0,
+     "Grabar", 0, "", false},
+    {"cancelar si", Desde::Edita, 1, 6, false, true, true, kCon, "Consultando...", kTodos, "01", 2,
      "GetByKey(5,5,Id)", 1, "Seguro de Cancelar? [&Si,&No]", false},
+    {"cancelar si sin grilla", Desde::Agrega, 1, 6, false, false, true, kCon, "Consultando...", kTodos, "00",
+     1, "GetByKey(5,5,Id)", 1, "Seguro de Cancelar? [&Si,&No]", false},
     {"cancelar si, borrado", Desde::Agrega, 1, 6, false, true, false, kCon, "Consultando...", kTodos, "01", 2,
      "GetByKey(5,5,Id)|MoveFirst(Nombre)", 1, "Seguro de Cancelar? [&Si,&No]", false},
     {"cancelar no", Desde::Edita, 1, 7, false, true, true, kSin, "Editando...", kEdicion, "10", 0, "", 1,
      "Seguro de Cancelar? [&Si,&No]", false},
-    {"cancelar en vacia", Desde::AgregaVacia, 1, 0, true, true, true, kSin, "Agregando...", kEdicion, "10", 0, "", 1,
-     "Imposible Cancelar, Ingrese algún registro [&Aceptar]", false},
-    {"cancelar sin valor", Desde::AgregaVacia, 1, 0, false, true, true, kCon, "Consultando...", kTodos, "01", 2,
-     "MovePrevious(Nombre)", 1, "", false},
-    {"cancelar sin valor ni fila", Desde::AgregaVacia, 1, 0, false, true, false, kCon, "Consultando...", kTodos, "01", 2,
-     "MovePrevious(Nombre)|MoveFirst(Nombre)", 1, "", false},
+    {"cancelar en vacia", Desde::AgregaVacia, 1, 0, true, true, true, kSin, "Agregando...", kEdicion, "10", 0,
+     "", 1, "Imposible Cancelar, Ingrese algún registro [&Aceptar]", false},
+    {"cancelar sin valor", Desde::AgregaVacia, 1, 0, false, true, true, kCon, "Consultando...", kTodos, "01",
+     2, "MovePrevious(Nombre)", 1, "", false},
+    {"cancelar sin valor ni fila", Desde::AgregaVacia, 1, 0, false, true, false, kCon, "Consultando...",
+     kTodos, "01", 2, "MovePrevious(Nombre)|MoveFirst(Nombre)", 1, "", false},
     {"salir editando", Desde::Edita, 8, 0, false, true, true, kSin, "Editando...", kEdicion, "10", 0, "", 8,
      "Debe Grabar o Cancelar los Cambios Antes de Salir [&Aceptar]", false},
-    {"salir agregando en vacia", Desde::AgregaVacia, 8, 0, true, true, true, kSin, "Agregando...", kEdicion, "10", 0, "", 8, "", true},
-    {"navegar editando", Desde::Edita, 6, 0, false, true, true, kSin, "Editando...", kEdicion, "10", 0, "MoveNext(Nombre)", 6, "", false},
+    {"salir agregando en vacia", Desde::AgregaVacia, 8, 0, true, true, true, kSin, "Agregando...", kEdicion,
+     "10", 0, "", 8, "", true},
+    {"navegar editando", Desde::Edita, 6, 0, false, true, true, kSin, "Editando...", kEdicion, "10", 0,
+     "MoveNext(Nombre)", 6, "", false},
 };
 
 }  // namespace
@@ -104,14 +122,16 @@ TEST_F(ControllerTest, TransitionsByStateButtonAnswerTableAndGrid)
         datos->vacia = p.desde == Desde::AgregaVacia;
         abm.DisplayFields();
         int i = p.desde == Desde::Edita ? 1 : 0;
-        if (p.desde == Desde::Edita || p.desde == Desde::Agrega) abm.cmdABMClick(i);
+        if (p.desde == Desde::Edita || p.desde == Desde::Agrega)
+            abm.cmdABMClick(i);
         datos->vacia = p.vacia;
         datos->grabado = p.respuesta != -1;
         datos->hallado = p.registro;
         datos->conRegistro = p.registro;
         datos->llamadas.clear();
         cajas.clear();
-        if (p.respuesta > 0) respuestas = {p.respuesta};
+        if (p.respuesta > 0)
+            respuestas = {p.respuesta};
         v.SSTData->SetTab(3);
 
         int indice = p.boton;
@@ -123,7 +143,8 @@ TEST_F(ControllerTest, TransitionsByStateButtonAnswerTableAndGrid)
         EXPECT_EQ(Ventana::habilitados(v.CmdABM), p.botones);
         EXPECT_EQ(Ventana::habilitados(v.FraData), p.marcos);
         EXPECT_EQ(v.SSTData->Tab(), p.tab == 0 ? 3 : p.tab);
-        const QStringList llamadas = datos->llamadas.filter(QRegularExpression(QStringLiteral("^(?!Campos)")));
+        const QStringList llamadas = datos->llamadas.filter(
+            QRegularExpression(QStringLiteral("^(?!Campos)")));
         EXPECT_EQ(llamadas.join(u'|'), p.llamadas);
         EXPECT_EQ(indice, p.indice);
         EXPECT_EQ(cajas.join(u'/'), p.caja);
@@ -164,7 +185,8 @@ TEST_F(ControllerTest, BindingSetsTipsLabelFramesAndTheKeyBox)
                               "Navegar al Ultimo Registro de  Rubros",
                               "Salir de Rubros",
                               ""};
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(v.CmdABM(i)->toolTip(), tips[i]) << i;
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(v.CmdABM(i)->toolTip(), tips[i]) << i;
 
     // A window without a key box binds all the same.
     clsABM::Arguments sinClave = v.argumentos(datos);
@@ -200,7 +222,9 @@ TEST_F(ControllerTest, FirstDisplayGivesMasksFromTheStructureEvenWithoutARow)
     auto datos = std::make_shared<FakeDatos>();
     datos->conRegistro = false;
     datos->vacia = true;
-    datos->estructura = {{"Id", ado::adInteger, 4}, {"Nombre", ado::adVarChar, 50}, {"Importe", ado::adCurrency, 8}};
+    datos->estructura = {{"Id", ado::adInteger, 4},
+                         {"Nombre", ado::adVarChar, 50},
+                         {"Importe", ado::adCurrency, 8}};
     Ventana v(true);
     auto* importe = new forms::TextBox(v.FraData(0));
     forms::SetDataField(importe, QStringLiteral("Importe"));
@@ -241,12 +265,17 @@ TEST_F(ControllerTest, FirstDisplayGivesMasksFromTheStructureEvenWithoutARow)
 TEST_F(ControllerTest, DisplayShowsEachFamilyAsItsColumnSays)
 {
     auto datos = std::make_shared<FakeDatos>();
-    datos->registro = {{"Id", vb::Variant(7)},        {"Nombre", vb::Variant("  ana  ")},
+    datos->registro = {{"Id", vb::Variant(7)},
+                       {"Nombre", vb::Variant("  ana  ")},
                        {"Importe", vb::Variant(vb::Currency::fromScaled(12345000))},
-                       {"Exacto", vb::Variant("1234.5")}, {"Vacio", vb::Variant::Null()},
-                       {"Activo", vb::Variant(1)},    {"Baja", vb::Variant(true)},
-                       {"Nunca", vb::Variant(0)},     {"Alta", vb::Variant(QDate(2024, 2, 29))},
-                       {"SinFecha", vb::Variant::Null()}, {"TIPO", vb::Variant(-2)},
+                       {"Exacto", vb::Variant("1234.5")},
+                       {"Vacio", vb::Variant::Null()},
+                       {"Activo", vb::Variant(1)},
+                       {"Baja", vb::Variant(true)},
+                       {"Nunca", vb::Variant(0)},
+                       {"Alta", vb::Variant(QDate(2024, 2, 29))},
+                       {"SinFecha", vb::Variant::Null()},
+                       {"TIPO", vb::Variant(-2)},
                        {"Cliente", vb::Variant::Null()}};
     Ventana v(true);
     clsABM::Arguments a = v.argumentos(datos);
@@ -305,7 +334,8 @@ TEST_F(ControllerTest, DisplayShowsEachFamilyAsItsColumnSays)
     EXPECT_EQ(cliente->Text(), "NOMBRE DE 0");
     EXPECT_EQ(forms::Tag(cliente), "0");
     EXPECT_EQ(display.count(), 1);
-    for (forms::TextBox* t : a.TxtData.Elements()) EXPECT_FALSE(forms::DataChanged(t));
+    for (forms::TextBox* t : a.TxtData.Elements())
+        EXPECT_FALSE(forms::DataChanged(t));
 
     abm.ClearFields();
     EXPECT_EQ(importe->Text(), "");
@@ -333,7 +363,8 @@ TEST_F(ControllerTest, LeavingAControlWritesItsValueAsItsFamilySays)
         {"C(50)", "Otro", true, "Campos(Nombre)=String(\"Otro\")", "Otro"},
         {"N(8,0)", "1,234,567", true, "Campos(Nombre)=Long(1234567)", "1234567"},
         {"N(8,0)", "", true, "Campos(Nombre)=Long(0)", ""},
-        {"N(10,0)", "9007199254740993", true, "Campos(Nombre)=LongLong(9007199254740993)", "9007199254740993"},
+        {"N(10,0)", "9007199254740993", true, "Campos(Nombre)=LongLong(9007199254740993)",
+         "9007199254740993"},
         {"N(7,3)", "1,234.5", true, "Campos(Nombre)=Currency(1234.5)", "1,234.50"},
         {"N(7,7)", "0.000001", true, "Campos(Nombre)=Double(1E-06)", "0.000001"},
         {"n(4,0)", "12abc", true, "Campos(Nombre)=Long(12)", "12abc"},
@@ -406,10 +437,10 @@ TEST_F(ControllerTest, OtherFamiliesWriteTheirOwnValues)
     forms::SetDataChanged(cliente, true);
     abm.DataLostFocus(QStringLiteral("txb"), 0);
     abm.DataLostFocus(QStringLiteral("xyz"), 0);
-    EXPECT_EQ(datos->llamadas, (QStringList{"Campos(Activo)=Long(1)", "Campos(Activo)=Long(0)",
-                                            "Campos(Rubro)=Long(41)", "Campos(Tipo)=String(\"3\")",
-                                            "Campos(Otro)=Long(0)", "Campos(Alta)=String(\"31/12/2023\")",
-                                            "Campos(Cliente)=String(\"17\")"}));
+    EXPECT_EQ(datos->llamadas,
+              (QStringList{"Campos(Activo)=Long(1)", "Campos(Activo)=Long(0)", "Campos(Rubro)=Long(41)",
+                           "Campos(Tipo)=String(\"3\")", "Campos(Otro)=Long(0)",
+                           "Campos(Alta)=String(\"31/12/2023\")", "Campos(Cliente)=String(\"17\")"}));
 }
 
 TEST_F(ControllerTest, GotFocusHighlightsBoxesOfMoreThanOneCharacter)
@@ -471,7 +502,8 @@ TEST_F(ControllerTest, ErrorsCarryTheMembersOriginAndStopWhereTheyHappen)
         EXPECT_EQ(e.Source, "ado | clsABM.cmdABMClick");
     }
     datos->falla = [](const QString& miembro) {
-        if (miembro == "rsEOF") throw vb::ErrObject(5, QStringLiteral("x"), QStringLiteral("y"));
+        if (miembro == "rsEOF")
+            throw vb::ErrObject(5, QStringLiteral("x"), QStringLiteral("y"));
     };
     try {
         abm.DisplayFields();

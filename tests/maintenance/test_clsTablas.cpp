@@ -57,8 +57,8 @@ TEST_P(ClsTablasTest, FieldWritesFollowTheColumnType)
         {"TipoId", vb::Variant("99"), vb::Variant(), ""},
         // too long for varchar / nvarchar: cut to the size, no error
         {"Texto", vb::Variant("12345678901234"), vb::Variant("1234567890"), "1234567890"},
-        {"TextoN", vb::Variant(QStringLiteral("ñandú ñandú ñandú")), vb::Variant(QStringLiteral("ñandú ñand")),
-         "ñandú ñand"},
+        {"TextoN", vb::Variant(QStringLiteral("ñandú ñandú ñandú")),
+         vb::Variant(QStringLiteral("ñandú ñand")), "ñandú ñand"},
         {"Largo", vb::Variant(QString(300, QLatin1Char('x'))), vb::Variant(QString(300, QLatin1Char('x'))),
          ""},
         // Nombre trimmed and upper-cased, whatever its type
@@ -66,9 +66,11 @@ TEST_P(ClsTablasTest, FieldWritesFollowTheColumnType)
         // 64-bit values and money keep every digit
         {"Grande", vb::Variant("9007199254740993"), vb::Variant::LongLong(9007199254740993LL),
          "9007199254740993"},
-        {"Grande", vb::Variant("-9223372036854775808"), vb::Variant::LongLong(INT64_MIN), "-9223372036854775808"},
+        {"Grande", vb::Variant("-9223372036854775808"), vb::Variant::LongLong(INT64_MIN),
+         "-9223372036854775808"},
         {"Importe", vb::Variant("12.00035"), vb::Variant(vb::Currency::fromScaled(120004)), "12.0004"},
-        {"Importe", vb::Variant("922337203685477.5807"), vb::Variant(vb::Currency::fromScaled(INT64_MAX)), ""},
+        {"Importe", vb::Variant("922337203685477.5807"), vb::Variant(vb::Currency::fromScaled(INT64_MAX)),
+         ""},
         {"Exacto", vb::Variant("12345678901234.5678"),
          vb::Variant(vb::Currency::fromScaled(123456789012345678LL)), ""},
         // other types take the value as it is
@@ -91,7 +93,8 @@ TEST_P(ClsTablasTest, FieldWritesFollowTheColumnType)
             EXPECT_EQ(read, c.inRecord) << c.column << " <- " << text(c.value) << ": " << text(read);
         ASSERT_TRUE(obj.Grabar()) << c.column;
         if (*c.stored || c.inRecord.isNull()) {
-            const QVariant back = scalar(QStringLiteral("SELECT %1 FROM Tipos WHERE TipoId = %2").arg(column).arg(id));
+            const QVariant back = scalar(
+                QStringLiteral("SELECT %1 FROM Tipos WHERE TipoId = %2").arg(column).arg(id));
             const QString got = back.isNull() ? QStringLiteral("<NULL>") : back.toString();
             EXPECT_EQ(got.toStdString(), std::string(c.stored)) << c.column << " <- " << text(c.value);
         }
@@ -105,8 +108,8 @@ TEST_P(ClsTablasTest, FieldWritesThatTheColumnRefuses)
         const char* column;
         vb::Variant value;
     } cases[] = {
-        {"Fijo", vb::Variant("demasiado")},     // char: no cut
-        {"Corto", vb::Variant("40000")},        // beyond 16 bits
+        {"Fijo", vb::Variant("demasiado")},  // char: no cut
+        {"Corto", vb::Variant("40000")},     // beyond 16 bits
         {"Grande", vb::Variant("99999999999999999999")},
         {"Activo", vb::Variant("quizás")},
         {"NoExiste", vb::Variant("x")},
@@ -119,8 +122,11 @@ TEST_P(ClsTablasTest, FieldWritesThatTheColumnRefuses)
         EXPECT_TRUE(e.Number == ado::ErrNumber::MultipleStep || e.Number == vb::ErrNumber::ItemNotFound)
             << c.column << ": " << e.Number;
         EXPECT_TRUE(obj.Grabar());
-        EXPECT_EQ(count(QStringLiteral("Tipos WHERE TipoId = %1 AND Fijo = 'antes' AND Corto = 5 AND Grande = 5").arg(id)),
-                  1) << c.column;
+        EXPECT_EQ(count(QStringLiteral(
+                            "Tipos WHERE TipoId = %1 AND Fijo = 'antes' AND Corto = 5 AND Grande = 5")
+                            .arg(id)),
+                  1)
+            << c.column;
     }
 }
 
@@ -213,7 +219,9 @@ TEST_P(ClsTablasTest, TablesOfTheSuiteNumberTheirOwnKeys)
         const QString table = QString::fromUtf8(c.table);
         exec(QStringLiteral("DELETE FROM ") + table);
         if (*c.existing)
-            exec(QStringLiteral("INSERT INTO %1 VALUES %2").arg(table, QString::fromUtf8(c.existing).replace(QStringLiteral("')"), QStringLiteral("', 0)"))));
+            exec(QStringLiteral("INSERT INTO %1 VALUES %2")
+                     .arg(table, QString::fromUtf8(c.existing)
+                                     .replace(QStringLiteral("')"), QStringLiteral("', 0)"))));
         clsTablas obj = on(c.table, c.key);
         if (c.next == 0) {
             EXPECT_EQ(errorOf([&] { obj.AGREGAR(); }).Number, vb::ErrNumber::Overflow);
@@ -223,7 +231,10 @@ TEST_P(ClsTablasTest, TablesOfTheSuiteNumberTheirOwnKeys)
         EXPECT_EQ(obj.Campos(QString::fromUtf8(c.key)), vb::Variant(std::int16_t(c.next))) << c.existing;
         obj.setCampos(QStringLiteral("Nombre"), vb::Variant("nuevo"));
         ASSERT_TRUE(obj.Grabar());
-        EXPECT_EQ(count(table + QStringLiteral(" WHERE Nombre = 'NUEVO' AND %1 = %2").arg(QString::fromUtf8(c.key)).arg(c.next)), 1);
+        EXPECT_EQ(count(table + QStringLiteral(" WHERE Nombre = 'NUEVO' AND %1 = %2")
+                                    .arg(QString::fromUtf8(c.key))
+                                    .arg(c.next)),
+                  1);
     }
     // the names are matched with their case: any other spelling gets no key
     clsTablas otra = on("comprobantestipos", "ComprobanteTipoId");
@@ -250,8 +261,10 @@ TEST_P(ClsTablasTest, BorrarMarksTheWorkingRecordWhicheverIdIsGiven)
 
 TEST_P(ClsTablasTest, FindersAndTableFacts)
 {
-    exec(QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre) VALUES (3, 'Ventas'), (1, 'Compras'), (2, 'ventas')"));
-    exec(QStringLiteral("INSERT INTO Funciones (FuncionId, Nombre, SistemaId) VALUES (10, 'Alta', 3), (11, 'Baja', 9)"));
+    exec(QStringLiteral(
+        "INSERT INTO Sistemas (SistemaId, Nombre) VALUES (3, 'Ventas'), (1, 'Compras'), (2, 'ventas')"));
+    exec(QStringLiteral(
+        "INSERT INTO Funciones (FuncionId, Nombre, SistemaId) VALUES (10, 'Alta', 3), (11, 'Baja', 9)"));
     clsTablas obj = on("Sistemas", "SistemaId");
     EXPECT_EQ(obj.ModuloName(), QStringLiteral("clsTablas"));
     EXPECT_EQ(obj.TablaName(), QStringLiteral("Sistemas"));
@@ -265,8 +278,12 @@ TEST_P(ClsTablasTest, FindersAndTableFacts)
         const char* column;
         int rows;
     } keys[] = {
-        {3, "", "", 1}, {0, "2", "", 1}, {0, "", "Nombre", 0}, {7, "", "", 0},
-        {0, "VENTAS", "Nombre", 2}, {1, "", "SistemaId", 1},
+        {3, "", "", 1},
+        {0, "2", "", 1},
+        {0, "", "Nombre", 0},
+        {7, "", "", 0},
+        {0, "VENTAS", "Nombre", 2},
+        {1, "", "SistemaId", 1},
     };
     for (const auto& k : keys) {
         EXPECT_EQ(obj.GetByKey(k.id, QString::fromUtf8(k.idString), QString::fromUtf8(k.column)), k.rows > 0)
@@ -285,7 +302,8 @@ TEST_P(ClsTablasTest, FindersAndTableFacts)
 
     clsTablas fun = on("Funciones", "FuncionId");
     ASSERT_TRUE(fun.GetByKey(10));
-    EXPECT_EQ(fun.PosicionarTxt(QStringLiteral("Sistemas"), QStringLiteral("SistemaId")), QStringLiteral("Ventas"));
+    EXPECT_EQ(fun.PosicionarTxt(QStringLiteral("Sistemas"), QStringLiteral("SistemaId")),
+              QStringLiteral("Ventas"));
     ASSERT_TRUE(fun.GetByKey(11));
     EXPECT_EQ(fun.PosicionarTxt(QStringLiteral("Sistemas"), QStringLiteral("SistemaId")), QString());
 }
@@ -294,7 +312,8 @@ TEST_P(ClsTablasTest, ColumnsCheckedAgainstTheTable)
 {
     const maintenance::TableNavigator nav(QStringLiteral("Sistemas"), QStringLiteral("SistemaId"));
     EXPECT_EQ(nav.requireColumn(QStringLiteral("basedatos")), QStringLiteral("BaseDatos"));
-    for (const QString& name : {QStringLiteral("Cod_Client"), QStringLiteral("Nombre; DELETE FROM Sistemas"), QString()}) {
+    for (const QString& name :
+         {QStringLiteral("Cod_Client"), QStringLiteral("Nombre; DELETE FROM Sistemas"), QString()}) {
         const vb::ErrObject e = errorOf([&] { nav.requireColumn(name); });
         EXPECT_EQ(e.Number, vb::ErrNumber::InvalidArgument);
         EXPECT_EQ(e.Source, QStringLiteral("Sistemas"));

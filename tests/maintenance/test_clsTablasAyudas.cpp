@@ -31,15 +31,13 @@ protected:
         tablas.Parametro(QStringLiteral("Rubros"), QStringLiteral("RubroId"));
     }
 
-    QStringList Recibido() const
-    {
-        return {cajas[0]->Text(), cajas[1]->Text(), cajas[2]->Text()};
-    }
+    QStringList Recibido() const { return {cajas[0]->Text(), cajas[1]->Text(), cajas[2]->Text()}; }
 
     static QStringList Fila(const grid::FlexGrid* g, int r)
     {
         QStringList out;
-        for (int c = 0; c < g->Cols(); ++c) out << g->TextMatrix(r, c);
+        for (int c = 0; c < g->Cols(); ++c)
+            out << g->TextMatrix(r, c);
         return out;
     }
 
@@ -47,8 +45,10 @@ protected:
     void Elegir(int r, QStringList* encabezados = nullptr, QStringList* primera = nullptr)
     {
         drive = [=](Ayudas_Gral& d) {
-            if (encabezados) *encabezados = Fila(d.Grilla, 0);
-            if (primera) *primera = Fila(d.Grilla, 1);
+            if (encabezados)
+                *encabezados = Fila(d.Grilla, 0);
+            if (primera)
+                *primera = Fila(d.Grilla, 1);
             d.Grilla->SetRow(r);
             QTest::mouseClick(d.Aceptar, Qt::LeftButton);
         };
@@ -118,9 +118,11 @@ TEST_F(TablasAyudas, FindOnAnObjectNeverPositionedFillsTheBoxesOnly)
 
 TEST_F(TablasAyudas, ConceptosLiquidacionListsItsCodeAndHidesTheKey)
 {
-    Exec(QStringLiteral("CREATE TABLE ConceptosLiquidacion (ConceptoId INTEGER PRIMARY KEY,"
-                        " Nombre varchar(50) COLLATE NOCASE NULL, CodConcepto varchar(5) NULL, Borrado bit DEFAULT 0)"));
-    Exec(QStringLiteral("INSERT INTO ConceptosLiquidacion VALUES (7, 'SUELDO', 'S1', 0), (8, 'ANTIGUEDAD', 'A1', 0)"));
+    Exec(QStringLiteral(
+        "CREATE TABLE ConceptosLiquidacion (ConceptoId INTEGER PRIMARY KEY,"
+        " Nombre varchar(50) COLLATE NOCASE NULL, CodConcepto varchar(5) NULL, Borrado bit DEFAULT 0)"));
+    Exec(QStringLiteral(
+        "INSERT INTO ConceptosLiquidacion VALUES (7, 'SUELDO', 'S1', 0), (8, 'ANTIGUEDAD', 'A1', 0)"));
     clsTablas conceptos;
     conceptos.Parametro(QStringLiteral("ConceptosLiquidacion"), QStringLiteral("ConceptoId"));
     conceptos.MoveFirst(QStringLiteral("ConceptoId"));
@@ -152,7 +154,8 @@ TEST_F(TablasAyudas, ThreeColumnLookupsByKeyAndByCode)
     Elegir(2);
     tablas.FindNom(cajas[0], cajas[1], cajas[2], QString(), QStringLiteral("Codigo"));
     EXPECT_EQ(Recibido(), (QStringList{"B03", "BAZAR", "3"}));
-    EXPECT_EQ(tablas.Campos(QStringLiteral("RubroId")), vb::Variant(3)) << "the key in the third box finds the row";
+    EXPECT_EQ(tablas.Campos(QStringLiteral("RubroId")), vb::Variant(3))
+        << "the key in the third box finds the row";
     EXPECT_TRUE(reported.isEmpty());
 }
 
@@ -160,9 +163,8 @@ TEST_F(TablasAyudas, AColumnNameFromOutsideCannotChangeTheStatement)
 {
     Elegir(1);
     const QString hostil = QStringLiteral("Codigo FROM Rubros; DROP TABLE Rubros; --");
-    const vb::ErrObject e = testsupport::errorOf([&] {
-        tablas.FindCod(cajas[0], cajas[1], cajas[2], QString(), hostil);
-    });
+    const vb::ErrObject e = testsupport::errorOf(
+        [&] { tablas.FindCod(cajas[0], cajas[1], cajas[2], QString(), hostil); });
     EXPECT_NE(e.Number, 0);
     EXPECT_EQ(lookupsShown, 0);
     EXPECT_EQ(Read("SELECT count(*) FROM Rubros"), "4");

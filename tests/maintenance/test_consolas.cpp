@@ -19,7 +19,8 @@ class DosConsolas : public MaintenanceDb {
 protected:
     DosConsolas()
     {
-        exec(QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre, BaseDatos) VALUES (1, 'VENTAS', 'ventas')"));
+        exec(QStringLiteral(
+            "INSERT INTO Sistemas (SistemaId, Nombre, BaseDatos) VALUES (1, 'VENTAS', 'ventas')"));
         for (clsTablas* c : {&a_, &b_}) {
             c->Parametro(QStringLiteral("Sistemas"), QStringLiteral("SistemaId"));
             EXPECT_TRUE(c->GetByKey(1));
@@ -28,7 +29,9 @@ protected:
 
     QString stored(const char* column)
     {
-        return scalar(QStringLiteral("SELECT %1 FROM Sistemas WHERE SistemaId = 1").arg(QString::fromUtf8(column))).toString();
+        return scalar(QStringLiteral("SELECT %1 FROM Sistemas WHERE SistemaId = 1")
+                          .arg(QString::fromUtf8(column)))
+            .toString();
     }
 
     clsTablas a_, b_;  // each reads and saves on connections of its own
@@ -68,21 +71,38 @@ TEST_P(DosConsolas, ASaveOrDeleteOverAnotherConsolesChangeIsRefused)
         bool segundaBorra;
         const char* fila;  // Nombre|BaseDatos|Borrado as stored at the end, "" for no row
     } casos[] = {
-        {"another column", [](clsTablas& t) { t.setCampos(QStringLiteral("Nombre"), vb::Variant("compras")); t.Grabar(); },
+        {"another column",
+         [](clsTablas& t) {
+             t.setCampos(QStringLiteral("Nombre"), vb::Variant("compras"));
+             t.Grabar();
+         },
          false, "COMPRAS|ventas|0"},
-        {"the case of a text only", [](clsTablas& t) { t.setCampos(QStringLiteral("BaseDatos"), vb::Variant("VENTAS")); t.Grabar(); },
+        {"the case of a text only",
+         [](clsTablas& t) {
+             t.setCampos(QStringLiteral("BaseDatos"), vb::Variant("VENTAS"));
+             t.Grabar();
+         },
          false, "VENTAS|VENTAS|0"},
         {"deleted it", [](clsTablas& t) { t.BORRAR(); }, false, "VENTAS|ventas|1"},
         {"removed it", [this](clsTablas&) { exec(QStringLiteral("DELETE FROM Sistemas")); }, false, ""},
-        {"renamed it, then a delete", [](clsTablas& t) { t.setCampos(QStringLiteral("Nombre"), vb::Variant("compras")); t.Grabar(); },
+        {"renamed it, then a delete",
+         [](clsTablas& t) {
+             t.setCampos(QStringLiteral("Nombre"), vb::Variant("compras"));
+             t.Grabar();
+         },
          true, "COMPRAS|ventas|0"},
-        {"changed a text's case, then a delete", [](clsTablas& t) { t.setCampos(QStringLiteral("BaseDatos"), vb::Variant("Ventas")); t.Grabar(); },
+        {"changed a text's case, then a delete",
+         [](clsTablas& t) {
+             t.setCampos(QStringLiteral("BaseDatos"), vb::Variant("Ventas"));
+             t.Grabar();
+         },
          true, "VENTAS|Ventas|0"},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.caso);
         exec(QStringLiteral("DELETE FROM Sistemas"));
-        exec(QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre, BaseDatos) VALUES (1, 'VENTAS', 'ventas')"));
+        exec(QStringLiteral(
+            "INSERT INTO Sistemas (SistemaId, Nombre, BaseDatos) VALUES (1, 'VENTAS', 'ventas')"));
         ASSERT_TRUE(a_.GetByKey(1));
         ASSERT_TRUE(b_.GetByKey(1));
         c.primera(a_);
@@ -96,9 +116,12 @@ TEST_P(DosConsolas, ASaveOrDeleteOverAnotherConsolesChangeIsRefused)
         });
         EXPECT_EQ(e.Number, vb::ErrNumber::ConcurrencyViolation);
         EXPECT_FALSE(basConexiones::TransaccionAbierta());
-        EXPECT_EQ(scalar(QStringLiteral("SELECT coalesce((SELECT Nombre || '|' || BaseDatos || '|' || Borrado FROM Sistemas), '')"))
-                      .toString(),
-                  QString::fromUtf8(c.fila));
+        EXPECT_EQ(
+            scalar(
+                QStringLiteral(
+                    "SELECT coalesce((SELECT Nombre || '|' || BaseDatos || '|' || Borrado FROM Sistemas), '')"))
+                .toString(),
+            QString::fromUtf8(c.fila));
         EXPECT_EQ(b_.Campos(QStringLiteral("BaseDatos")), vb::Variant(c.segundaBorra ? "ventas" : "mia"));
         EXPECT_EQ(b_.Campos(QStringLiteral("Borrado")), vb::Variant(false));
     }
@@ -134,12 +157,14 @@ const char* const kLoopVariable = "SEG_CLSTABLAS_SAVE_LOOP";
     objSistema = new clsSistema;
     objSistema->StrServer = folder;
     objSistema->strBase = kBase;
-    basConexiones::CadenaConexion =
-        basConexiones::ArmarCadena(folder, QStringLiteral("sa"), QString(), kBase);
+    basConexiones::CadenaConexion = basConexiones::ArmarCadena(folder, QStringLiteral("sa"), QString(),
+                                                               kBase);
     clsTablas obj;
     obj.Parametro(QStringLiteral("Sistemas"), QStringLiteral("SistemaId"));
     const int first = basConexiones::GetRs(QStringLiteral("SELECT max(SistemaId) FROM Sistemas"))
-                          .Fields(0).Value().toLong();
+                          .Fields(0)
+                          .Value()
+                          .toLong();
     for (int n = first + 1;; ++n) {
         const QString v = QStringLiteral("V%1").arg(n);
         if (n % 3 == 0) {
@@ -166,8 +191,9 @@ TEST(ConsolaInterrumpida, AKilledSaveLeavesEveryRowOldOrNew)
     testsupport::EnsureQtApp();
     DatabaseFolder db(Backend::Embedded);
     EXPECT_TRUE(db.createSchema(kBase, db::Database::Main));
-    db.exec(kBase, QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre, BaseDatos) VALUES "
-                                  "(1, 'A', 'A'), (2, 'B', 'B'), (3, 'C', 'C'), (4, 'D', 'D'), (5, 'E', 'E')"));
+    db.exec(kBase,
+            QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre, BaseDatos) VALUES "
+                           "(1, 'A', 'A'), (2, 'B', 'B'), (3, 'C', 'C'), (4, 'D', 'D'), (5, 'E', 'E')"));
 
     QRandomGenerator random(11);
     int saves = 0;
@@ -192,9 +218,12 @@ TEST(ConsolaInterrumpida, AKilledSaveLeavesEveryRowOldOrNew)
         saves += int(out.count("guardado"));
 
         // Every row holds both columns of one save, and the file is whole and usable.
-        EXPECT_EQ(db.scalar(kBase, QStringLiteral("SELECT count(*) FROM Sistemas WHERE Nombre <> BaseDatos")).toInt(), 0)
+        EXPECT_EQ(db.scalar(kBase, QStringLiteral("SELECT count(*) FROM Sistemas WHERE Nombre <> BaseDatos"))
+                      .toInt(),
+                  0)
             << "round " << round;
-        EXPECT_EQ(db.scalar(kBase, QStringLiteral("PRAGMA integrity_check")).toString(), QStringLiteral("ok"));
+        EXPECT_EQ(db.scalar(kBase, QStringLiteral("PRAGMA integrity_check")).toString(),
+                  QStringLiteral("ok"));
         db.exec(kBase, QStringLiteral("UPDATE Sistemas SET Borrado = 0 WHERE SistemaId = 1"));
     }
     EXPECT_GT(saves, 6);

@@ -49,7 +49,8 @@ protected:
 
 TEST_P(Navegacion, EveryRowOnceInEachDirectionAndTheEndsStay)
 {
-    for (const QString& column : {QStringLiteral("Nombre"), QStringLiteral("SistemaId"), QStringLiteral("BaseDatos")}) {
+    for (const QString& column :
+         {QStringLiteral("Nombre"), QStringLiteral("SistemaId"), QStringLiteral("BaseDatos")}) {
         const QList<int> expected = expectedOrder(column);
         ASSERT_EQ(expected.size(), 9);
         QList<int> forward;
@@ -81,12 +82,8 @@ TEST_P(Navegacion, NamesThatLookLikePatternsAreJustNames)
         const char* step;
         int to;
     } cases[] = {
-        {7, "next", 0},   // 0: the row that follows 7 in the database's own order
-        {1, "next", 3},
-        {3, "next", 7},
-        {7, "previous", 3},
-        {4, "next", 0},
-        {5, "previous", 0},
+        {7, "next", 0},  // 0: the row that follows 7 in the database's own order
+        {1, "next", 3}, {3, "next", 7}, {7, "previous", 3}, {4, "next", 0}, {5, "previous", 0},
     };
     const QList<int> order = expectedOrder(QStringLiteral("Nombre"));
     for (const auto& c : cases) {
@@ -106,13 +103,10 @@ TEST_P(Navegacion, MoveFindsTheValueOrNothing)
         vb::Variant value;
         int key;  // 0: empty working recordset
     } cases[] = {
-        {"Nombre", vb::Variant("ana   "), 1},   // trailing blanks of a varchar value dropped
-        {"Nombre", vb::Variant("ANA MARIA"), 2},
-        {"Nombre", vb::Variant("A%"), 0},       // no pattern
-        {"Nombre", vb::Variant::Null(), 6},
-        {"Nombre", vb::Variant("nadie"), 0},
-        {"SistemaId", vb::Variant(5), 5},
-        {"BaseDatos", vb::Variant("b"), 1},
+        {"Nombre", vb::Variant("ana   "), 1},  // trailing blanks of a varchar value dropped
+        {"Nombre", vb::Variant("ANA MARIA"), 2}, {"Nombre", vb::Variant("A%"), 0},  // no pattern
+        {"Nombre", vb::Variant::Null(), 6},      {"Nombre", vb::Variant("nadie"), 0},
+        {"SistemaId", vb::Variant(5), 5},        {"BaseDatos", vb::Variant("b"), 1},
     };
     for (const auto& c : cases) {
         obj_.MoveFirst(QStringLiteral("SistemaId"));

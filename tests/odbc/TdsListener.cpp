@@ -133,7 +133,8 @@ void TdsListener::handle(int client)
         return;
     // Pre-login answer: version 15.0.2000, no encryption.
     sendPacket(client, QByteArray("\x00\x00\x0B\x00\x06\x01\x00\x11\x00\x01\xFF"
-                                  "\x0F\x00\x07\xD0\x00\x00\x02", 18));
+                                  "\x0F\x00\x07\xD0\x00\x00\x02",
+                                  18));
     if (!readPacket(client, &type, &body, stop_) || type != 0x10)
         return;
     {

@@ -127,10 +127,12 @@ TEST_F(FreeTdsTest, WhatWasTypedReachesTheServer)
         TdsListener server(TdsListener::Mode::CloseAfterLogin);
         pointAt(server);
         const QString cs = basConexiones::ArmarCadena(QStringLiteral("127.0.0.1"), QStringLiteral("sa"),
-                                                      QString::fromUtf8(password), QStringLiteral("principal"));
+                                                      QString::fromUtf8(password),
+                                                      QStringLiteral("principal"));
         const vb::ErrObject e = open(cs);
         EXPECT_NE(e.Number, 0) << "the stand-in never lets anyone in";
-        EXPECT_FALSE(e.Description.contains(QString::fromUtf8(password).trimmed())) << e.Description.toStdString();
+        EXPECT_FALSE(e.Description.contains(QString::fromUtf8(password).trimmed()))
+            << e.Description.toStdString();
         EXPECT_EQ(server.connections(), 1);
         EXPECT_EQ(server.user(), QStringLiteral("sa"));
         EXPECT_EQ(server.password(), QString::fromUtf8(password));
@@ -147,7 +149,8 @@ TEST_F(FreeTdsTest, DoubledBracesLeakAttributesOutOfAValue)
     const QString hostile = QStringLiteral("principal};Port=%1;UID=intruso;X={").arg(server.port());
     QString braced = hostile;
     braced.replace(QLatin1Char('}'), QLatin1String("}}"));
-    open(QStringLiteral("DRIVER={SQL Server};SERVER=127.0.0.1;UID=sa;PWD=x;DATABASE={") + braced + QLatin1Char('}'));
+    open(QStringLiteral("DRIVER={SQL Server};SERVER=127.0.0.1;UID=sa;PWD=x;DATABASE={") + braced +
+         QLatin1Char('}'));
     EXPECT_EQ(server.user(), QStringLiteral("intruso"));
 }
 
@@ -239,7 +242,8 @@ TEST_F(FreeTdsTest, StatementThatNeverEndsFailsAfterTheCommandTimeout)
     EXPECT_EQ(server.user(), QStringLiteral("sa"));
     basError::ManejoErrores(e, QStringLiteral("frmX.Y"), 0);
     ASSERT_EQ(boxes.size(), 1);
-    EXPECT_TRUE(boxes[0].startsWith(QString::fromUtf8("El servidor está ocupado!!"))) << boxes[0].toStdString();
+    EXPECT_TRUE(boxes[0].startsWith(QString::fromUtf8("El servidor está ocupado!!")))
+        << boxes[0].toStdString();
 }
 
 }  // namespace

@@ -122,10 +122,10 @@ inline QStringList Celdas(const QString& linea)
 
 // What a report showed and what "Guardar" wrote of it.
 struct Guardado {
-    report::Pages vista;                       // the preview's pages
-    report::Pages exportadas;                  // the pages of the export's own run
+    report::Pages vista;                          // the preview's pages
+    report::Pages exportadas;                     // the pages of the export's own run
     std::vector<std::vector<QStringList>> texto;  // text export: per page its rows of values
-    QStringList pdf;                           // pdftotext -layout, per page
+    QStringList pdf;                              // pdftotext -layout, per page
 
     // The text rows of a page that hold the cell.
     std::vector<QStringList> Filas(int pagina, const QString& celda) const
@@ -204,7 +204,8 @@ protected:
             if (!g.texto.empty() && !l.isEmpty())
                 g.texto.back().push_back(celdas);
         }
-        const ToolRun r = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+        const ToolRun r = RunTool(QStringLiteral("pdftotext"),
+                                  {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
         EXPECT_EQ(r.exitCode, 0) << "pdftotext (poppler-utils) is needed";
         g.pdf = r.out.split(u'\f');
         if (!g.pdf.isEmpty() && g.pdf.last().trimmed().isEmpty())
@@ -215,7 +216,8 @@ protected:
             // The export shows what the preview showed.
             EXPECT_EQ(g.exportadas->Count(), g.vista->Count());
             for (int i = 0; i < std::min(g.vista->Count(), g.exportadas->Count()); ++i)
-                EXPECT_EQ(reporttest::PageTexts(g.vista->Item(i)), reporttest::PageTexts(g.exportadas->Item(i)))
+                EXPECT_EQ(reporttest::PageTexts(g.vista->Item(i)),
+                          reporttest::PageTexts(g.exportadas->Item(i)))
                     << "page " << i + 1;
         }
         return g;

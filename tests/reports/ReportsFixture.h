@@ -28,7 +28,7 @@ using reporttest::Rows;
 class FamiliaGrabadora : public ReportFamily {
 public:
     FamiliaGrabadora(QString nombre, QStringList* log) : nombre_(std::move(nombre)), log_(log) {}
-    QString fallaEn;        // the hook that raises
+    QString fallaEn;  // the hook that raises
     long numero = 5;
     std::function<void(rptReporte&, const QString& hook)> accion;
 

@@ -30,7 +30,9 @@ inline const QString kPrincipal = QStringLiteral("Principal");
 
 class RunnerFixture : public ReportsFixture {
 protected:
-    explicit RunnerFixture(testsupport::Backend backend = testsupport::Backend::Embedded) : backend_(backend) {}
+    explicit RunnerFixture(testsupport::Backend backend = testsupport::Backend::Embedded) : backend_(backend)
+    {
+    }
 
     void SetUp() override
     {
@@ -42,7 +44,8 @@ protected:
         programa_ = TmpPath(QStringLiteral("programa"));
         QDir().mkpath(programa_ + QStringLiteral("/RPT"));
         ASSERT_TRUE(QFile::copy(Fixture("7.rpx"), programa_ + QStringLiteral("/RPT/7.rpx")));
-        ASSERT_TRUE(QFile::copy(QStringLiteral(SEG_SOURCE_DIR "/rpt/60.rpx"), programa_ + QStringLiteral("/RPT/60.rpx")));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(SEG_SOURCE_DIR "/rpt/60.rpx"),
+                                programa_ + QStringLiteral("/RPT/60.rpx")));
         os::SetProgramFolderForTests(programa_);
         ReportProgress::DelayMs() = 1000000;  // no count unless a test asks for it
         // The preview closes at once unless a test looks inside it.
@@ -80,7 +83,8 @@ protected:
     {
         db_->withRaw(kPrincipal, [&](QSqlDatabase& raw) {
             QSqlQuery q(raw);
-            q.prepare(QStringLiteral("INSERT INTO Reportes (ReporteId, Nombre, Archivo, SQL) VALUES (?, ?, ?, ?)"));
+            q.prepare(
+                QStringLiteral("INSERT INTO Reportes (ReporteId, Nombre, Archivo, SQL) VALUES (?, ?, ?, ?)"));
             q.addBindValue(id);
             for (const char* v : {nombre, archivo, sql})
                 q.addBindValue(v ? QVariant(QString::fromUtf8(v)) : QVariant(QMetaType(QMetaType::QString)));
@@ -94,8 +98,9 @@ protected:
         db_->withRaw(kPrincipal, [&](QSqlDatabase& raw) {
             QSqlQuery q(raw);
             for (const auto& [codigo, nombre, tipo] : filas) {
-                q.prepare(QStringLiteral("INSERT INTO PlanCuentas (codigo, Nombre, Imputa, TrabajaCon, Colectiva, "
-                                         "Tip_Cta, Cosecha) VALUES (?, ?, 1, 'Pesos', 0, ?, 1)"));
+                q.prepare(
+                    QStringLiteral("INSERT INTO PlanCuentas (codigo, Nombre, Imputa, TrabajaCon, Colectiva, "
+                                   "Tip_Cta, Cosecha) VALUES (?, ?, 1, 'Pesos', 0, ?, 1)"));
                 q.addBindValue(QString::fromUtf8(codigo));
                 q.addBindValue(QString::fromUtf8(nombre));
                 q.addBindValue(tipo ? QVariant(tipo) : QVariant(QMetaType(QMetaType::Int)));

@@ -19,15 +19,21 @@ protected:
             filas.push_back({vb::Variant(legajo), vb::Variant(QStringLiteral("Empleado %1").arg(legajo)),
                              vb::Variant("Sueldo básico"), vb::Variant(neto), vb::Variant(neto)});
         }
-        return Tabla({{"Legajo", ado::adInteger}, {"Nombre", ado::adVarChar}, {"Concepto", ado::adVarChar},
-                      {"Importe", ado::adDouble}, {"Neto", ado::adDouble}},
+        return Tabla({{"Legajo", ado::adInteger},
+                      {"Nombre", ado::adVarChar},
+                      {"Concepto", ado::adVarChar},
+                      {"Importe", ado::adDouble},
+                      {"Neto", ado::adDouble}},
                      filas);
     }
 
     static ado::Recordset Aportes(const std::vector<std::vector<vb::Variant>>& filas)
     {
-        return Tabla({{"Seccion", ado::adVarChar}, {"Concepto", ado::adVarChar}, {"ImporteSujAporte", ado::adCurrency},
-                      {"ImporteNoSujAporte", ado::adCurrency}, {"ImportePatronal", ado::adCurrency}},
+        return Tabla({{"Seccion", ado::adVarChar},
+                      {"Concepto", ado::adVarChar},
+                      {"ImporteSujAporte", ado::adCurrency},
+                      {"ImporteNoSujAporte", ado::adCurrency},
+                      {"ImportePatronal", ado::adCurrency}},
                      filas);
     }
 
@@ -81,7 +87,8 @@ TEST_F(FamiliaNominaTest, NetAmountInWordsAndDashesInEveryFooter)
         ASSERT_EQ(netos.size(), cajas.size());
         for (size_t i = 0; i < cajas.size(); ++i) {
             SCOPED_TRACE(i);
-            EXPECT_TRUE(Partido(cajas[i].lineas, letras[int(i)] + guiones)) << cajas[i].lineas.join(u'|').toStdString();
+            EXPECT_TRUE(Partido(cajas[i].lineas, letras[int(i)] + guiones))
+                << cajas[i].lineas.join(u'|').toStdString();
             EXPECT_EQ(cajas[i].rect.top() - netos[i].rect.top(), 1230 - 300);
             EXPECT_EQ(cajas[i].rect.width(), 9300);
             EXPECT_EQ(cajas[i].rect.height(), 525);
@@ -106,7 +113,8 @@ TEST_F(FamiliaNominaTest, ANetAmountThatIsNoNumberFailsInTheFooter)
         SCOPED_TRACE(texto);
         rptReporte rpt;
         Cargar(rpt, "1.rpx", QStringLiteral("1"), Recibos({10}));
-        report::Control& neto = rpt.Sections(QStringLiteral("GroupFooter1")).Controls(QStringLiteral("NetoACobrar"));
+        report::Control& neto =
+            rpt.Sections(QStringLiteral("GroupFooter1")).Controls(QStringLiteral("NetoACobrar"));
         neto.DataField.clear();
         neto.Text = QString::fromLatin1(texto);
         try {
@@ -146,7 +154,9 @@ TEST_F(FamiliaNominaTest, RowGroupAndReportTotals)
     EXPECT_EQ(g.Filas(0, QStringLiteral("Total general")),
               (std::vector<QStringList>{{"Total general", "120.00", "151.00"}}));
     const QStringList pdf = g.pdf.value(0).split(u'\n');
-    const auto general = std::find_if(pdf.begin(), pdf.end(), [](const QString& l) { return l.contains(QStringLiteral("Total general")); });
+    const auto general = std::find_if(pdf.begin(), pdf.end(), [](const QString& l) {
+        return l.contains(QStringLiteral("Total general"));
+    });
     ASSERT_NE(general, pdf.end());
     EXPECT_EQ(general->simplified(), QStringLiteral("Total general 120.00 151.00"));
 }
@@ -161,7 +171,8 @@ TEST_F(FamiliaNominaTest, ANullAmountFailsNamingItsColumn)
         ADD_FAILURE();
     } catch (const vb::ErrObject& e) {
         EXPECT_EQ(e.Number, vb::ErrNumber::InvalidUseOfNull);
-        EXPECT_TRUE(e.Description.contains(QStringLiteral("\"ImporteNoSujAporte\""))) << e.Description.toStdString();
+        EXPECT_TRUE(e.Description.contains(QStringLiteral("\"ImporteNoSujAporte\"")))
+            << e.Description.toStdString();
         EXPECT_EQ(e.Source, QString());  // the detail's format traps nothing
     }
 }
@@ -172,23 +183,21 @@ TEST_F(FamiliaNominaTest, BlanksAroundTheCodeAndLeadingZerosOfLayout4)
     struct Case {
         const char* codigo;
         const char* archivo;
-        bool letras;        // layout 1: TLetras in the footers
-        bool filas;         // layout 4: the rows' figures
-        bool pies;          // layout 4: the footers' figures
+        bool letras;  // layout 1: TLetras in the footers
+        bool filas;   // layout 4: the rows' figures
+        bool pies;    // layout 4: the footers' figures
     };
     const Case cases[] = {
-        {"1 ", "1.rpx", true, false, false},
-        {" 1", "1.rpx", true, false, false},
-        {"01", "1.rpx", false, false, false},
-        {" 4", "4.rpx", false, true, true},
-        {"4 ", "4.rpx", false, true, true},
-        {"04", "4.rpx", false, true, true},
+        {"1 ", "1.rpx", true, false, false},  {" 1", "1.rpx", true, false, false},
+        {"01", "1.rpx", false, false, false}, {" 4", "4.rpx", false, true, true},
+        {"4 ", "4.rpx", false, true, true},   {"04", "4.rpx", false, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.codigo);
         rptReporte rpt;
         const bool uno = QLatin1String(c.archivo) == QLatin1String("1.rpx");
-        Cargar(rpt, c.archivo, QString::fromLatin1(c.codigo), uno ? Recibos({1234.5, 200000}) : DosSecciones());
+        Cargar(rpt, c.archivo, QString::fromLatin1(c.codigo),
+               uno ? Recibos({1234.5, 200000}) : DosSecciones());
         const Guardado g = Guardar(rpt);
         ASSERT_EQ(g.texto.size(), 1u);
         if (uno) {
@@ -201,8 +210,8 @@ TEST_F(FamiliaNominaTest, BlanksAroundTheCodeAndLeadingZerosOfLayout4)
         EXPECT_EQ(sueldo[0].mid(4), c.filas ? (QStringList{"150.00", "160.00"}) : (QStringList{"-", "-"}));
         const auto general = g.Filas(0, QStringLiteral("Total general"));
         ASSERT_EQ(general.size(), 1u);
-        EXPECT_EQ(general[0].mid(1), c.pies ? (QStringList{"120.00", "151.00"})
-                                            : (QStringList{"sin calcular", "sin calcular"}));
+        EXPECT_EQ(general[0].mid(1),
+                  c.pies ? (QStringList{"120.00", "151.00"}) : (QStringList{"sin calcular", "sin calcular"}));
         EXPECT_EQ(g.Filas(0, QStringLiteral("sin calcular")).size(), c.pies ? 0u : 4u);
     }
 }

@@ -19,7 +19,8 @@ protected:
     // code 12's, so its pages hold fewer rows.
     static ado::Recordset DosClientes(int filas15 = 17, int filas22 = 8)
     {
-        std::vector<Movimiento> de15 = {{"250.5", "", "15/03/2024", "1"}, {"", "1,300.00", "02/04/2024", "1"}};
+        std::vector<Movimiento> de15 = {{"250.5", "", "15/03/2024", "1"},
+                                        {"", "1,300.00", "02/04/2024", "1"}};
         while (int(de15.size()) < filas15)
             de15.push_back({"10", "0", "", "0"});
         std::vector<Movimiento> de22 = {{"", "", "20/05/2024", "0"}, {"", "0.0049", "", "0"}};
@@ -53,7 +54,8 @@ protected:
                 if (!c.marco && c.rect.left() == 700 + 5200 && c.rect.width() == 1600 &&
                     c.lineas.value(0) != QStringLiteral("Saldo") && c.rect.top() < 7000 - 500 - 300)
                     cajas.push_back(c);
-            std::sort(cajas.begin(), cajas.end(), [](const Caja& a, const Caja& b) { return a.rect.top() < b.rect.top(); });
+            std::sort(cajas.begin(), cajas.end(),
+                      [](const Caja& a, const Caja& b) { return a.rect.top() < b.rect.top(); });
             for (const Caja& c : cajas)
                 out << c.lineas.value(0);
         }
@@ -68,33 +70,67 @@ TEST_F(FamiliaResumenCuentaTest, PagesPerClientRunningBalanceAndCarriedTotals)
     struct Case {
         const char* codigo;
         int filas15, filas22;
-        int primera, continuacion;        // the group header's heights
-        const char* arrastre[5];          // the carried balance a continuation header shows
-        QStringList transporte[5];        // the page footer: debits, credits, balance
-        QStringList cierre;               // client 15's closing balance and overdue part
+        int primera, continuacion;  // the group header's heights
+        const char* arrastre[5];    // the carried balance a continuation header shows
+        QStringList transporte[5];  // the page footer: debits, credits, balance
+        QStringList cierre;         // client 15's closing balance and overdue part
     };
     const Case cases[] = {
-        {"11", 17, 8, 2580, 2070, {"", "0.50", "80.50", "", "10.13"},
+        {"11",
+         17,
+         8,
+         2580,
+         2070,
+         {"", "0.50", "80.50", "", "10.13"},
          {{"300.50", "1,300.00", "0.50"}, {"380.50", "1,300.00", "80.50"}, {}, {"0.00", "0.00", "10.13"}, {}},
          {"100.50", "1,150.00"}},
-        {"11 ", 17, 8, 2580, 2070, {"", "0.50", "80.50", "", "10.13"},
+        {"11 ",
+         17,
+         8,
+         2580,
+         2070,
+         {"", "0.50", "80.50", "", "10.13"},
          {{"300.50", "1,300.00", "0.50"}, {"380.50", "1,300.00", "80.50"}, {}, {"0.00", "0.00", "10.13"}, {}},
          {"100.50", "1,150.00"}},
-        {"011", 17, 8, 2580, 2070, {"", "0.50", "80.50", "", "10.13"},
+        {"011",
+         17,
+         8,
+         2580,
+         2070,
+         {"", "0.50", "80.50", "", "10.13"},
          {{"300.50", "1,300.00", "0.50"}, {"380.50", "1,300.00", "80.50"}, {}, {"0.00", "0.00", "10.13"}, {}},
          {"100.50", "1,150.00"}},
-        {"12", 22, 11, 1500, 1500, {"", "30.50", "130.50", "", "10.13"},
-         {{"330.50", "1,300.00", "30.50"}, {"430.50", "1,300.00", "130.50"}, {}, {"0.00", "0.00", "10.13"}, {}},
+        {"12",
+         22,
+         11,
+         1500,
+         1500,
+         {"", "30.50", "130.50", "", "10.13"},
+         {{"330.50", "1,300.00", "30.50"},
+          {"430.50", "1,300.00", "130.50"},
+          {},
+          {"0.00", "0.00", "10.13"},
+          {}},
          {"150.50", "1,200.00"}},
-        {"012", 22, 11, 1500, 1500, {"", "30.50", "130.50", "", "10.13"},
-         {{"330.50", "1,300.00", "30.50"}, {"430.50", "1,300.00", "130.50"}, {}, {"0.00", "0.00", "10.13"}, {}},
+        {"012",
+         22,
+         11,
+         1500,
+         1500,
+         {"", "30.50", "130.50", "", "10.13"},
+         {{"330.50", "1,300.00", "30.50"},
+          {"430.50", "1,300.00", "130.50"},
+          {},
+          {"0.00", "0.00", "10.13"},
+          {}},
          {"150.50", "1,200.00"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.codigo);
         const bool once = QByteArray(c.codigo).trimmed().toInt() == 11;
         rptReporte rpt;
-        Cargar(rpt, once ? "11.rpx" : "12.rpx", QString::fromLatin1(c.codigo), DosClientes(c.filas15, c.filas22));
+        Cargar(rpt, once ? "11.rpx" : "12.rpx", QString::fromLatin1(c.codigo),
+               DosClientes(c.filas15, c.filas22));
         rpt.rsDatos = SaldosIniciales({{22, 10.126}, {15, 1000}});
         const Guardado g = Guardar(rpt);
         ASSERT_EQ(g.texto.size(), 5u);
@@ -105,7 +141,8 @@ TEST_F(FamiliaResumenCuentaTest, PagesPerClientRunningBalanceAndCarriedTotals)
             numeros << NumeroDePagina(g, p);
         EXPECT_EQ(numeros, (QStringList{"1", "2", "3", "1", "2"}));
         for (int p = 0; p < 5; ++p)
-            EXPECT_TRUE(g.pdf.value(p).contains(QRegularExpression(QStringLiteral("Página\\s+%1\\n").arg(numeros[p]))));
+            EXPECT_TRUE(g.pdf.value(p).contains(
+                QRegularExpression(QStringLiteral("Página\\s+%1\\n").arg(numeros[p]))));
 
         // The running balance from the opening one; 10.126 starts from 10.13.
         const QStringList saldos = Saldos(g.vista);
@@ -150,7 +187,8 @@ TEST_F(FamiliaResumenCuentaTest, PagesPerClientRunningBalanceAndCarriedTotals)
             const bool primera = p == 0 || p == 3;
             const report::Page page = g.vista->Item(p);
             EXPECT_EQ(AlturaCabecera(page), primera ? c.primera : c.continuacion);
-            EXPECT_EQ(Con(page, QStringLiteral("Estado de cuenta del cliente")).size(), once && primera ? 1u : 0u);
+            EXPECT_EQ(Con(page, QStringLiteral("Estado de cuenta del cliente")).size(),
+                      once && primera ? 1u : 0u);
             const auto anterior = g.Filas(p, kSaldoAnterior);
             const auto inicial = g.Filas(p, QStringLiteral("Saldo Inicial"));
             if (once) {
@@ -241,7 +279,7 @@ TEST_F(FamiliaResumenCuentaTest, FailuresCarryTheirHandler)
 {
     struct Case {
         const char* codigo;
-        const char* campo;   // a column of the data whose value is spoilt
+        const char* campo;  // a column of the data whose value is spoilt
         const char* valor;
         long numero;
         const char* origen;
@@ -251,18 +289,24 @@ TEST_F(FamiliaResumenCuentaTest, FailuresCarryTheirHandler)
         {"11", "Saldo", "", 13, " | RptReporte.GroupFooter1_BeforePrint"},
         {"11", "MOVENCIDO", "si", 13, " | RptReporte.Detail_BeforePrint"},
         {"11", "MOVTO", "pronto", 13, " | RptReporte.Detail_BeforePrint"},
-        {"11", "MOVTO", "", 13, " | RptReporte.Detail_BeforePrint"},   // code 11 lists an empty date
+        {"11", "MOVTO", "", 13, " | RptReporte.Detail_BeforePrint"},  // code 11 lists an empty date
         {"12", "MOVENCIDO", "", 13, " | RptReporte.Detail_BeforePrint"},
         {"12", "CLICLIENTE", "99999999999", 6, " | RptReporte.PageHeader_BeforePrint"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.codigo) + " " + c.campo);
-        ado::Recordset datos = Movimientos({{{15, "1000", "400", "1", "100.50", "1,150.00"},
-                                             {{"250.5", "", "15/03/2024", "1"}, {"", "1", "15/03/2024", "1"}}}});
+        ado::Recordset datos = Movimientos(
+            {{{15, "1000", "400", "1", "100.50", "1,150.00"},
+              {{"250.5", "", "15/03/2024", "1"}, {"", "1", "15/03/2024", "1"}}}});
         if (QLatin1String(c.campo) == QLatin1String("CLICLIENTE")) {
-            datos = Tabla({{"CLICLIENTE", ado::adVarChar}, {"SaldoAnt", ado::adVarChar}, {"MOFECHA", ado::adVarChar},
-                           {"MODEBE", ado::adVarChar}, {"MOHABER", ado::adVarChar}, {"MOVTO", ado::adVarChar},
-                           {"MOVENCIDO", ado::adVarChar}, {"Nombre", ado::adVarChar}},
+            datos = Tabla({{"CLICLIENTE", ado::adVarChar},
+                           {"SaldoAnt", ado::adVarChar},
+                           {"MOFECHA", ado::adVarChar},
+                           {"MODEBE", ado::adVarChar},
+                           {"MOHABER", ado::adVarChar},
+                           {"MOVTO", ado::adVarChar},
+                           {"MOVENCIDO", ado::adVarChar},
+                           {"Nombre", ado::adVarChar}},
                           {{c.valor, "0", "01/01/2024", "1", "", "", "0", "x"}});
         } else {
             for (datos.MoveFirst(); !datos.EOF(); datos.MoveNext())

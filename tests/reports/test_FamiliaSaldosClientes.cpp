@@ -16,16 +16,22 @@ struct Saldo {
 
 class FamiliaSaldosClientesTest : public LayoutsFixture {
 protected:
-    static ado::Recordset Saldos(const std::vector<Saldo>& filas, const char* detalle = "0", const char* cero = "0")
+    static ado::Recordset Saldos(const std::vector<Saldo>& filas, const char* detalle = "0",
+                                 const char* cero = "0")
     {
         std::vector<std::vector<vb::Variant>> out;
         for (const Saldo& s : filas)
             out.push_back({s.zona, detalle, cero, s.cliente, QStringLiteral("Cliente %1").arg(s.cliente),
                            vb::Currency::fromDouble(s.saldo), vb::Currency::fromDouble(s.vencido),
                            vb::Currency::fromDouble(s.aVencer)});
-        return Tabla({{"Zona", ado::adVarChar}, {"DetalleVencido", ado::adVarChar}, {"SaldoCero", ado::adVarChar},
-                      {"mocliente", ado::adInteger}, {"nombre", ado::adVarChar}, {"saldo", ado::adCurrency},
-                      {"saldovencido", ado::adCurrency}, {"saldoavencer", ado::adCurrency}},
+        return Tabla({{"Zona", ado::adVarChar},
+                      {"DetalleVencido", ado::adVarChar},
+                      {"SaldoCero", ado::adVarChar},
+                      {"mocliente", ado::adInteger},
+                      {"nombre", ado::adVarChar},
+                      {"saldo", ado::adCurrency},
+                      {"saldovencido", ado::adCurrency},
+                      {"saldoavencer", ado::adCurrency}},
                      out);
     }
 
@@ -57,7 +63,9 @@ protected:
         return out;
     }
 
-    const std::vector<Saldo> tres = {{"Norte", 1, 300, 200, 100}, {"Norte", 3, 0, 5, 7}, {"Norte", 2, -120, -20, -100}};
+    const std::vector<Saldo> tres = {{"Norte", 1, 300, 200, 100},
+                                     {"Norte", 3, 0, 5, 7},
+                                     {"Norte", 2, -120, -20, -100}};
     const std::vector<QStringList> totalesTres = {{"Saldo", "300.00", "-120.00", "180.00"},
                                                   {"Vencido", "205.00", "-20.00", "185.00"},
                                                   {"A vencer", "107.00", "-100.00", "7.00"}};
@@ -76,13 +84,23 @@ TEST_F(FamiliaSaldosClientesTest, RowsAndTotals)
     };
     const Case cases[] = {
         // Every row counts, the zero one too; zero goes to the credit side.
-        {"without rsDatos rows", {}, tres,
-         {{"1", "300.00", "200.00"}, {"3", "0.00", "5.00"}, {"2", "-120.00", "-20.00"}}, totalesTres},
+        {"without rsDatos rows",
+         {},
+         tres,
+         {{"1", "300.00", "200.00"}, {"3", "0.00", "5.00"}, {"2", "-120.00", "-20.00"}},
+         totalesTres},
         // Client 100 raised by its 100; 200 missing with a zero balance adds nothing; 300
         // missing goes on with its own; 1,234 shows as client 1, which is not its own.
-        {"with rsDatos rows", {{1, 1000}, {100, 100}, {1234, 50}},
-         {{"Norte", 100, 25.5, 10, 15.5}, {"Norte", 200, 0, 9, 4}, {"Norte", 300, 40, 30, 10}, {"Norte", 1234, 10, 10, 0}},
-         {{"100", "125.50", "110.00"}, {"200", "0.00", "9.00"}, {"300", "40.00", "30.00"}, {"1,234", "10.00", "10.00"}},
+        {"with rsDatos rows",
+         {{1, 1000}, {100, 100}, {1234, 50}},
+         {{"Norte", 100, 25.5, 10, 15.5},
+          {"Norte", 200, 0, 9, 4},
+          {"Norte", 300, 40, 30, 10},
+          {"Norte", 1234, 10, 10, 0}},
+         {{"100", "125.50", "110.00"},
+          {"200", "0.00", "9.00"},
+          {"300", "40.00", "30.00"},
+          {"1,234", "10.00", "10.00"}},
          {{"Saldo", "175.50", "0.00", "175.50"},
           {"Vencido", "150.00", "0.00", "150.00"},
           {"A vencer", "25.50", "0.00", "25.50"}}},
@@ -91,7 +109,8 @@ TEST_F(FamiliaSaldosClientesTest, RowsAndTotals)
         SCOPED_TRACE(c.nombre);
         rptReporte rpt;
         Cargar(rpt, "13.rpx", QStringLiteral("13"), Saldos(c.filas));
-        rpt.Sections(QStringLiteral("Detail")).Controls(QStringLiteral("MOCLIENTE")).OutputFormat = QStringLiteral("#,##0");
+        rpt.Sections(QStringLiteral("Detail")).Controls(QStringLiteral("MOCLIENTE")).OutputFormat =
+            QStringLiteral("#,##0");
         rpt.rsDatos = Adicionales(c.adicionales);
         const Guardado g = Guardar(rpt);
         ASSERT_EQ(g.texto.size(), 1u);
@@ -188,7 +207,8 @@ TEST_F(FamiliaSaldosClientesTest, APageThatBreaksAmongTheRowsCarriesTheirTotals)
     // only from there.
     EXPECT_EQ(Con(g.vista->Item(1), QStringLiteral("Cliente 16")).size(), 1u);
     EXPECT_EQ(Con(g.vista->Item(2), QStringLiteral("Cliente 17")).size(), 1u);
-    EXPECT_EQ(Empiezan(g, 1, "Transporte"), (std::vector<QStringList>{{"Transporte", "160.00", "16.00", "32.00"}}));
+    EXPECT_EQ(Empiezan(g, 1, "Transporte"),
+              (std::vector<QStringList>{{"Transporte", "160.00", "16.00", "32.00"}}));
     EXPECT_TRUE(g.pdf.value(1).simplified().contains(QStringLiteral("Transporte 160.00 16.00 32.00")));
     EXPECT_TRUE(Empiezan(g, 2, "Transporte").empty());
     EXPECT_EQ(Totales(g, 2), (std::vector<QStringList>{{"Saldo", "180.00", "0.00", "180.00"},

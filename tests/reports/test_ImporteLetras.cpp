@@ -81,10 +81,10 @@ TEST(ImporteLetrasTest, FiguresReadAsDoubles)
         const char* letras;
     } cases[] = {
         {0.0, "... "},
-        {1e20, "... "},      // beyond money
+        {1e20, "... "},  // beyond money
         {-1e20, ""},
         {999999999.995, "... "},
-        {0.00001, ""},       // not 0, below a cent
+        {0.00001, ""},  // not 0, below a cent
         {0.995, "UN "},
         {200000.01, "DOSCIENTOS  MIL CON UN  CENTAVOS.-"},
         {12345678.91,
@@ -100,11 +100,25 @@ TEST(ImporteLetrasTest, WordStep)
         int n;
         const char* palabra;
     } cases[] = {
-        {0, " "},           {1, "UN "},         {9, "NUEVE "},       {10, "DIEZ "},
-        {16, "DIECISEIS "}, {19, "DIECINUEVE "}, {20, "VEINTE "},    {22, "VEINTIDOS "},
-        {26, "VEINTISEIS "}, {30, "TREINTA "},  {31, "TREINTA Y UN "}, {99, "NOVENTA Y NUEVE "},
-        {100, "CIEN "},     {101, " "},         {150, " "},          {200, "DOSCIENTOS "},
-        {500, "QUINIENTOS "}, {700, "SETECIENTOS "}, {900, "NOVECIENTOS "},
+        {0, " "},
+        {1, "UN "},
+        {9, "NUEVE "},
+        {10, "DIEZ "},
+        {16, "DIECISEIS "},
+        {19, "DIECINUEVE "},
+        {20, "VEINTE "},
+        {22, "VEINTIDOS "},
+        {26, "VEINTISEIS "},
+        {30, "TREINTA "},
+        {31, "TREINTA Y UN "},
+        {99, "NOVENTA Y NUEVE "},
+        {100, "CIEN "},
+        {101, " "},
+        {150, " "},
+        {200, "DOSCIENTOS "},
+        {500, "QUINIENTOS "},
+        {700, "SETECIENTOS "},
+        {900, "NOVECIENTOS "},
     };
     for (const auto& c : cases) {
         QString texto = QStringLiteral("X ");
@@ -135,7 +149,8 @@ TEST(ImporteLetrasTest, WordStepRefusesIndexesOutsideTheTable)
             ADD_FAILURE() << n;
         } catch (const vb::ErrObject& e) {
             EXPECT_EQ(e.Number, 9) << n;
-            EXPECT_TRUE(e.Source.endsWith(QLatin1String(" | basGeneral.BuscarNumeros"))) << e.Source.toStdString();
+            EXPECT_TRUE(e.Source.endsWith(QLatin1String(" | basGeneral.BuscarNumeros")))
+                << e.Source.toStdString();
         }
         EXPECT_EQ(texto, QStringLiteral("sin cambio"));
     }

@@ -37,14 +37,10 @@ TEST(ImportesTest, LenientReading)
         double valor;
         std::int64_t dinero;  // ten-thousandths
     } cases[] = {
-        {"1,234.56", 1234.56, 12345600},
-        {"", 0, 0},
-        {"12abc", 12, 120000},
-        {"abc", 0, 0},
-        {"-49.50", -49.5, -495000},
-        {" 1,000 ", 1000, 10000000},
-        {"1,2,3", 123, 1230000},
-        {"10.126", 10.126, 101260},
+        {"1,234.56", 1234.56, 12345600}, {"", 0, 0},
+        {"12abc", 12, 120000},           {"abc", 0, 0},
+        {"-49.50", -49.5, -495000},      {" 1,000 ", 1000, 10000000},
+        {"1,2,3", 123, 1230000},         {"10.126", 10.126, 101260},
         {"0.00005", 0.00005, 0},  // money keeps four decimals, a half to even
     };
     for (const auto& c : cases) {
@@ -60,11 +56,8 @@ TEST(ImportesTest, StrictReading)
         double valor;
         std::int64_t dinero;
     } cases[] = {
-        {"1,234.50", 1234.5, 12345000},
-        {" 12 ", 12, 120000},
-        {"-49.50", -49.5, -495000},
-        {"1,250.50", 1250.5, 12505000},
-        {"10.126", 10.126, 101260},
+        {"1,234.50", 1234.5, 12345000}, {" 12 ", 12, 120000},       {"-49.50", -49.5, -495000},
+        {"1,250.50", 1250.5, 12505000}, {"10.126", 10.126, 101260},
     };
     for (const auto& c : cases) {
         EXPECT_DOUBLE_EQ(readAmountStrict(QString::fromUtf8(c.texto)), c.valor) << c.texto;
@@ -75,11 +68,8 @@ TEST(ImportesTest, StrictReading)
         const char* texto;
         long enDouble, enDinero;
     } failures[] = {
-        {"", 13, 13},
-        {"12abc", 13, 13},
-        {"abc", 13, 13},
-        {"1.2.3", 13, 13},
-        {"1E+20", 0, 6},  // a double holds it, money does not
+        {"", 13, 13},      {"12abc", 13, 13}, {"abc", 13, 13},
+        {"1.2.3", 13, 13}, {"1E+20", 0, 6},  // a double holds it, money does not
     };
     auto error = [](auto f) -> long {
         try {

@@ -43,7 +43,7 @@ class MonthListTest : public LayoutsFixture {};
 
 struct Renglon {
     const char* texto;
-    int top;             // from the footer's top
+    int top;  // from the footer's top
     const char* importe;
 };
 
@@ -71,11 +71,20 @@ TEST_F(MonthListTest, AtTheFootOfTheStatement)
     const Case cases[] = {
         {"two months, by date", "12", nullptr, tres, enLista, 1275, 1175},
         // The taller header of code 11 leaves room for two rows.
-        {"code 11, listed", "11", "1", {tres[0], tres[2]},
-         {{"Enero/2024", 375, "50.00"}, {"Marzo/2024", 675, "100.00"}, {"Saldo a Vencer", 975, "150.00"}}, 1275, 1175},
-        {"one month netting zero", "12", nullptr,
+        {"code 11, listed",
+         "11",
+         "1",
+         {tres[0], tres[2]},
+         {{"Enero/2024", 375, "50.00"}, {"Marzo/2024", 675, "100.00"}, {"Saldo a Vencer", 975, "150.00"}},
+         1275,
+         1175},
+        {"one month netting zero",
+         "12",
+         nullptr,
          {{"40", "", "05/02/2024", "1"}, {"", "40", "20/02/2024", "1"}},
-         {{"Febrero/2024", 375, "0.00"}, {"Saldo a Vencer", 675, "0.00"}}, 1000, 900},
+         {{"Febrero/2024", 375, "0.00"}, {"Saldo a Vencer", 675, "0.00"}},
+         1000,
+         900},
         {"code 11, not listed", "11", "0", {tres[0], tres[2]}, {}, 1000, 0},
         {"code 12, nothing falls due", "12", nullptr, {tres[3], tres[4]}, {}, 1000, 0},
     };

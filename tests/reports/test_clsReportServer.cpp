@@ -14,8 +14,10 @@ using namespace reportstest;
 
 namespace {
 
-const char* const kConsulta = "SELECT 'Norte' AS Zona, Nombre, codigo AS Importe FROM PlanCuentas ORDER BY codigo";
-const char* const kSinFilas = "SELECT 'Norte' AS Zona, Nombre, codigo AS Importe FROM PlanCuentas WHERE 1 = 0";
+const char* const kConsulta =
+    "SELECT 'Norte' AS Zona, Nombre, codigo AS Importe FROM PlanCuentas ORDER BY codigo";
+const char* const kSinFilas =
+    "SELECT 'Norte' AS Zona, Nombre, codigo AS Importe FROM PlanCuentas WHERE 1 = 0";
 
 class ClsReportServerTest : public RunnerFixture {
 protected:
@@ -66,7 +68,8 @@ TEST_F(ClsReportServerTest, ANumberNotInTheCatalogueLoadsNothing)
         EXPECT_EQ(e.Number, ErrReporteNoCatalogado);
         EXPECT_NE(e.Number, 1);
         EXPECT_EQ(e.Description, kNoCatalogado);
-        EXPECT_EQ(e.Source, QStringLiteral(" | clsReportServer.CrearReporte | clsReportServer.") + QLatin1String(miembro));
+        EXPECT_EQ(e.Source, QStringLiteral(" | clsReportServer.CrearReporte | clsReportServer.") +
+                                QLatin1String(miembro));
     }
     EXPECT_EQ(clsReportServer::ReportesCreados(), antes);
     EXPECT_EQ(previews + otrosDialogos, 0);
@@ -96,7 +99,8 @@ TEST_F(ClsReportServerTest, AnArchivoThatIsNoDigitsOrNoFileIsNotFound)
     ASSERT_TRUE(QFile::copy(Fixture("7.rpx"), programa_ + QStringLiteral("/7.rpx")));
     ASSERT_TRUE(QFile::copy(Fixture("7.rpx"), programa_ + QStringLiteral("/RPT/.rpx")));
     QDir().mkpath(programa_ + QStringLiteral("/RPT/9.rpx"));  // a folder is no file
-    const char* archivos[] = {"", "   ", "7a", "../7", "..\\7", "7.rpx", "-7", "+7", "7\t", "\xd9\xa7", "8", "9", nullptr};
+    const char* archivos[] = {"",   "   ", "7a",       "../7", "..\\7", "7.rpx", "-7",
+                              "+7", "7\t", "\xd9\xa7", "8",    "9",     nullptr};
     int id = 20;
     for (const char* archivo : archivos) {
         SCOPED_TRACE(archivo ? archivo : "Null");
@@ -120,10 +124,12 @@ TEST_F(ClsReportServerTest, ARowWithoutTheNameOrQueryItNeedsFailsNamingTheReport
     vb::ErrObject e = Falla([&] { s.ShowReportRS(9, Listado(), true); });
     EXPECT_EQ(e.Number, ErrReporteIncompleto);
     EXPECT_TRUE(e.Description.contains(QStringLiteral("reporte 9"))) << e.Description.toStdString();
-    for (const auto& pedido : {std::function<void()>([&] { s.ShowReport(12); }), std::function<void()>([&] { s.ExportReport(12); })}) {
+    for (const auto& pedido : {std::function<void()>([&] { s.ShowReport(12); }),
+                               std::function<void()>([&] { s.ExportReport(12); })}) {
         e = Falla(pedido);
         EXPECT_EQ(e.Number, ErrReporteIncompleto);
-        EXPECT_TRUE(e.Description.contains(QStringLiteral("reporte 12, \"Sin consulta\""))) << e.Description.toStdString();
+        EXPECT_TRUE(e.Description.contains(QStringLiteral("reporte 12, \"Sin consulta\"")))
+            << e.Description.toStdString();
         EXPECT_TRUE(e.Source.startsWith(QStringLiteral(" | clsReportServer.ArmarSQL | clsReportServer.")));
     }
     EXPECT_EQ(previews + otrosDialogos, 0);
@@ -174,7 +180,8 @@ TEST_F(ClsReportServerTest, ANameRegisteredTwiceIsRefusedAndTheFirstValueStays)
 {
     clsReportServer s;
     const std::pair<const char*, std::function<void()>> registros[] = {
-        {"AgregarDatosReporte", [&] { s.AgregarDatosReporte(QStringLiteral("lblTitulo"), vb::Variant("Segundo")); }},
+        {"AgregarDatosReporte",
+         [&] { s.AgregarDatosReporte(QStringLiteral("lblTitulo"), vb::Variant("Segundo")); }},
         {"AgregarParametro", [&] { s.AgregarParametro(QStringLiteral("p"), QStringLiteral("Segundo")); }},
         {"AgregarControlaOcultar", [&] { s.AgregarControlaOcultar(QStringLiteral("lblTitulo"), QString()); }},
     };
@@ -191,7 +198,8 @@ TEST_F(ClsReportServerTest, ANameRegisteredTwiceIsRefusedAndTheFirstValueStays)
     s.AgregarParametro(QStringLiteral("P"), QStringLiteral("otro"));
     QStringList titulosVistos;
     enPreview = [&](report::Preview&, rptReporte& rpt) {
-        const report::Control& t = rpt.Sections(QStringLiteral("PageHeader")).Controls(QStringLiteral("lblTitulo"));
+        const report::Control& t =
+            rpt.Sections(QStringLiteral("PageHeader")).Controls(QStringLiteral("lblTitulo"));
         titulosVistos << t.Caption;
         EXPECT_TRUE(t.Visible);  // the hide list is never applied
     };
@@ -255,7 +263,8 @@ TEST_F(ClsReportServerTest, ShowReportRsPrintsAtOnceWithOneCopyAndLeavesTheRecor
     EXPECT_EQ(rs.RecordCount(), 120);
     const reporttest::ToolRun info = reporttest::RunTool(QStringLiteral("pdfinfo"), {pdf});
     ASSERT_EQ(info.exitCode, 0);
-    EXPECT_TRUE(info.out.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\b")))) << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains(QRegularExpression(QStringLiteral("Pages:\\s+3\\b"))))
+        << info.out.toStdString();
 
     // Copies given, for a preview too; a print from its toolbar uses them.
     enPreview = [&](report::Preview& p, rptReporte& rpt) {
@@ -280,11 +289,13 @@ TEST_F(ClsReportServerTest, ShowReportRsFailuresReleaseTheReport)
         const char* origen;
     };
     const Caso casos[] = {
-        {"no rows", [&](clsReportServer& s) { s.ShowReportRS(1, vacio, true); }, vb::ErrNumber::NoCurrentRecord,
-         "ADODB.Recordset | clsReportServer.ShowReportRS"},
-        {"copies no number", [&](clsReportServer& s) { s.ShowReportRS(1, Listado(), true, vb::Variant("tres")); },
+        {"no rows", [&](clsReportServer& s) { s.ShowReportRS(1, vacio, true); },
+         vb::ErrNumber::NoCurrentRecord, "ADODB.Recordset | clsReportServer.ShowReportRS"},
+        {"copies no number",
+         [&](clsReportServer& s) { s.ShowReportRS(1, Listado(), true, vb::Variant("tres")); },
          vb::ErrNumber::TypeMismatch, " | clsReportServer.ShowReportRS"},
-        {"copies beyond 16 bits", [&](clsReportServer& s) { s.ShowReportRS(1, Listado(), false, vb::Variant(40000)); },
+        {"copies beyond 16 bits",
+         [&](clsReportServer& s) { s.ShowReportRS(1, Listado(), false, vb::Variant(40000)); },
          vb::ErrNumber::Overflow, " | clsReportServer.ShowReportRS"},
         {"a column the layout needs", [&](clsReportServer& s) { s.ShowReportRS(1, sinZona, true); },
          vb::ErrNumber::ItemNotFound, " | clsReportServer.ShowReportRS"},

@@ -17,8 +17,8 @@ namespace {
 struct Cuenta {
     const char* codigo;
     const char* nombre;
-    int tipCta;       // 0: Null
-    int blancos;      // before the code in Cod
+    int tipCta;   // 0: Null
+    int blancos;  // before the code in Cod
     const char* tipo;
 };
 
@@ -38,7 +38,8 @@ QString cod(const Cuenta& c)
     return QString(c.blancos, u' ') + QLatin1String(c.codigo) + u'-' + QString::fromUtf8(c.nombre);
 }
 
-class ImpresionPlanCuentasTest : public RunnerFixture, public ::testing::WithParamInterface<testsupport::Backend> {
+class ImpresionPlanCuentasTest : public RunnerFixture,
+                                 public ::testing::WithParamInterface<testsupport::Backend> {
 protected:
     ImpresionPlanCuentasTest() : RunnerFixture(GetParam()) {}
 
@@ -97,7 +98,8 @@ TEST_P(ImpresionPlanCuentasTest, PreviewsTheAccountsIndentedByLevelInOrder)
     QStringList textos;
     for (const QString& l : lineas)
         textos << l.section(u'@', 0, 0);
-    for (const char* t : {"Distribuidora Núñez S.A.", "Plan de Cuentas", "Cuenta", "Tipo", "Trabaja con", "1"})
+    for (const char* t :
+         {"Distribuidora Núñez S.A.", "Plan de Cuentas", "Cuenta", "Tipo", "Trabaja con", "1"})
         EXPECT_TRUE(textos.contains(QString::fromUtf8(t))) << t;
     int antes = -1;
     for (const QString& c : wantCods) {
@@ -124,7 +126,8 @@ TEST_P(ImpresionPlanCuentasTest, AnEmptyChartEndsInTheNoCurrentRecordError)
         " Error: BOF o EOF es True, o el actual registro se eliminó; la operación solicitada "
         "requiere un registro actual.\r")))
         << cajas[0].toStdString();
-    EXPECT_TRUE(cajas[0].contains(QStringLiteral("clsReportServer.ShowReportRS / FrmPlanCuentas.CmdABM_Click")));
+    EXPECT_TRUE(
+        cajas[0].contains(QStringLiteral("clsReportServer.ShowReportRS / FrmPlanCuentas.CmdABM_Click")));
     EXPECT_EQ(estilos, QList<int>{64});
 }
 

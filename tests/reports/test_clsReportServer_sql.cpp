@@ -24,7 +24,10 @@ const BindCase kBindCases[] = {
     {"x=1 /* [x] */ AND y='[x]'", {{"x", "v"}}, "x=1 /* [x] */ AND y=?", {"v"}},
     {"n = N'[x]' OR m LIKE N'[x]%'", {{"x", "ñ"}}, "n = ? OR m LIKE (? + N'%')", {"ñ", "ñ"}},
     {"s = '[x][y]'", {{"x", "1"}, {"y", "2"}}, "s = ('' + ? + ?)", {"1", "2"}},
-    {"s = 'it''s [x]' AND t = '[[x]]'", {{"x", "v"}}, "s = ('it''s ' + ?) AND t = ('[' + ? + ']')", {"v", "v"}},
+    {"s = 'it''s [x]' AND t = '[[x]]'",
+     {{"x", "v"}},
+     "s = ('it''s ' + ?) AND t = ('[' + ? + ']')",
+     {"v", "v"}},
     {"s = '[z]' AND [z] = 1 AND '[x' = [x", {{"x", "v"}}, nullptr, {}},
     {"SELECT [x] FROM t WHERE a = '[x]'", {}, nullptr, {}},
     {"x = [x]", {{"x", "'); DROP TABLE Reportes; --"}}, "x = ?", {"'); DROP TABLE Reportes; --"}},
@@ -62,7 +65,9 @@ protected:
     void SetUp() override
     {
         RunnerFixture::SetUp();
-        Cuentas({{"1010101", "Caja", 4}, {"1010100", "Caja y Bancos", 3}, {"1010102", "O'Brien", 4},
+        Cuentas({{"1010101", "Caja", 4},
+                 {"1010100", "Caja y Bancos", 3},
+                 {"1010102", "O'Brien", 4},
                  {"1010103", "Valores", 4}});
         Catalogo(5, "Cuentas por nombre", "7",
                  "SELECT 'Todas' AS Zona, Nombre, codigo AS Importe FROM PlanCuentas "
@@ -102,7 +107,8 @@ TEST_P(CatalogueQuery, ValuesReachTheServerAsParameters)
 
 TEST_P(CatalogueQuery, APlaceholderInAnotherCaseReachesTheServerAsWritten)
 {
-    Catalogo(6, "Mal escrito", "7", "SELECT 'Z' AS Zona, Nombre, 1 AS Importe FROM PlanCuentas WHERE Nombre = [Parte]");
+    Catalogo(6, "Mal escrito", "7",
+             "SELECT 'Z' AS Zona, Nombre, 1 AS Importe FROM PlanCuentas WHERE Nombre = [Parte]");
     clsReportServer s;
     s.AgregarParametro(QStringLiteral("parte"), QStringLiteral("Caja"));
     // The server gets a bracketed name, not the value: SQL Server refuses the column, SQLite
@@ -111,7 +117,8 @@ TEST_P(CatalogueQuery, APlaceholderInAnotherCaseReachesTheServerAsWritten)
         s.ShowReport(6);
         EXPECT_EQ(cajas, QStringList{"No hay registros para mostrar."});
     } catch (const vb::ErrObject& e) {
-        EXPECT_TRUE(e.Source.startsWith(QStringLiteral(" | clsReportServer.ShowReport"))) << e.Source.toStdString();
+        EXPECT_TRUE(e.Source.startsWith(QStringLiteral(" | clsReportServer.ShowReport")))
+            << e.Source.toStdString();
     }
     EXPECT_EQ(previews, 0);
     EXPECT_EQ(clsReportServer::ReporteActual(), nullptr);
@@ -127,10 +134,13 @@ TEST_P(CatalogueQuery, ShowReportSqlRunsItsTextUnchanged)
                                       "WHERE [Nombre] LIKE 'Caja%' ORDER BY codigo"));
     EXPECT_EQ(nombres, (QStringList{"Caja y Bancos", "Caja"}));
     // No rows: the message, or with MostrarSinDatos the empty report.
-    s.ShowReportSQL(5, QStringLiteral("SELECT 'Z' AS Zona, Nombre, 1 AS Importe FROM PlanCuentas WHERE 1 = 0"));
+    s.ShowReportSQL(5,
+                    QStringLiteral("SELECT 'Z' AS Zona, Nombre, 1 AS Importe FROM PlanCuentas WHERE 1 = 0"));
     EXPECT_EQ(cajas, QStringList{"No hay registros para mostrar."});
     EXPECT_EQ(titulos, QStringList{"Reporte: Cuentas por nombre"});
-    s.ShowReportSQL(5, QStringLiteral("SELECT 'Z' AS Zona, Nombre, 1 AS Importe FROM PlanCuentas WHERE 1 = 0"), true);
+    s.ShowReportSQL(5,
+                    QStringLiteral("SELECT 'Z' AS Zona, Nombre, 1 AS Importe FROM PlanCuentas WHERE 1 = 0"),
+                    true);
     EXPECT_EQ(previews, 2);
 }
 

@@ -22,15 +22,21 @@
 namespace {
 
 struct Formato {
-    const char* nombre;   // the child's argument
-    const char* archivo;  // the name chosen in the save box
-    QStringList conjunto; // the files of a whole set, four pages
-    int pasos;            // the steps of a replacement: staged, journal, one move per file
+    const char* nombre;    // the child's argument
+    const char* archivo;   // the name chosen in the save box
+    QStringList conjunto;  // the files of a whole set, four pages
+    int pasos;             // the steps of a replacement: staged, journal, one move per file
 };
 
-void PrintTo(const Formato& f, std::ostream* os) { *os << f.nombre; }
+void PrintTo(const Formato& f, std::ostream* os)
+{
+    *os << f.nombre;
+}
 
-const Formato kHtml{"html", "informe.htm", {"informe-2.htm", "informe-3.htm", "informe-4.htm", "informe.htm"}, 6};
+const Formato kHtml{"html",
+                    "informe.htm",
+                    {"informe-2.htm", "informe-3.htm", "informe-4.htm", "informe.htm"},
+                    6};
 const Formato kXlsx{"xlsx", "libro.xlsx", {"libro.xlsx"}, 3};
 
 class ExportarMuerteTest : public ::testing::TestWithParam<Formato> {
@@ -42,7 +48,8 @@ protected:
         temporal_ = tmp_.filePath(QStringLiteral("tmp"));
         for (const QString& d : {salida_, temporal_, tmp_.filePath(QStringLiteral("run"))})
             ASSERT_TRUE(QDir().mkpath(d));
-        QFile::setPermissions(tmp_.filePath(QStringLiteral("run")), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile::setPermissions(tmp_.filePath(QStringLiteral("run")),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
 
     const Formato& F() const { return GetParam(); }
@@ -64,11 +71,12 @@ protected:
     int Exportar(int generacion, int stop = -1)
     {
         QProcess p;
-        Start(p, generacion, stop > 0 ? QStringList{QStringLiteral("stop"), QString::number(stop)} : QStringList{});
+        Start(p, generacion,
+              stop > 0 ? QStringList{QStringLiteral("stop"), QString::number(stop)} : QStringList{});
         EXPECT_TRUE(p.waitForFinished(60000));
         const int rc = p.exitCode();
-        EXPECT_TRUE(rc == 0 || rc == 77) << p.readAllStandardOutput().toStdString()
-                                         << p.readAllStandardError().toStdString();
+        EXPECT_TRUE(rc == 0 || rc == 77)
+            << p.readAllStandardOutput().toStdString() << p.readAllStandardError().toStdString();
         return rc;
     }
 
@@ -89,7 +97,10 @@ protected:
             const reporttest::ToolRun r = reporttest::RunPython(script, {Archivo()});
             EXPECT_EQ(r.exitCode, 0) << "python3-openpyxl is needed";
             for (const QString& hoja : r.out.split(u'\n', Qt::SkipEmptyParts))
-                gens << QRegularExpression(QStringLiteral("Generacion (\\d+)")).match(hoja).captured(1).toInt();
+                gens << QRegularExpression(QStringLiteral("Generacion (\\d+)"))
+                            .match(hoja)
+                            .captured(1)
+                            .toInt();
             if (gens.size() != 4)
                 return -1;
         } else {
@@ -98,14 +109,18 @@ protected:
                 if (!file.open(QIODevice::ReadOnly))
                     return -1;
                 const QString html = QString::fromUtf8(file.readAll());
-                const QString titulo = QRegularExpression(QStringLiteral("<title>Generacion (\\d+)</title>")).match(html).captured(1);
+                const QString titulo = QRegularExpression(QStringLiteral("<title>Generacion (\\d+)</title>"))
+                                           .match(html)
+                                           .captured(1);
                 // A page whole: its end, and the company in its header.
-                if (!html.endsWith(QStringLiteral("</html>\n")) || !html.contains(QStringLiteral(">Generacion %1<").arg(titulo)))
+                if (!html.endsWith(QStringLiteral("</html>\n")) ||
+                    !html.contains(QStringLiteral(">Generacion %1<").arg(titulo)))
                     return -1;
                 gens << titulo.toInt();
             }
         }
-        return std::all_of(gens.begin(), gens.end(), [&](int g) { return g == gens.first(); }) ? gens.first() : -1;
+        return std::all_of(gens.begin(), gens.end(), [&](int g) { return g == gens.first(); }) ? gens.first()
+                                                                                               : -1;
     }
 
     // What is left beside the set, hidden files included, and anything in the temporary folder.
@@ -148,7 +163,8 @@ TEST_P(ExportarMuerteTest, EndedAtEveryStepTheOldSetOrTheNewOneWhole)
             break;
         }
         ++terminados;
-        EXPECT_EQ(QDir(temporal_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        EXPECT_EQ(QDir(temporal_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList());
         // Before every new file was written and journalled, the old set stands as it was.
         if (k == 1) {
             EXPECT_EQ(Generacion(), 1);
@@ -177,7 +193,8 @@ TEST_P(ExportarMuerteTest, KilledAtRandomMomentsTheOldSetOrTheNewOneWhole)
         QByteArray visto;
         while (!visto.contains("exportado") && p.waitForReadyRead(20000))
             visto += p.readAllStandardOutput();
-        ASSERT_TRUE(visto.contains("exportado")) << visto.toStdString() << p.readAllStandardError().toStdString();
+        ASSERT_TRUE(visto.contains("exportado"))
+            << visto.toStdString() << p.readAllStandardError().toStdString();
         QThread::usleep(azar.bounded(0, 20000));
         p.kill();
         p.waitForFinished(10000);
@@ -187,12 +204,14 @@ TEST_P(ExportarMuerteTest, KilledAtRandomMomentsTheOldSetOrTheNewOneWhole)
             ultima = it.next().captured(1).toInt();
         ASSERT_GE(ultima, generacion);
 
-        EXPECT_EQ(QDir(temporal_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        EXPECT_EQ(QDir(temporal_).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList());
         if (!Sobrantes().isEmpty())
             ++aMedias;
         Recuperar();
         const int g = Generacion();
-        EXPECT_TRUE(g == ultima || g == ultima - 1) << "export " << ultima << " killed, the folder holds " << g;
+        EXPECT_TRUE(g == ultima || g == ultima - 1)
+            << "export " << ultima << " killed, the folder holds " << g;
         EXPECT_EQ(Sobrantes(), QStringList());
         generacion = ultima + 1;
     }
@@ -209,8 +228,8 @@ TEST_P(ExportarMuerteTest, TwoConsolesExportingOneNameTakeTurns)
     Start(a, 1000, {QStringLiteral("seguir")});
     Start(b, 2000, {QStringLiteral("seguir")});
     QByteArray vistoA, vistoB;
-    while ((vistoA.count("exportado") < 5 || vistoB.count("exportado") < 5) && a.state() == QProcess::Running &&
-           b.state() == QProcess::Running) {
+    while ((vistoA.count("exportado") < 5 || vistoB.count("exportado") < 5) &&
+           a.state() == QProcess::Running && b.state() == QProcess::Running) {
         a.waitForReadyRead(100);
         b.waitForReadyRead(100);
         vistoA += a.readAllStandardOutput();

@@ -30,7 +30,11 @@ std::vector<Cuenta> Plan()
     std::vector<Cuenta> out;
     int n = 0;
     auto add = [&](int a, int b, int c, int d, const QString& nombre) {
-        out.push_back({QStringLiteral("%1%2%3%4").arg(a).arg(b, 2, 10, QChar(u'0')).arg(c, 2, 10, QChar(u'0')).arg(d, 2, 10, QChar(u'0')),
+        out.push_back({QStringLiteral("%1%2%3%4")
+                           .arg(a)
+                           .arg(b, 2, 10, QChar(u'0'))
+                           .arg(c, 2, 10, QChar(u'0'))
+                           .arg(d, 2, 10, QChar(u'0')),
                        nombre, n++ % 2 ? QStringLiteral("Pesos") : QString()});
     };
     for (int a = 1; a <= 2; ++a) {
@@ -56,15 +60,17 @@ protected:
         db_->withRaw(kPrincipal, [&](QSqlDatabase& raw) {
             QSqlQuery q(raw);
             for (const Cuenta& c : Plan()) {
-                q.prepare(QStringLiteral("INSERT INTO PlanCuentas (codigo, Nombre, Imputa, TrabajaCon, Colectiva, "
-                                         "Tip_Cta, Cosecha) VALUES (?, ?, 1, ?, 0, ?, 1)"));
+                q.prepare(
+                    QStringLiteral("INSERT INTO PlanCuentas (codigo, Nombre, Imputa, TrabajaCon, Colectiva, "
+                                   "Tip_Cta, Cosecha) VALUES (?, ?, 1, ?, 0, ?, 1)"));
                 q.addBindValue(c.codigo);
                 q.addBindValue(c.nombre);
-                q.addBindValue(c.trabajaCon.isEmpty() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(c.trabajaCon));
-                q.addBindValue(c.codigo.endsWith(QStringLiteral("000000"))   ? 1
+                q.addBindValue(c.trabajaCon.isEmpty() ? QVariant(QMetaType(QMetaType::QString))
+                                                      : QVariant(c.trabajaCon));
+                q.addBindValue(c.codigo.endsWith(QStringLiteral("000000")) ? 1
                                : c.codigo.endsWith(QStringLiteral("0000")) ? 2
                                : c.codigo.endsWith(QStringLiteral("00"))   ? 3
-                                                                            : 4);
+                                                                           : 4);
                 EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString();
             }
         });
@@ -127,16 +133,21 @@ TEST_F(ExportarPlanTest, RtfOpensInAWordProcessorWithTheSamePages)
     ASSERT_EQ(paginas.size(), 4u);
     // LibreOffice's own converter, on a profile of the test's own.
     const QString perfil = QStringLiteral("file://") + TmpPath(QStringLiteral("perfil-office"));
-    const reporttest::ToolRun conv = reporttest::RunTool(
-        QStringLiteral("soffice"), {QStringLiteral("-env:UserInstallation=") + perfil, QStringLiteral("--headless"),
-                                    QStringLiteral("--norestore"), QStringLiteral("--convert-to"), QStringLiteral("pdf"),
-                                    QStringLiteral("--outdir"), TmpPath(QStringLiteral("office")), rtf},
-        240000);
+    const reporttest::ToolRun conv =
+        reporttest::RunTool(QStringLiteral("soffice"),
+                            {QStringLiteral("-env:UserInstallation=") + perfil, QStringLiteral("--headless"),
+                             QStringLiteral("--norestore"), QStringLiteral("--convert-to"),
+                             QStringLiteral("pdf"), QStringLiteral("--outdir"),
+                             TmpPath(QStringLiteral("office")), rtf},
+                            240000);
     ASSERT_EQ(conv.exitCode, 0) << "soffice (libreoffice-writer-nogui) is needed";
     const QString pdf = TmpPath(QStringLiteral("office/plan.pdf"));
     const reporttest::ToolRun info = reporttest::RunTool(QStringLiteral("pdfinfo"), {pdf});
-    EXPECT_TRUE(info.out.contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\b")))) << info.out.toStdString();
-    const reporttest::ToolRun text = reporttest::RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    EXPECT_TRUE(info.out.contains(QRegularExpression(QStringLiteral("Pages:\\s+4\\b"))))
+        << info.out.toStdString();
+    const reporttest::ToolRun text = reporttest::RunTool(QStringLiteral("pdftotext"),
+                                                         {QStringLiteral("-layout"), pdf,
+                                                          QStringLiteral("-")});
     const QStringList hojas = text.out.split(u'\f');
     ASSERT_GE(hojas.size(), 4);
     for (int i = 0; i < 4; ++i) {
@@ -154,11 +165,10 @@ TEST_F(ExportarPlanTest, TextKeepsEveryColumnInEveryRow)
     const QString txt = TmpPath(QStringLiteral("plan.txt"));
     Exportar(5, txt);
     // Python's own reader of delimited text: the fields of each row, joined by "|".
-    const QString script = QStringLiteral(
-        "import csv, sys\n"
-        "with open(sys.argv[1], newline='', encoding='cp1252') as f:\n"
-        "    for row in csv.reader(f):\n"
-        "        print(len(row), '|'.join(row), sep='\\t')\n");
+    const QString script = QStringLiteral("import csv, sys\n"
+                                          "with open(sys.argv[1], newline='', encoding='cp1252') as f:\n"
+                                          "    for row in csv.reader(f):\n"
+                                          "        print(len(row), '|'.join(row), sep='\\t')\n");
     const reporttest::ToolRun r = reporttest::RunPython(script, {txt});
     ASSERT_EQ(r.exitCode, 0) << "python3 is needed";
     QSet<int> anchos;

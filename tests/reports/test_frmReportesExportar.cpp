@@ -18,7 +18,9 @@ template <class F>
 class Grabador : public F {
 public:
     Grabador(std::vector<std::unique_ptr<report::ExportFilter>>* dados, bool falla)
-        : dados_(dados), falla_(falla) {}
+        : dados_(dados), falla_(falla)
+    {
+    }
     void Export(const report::PageCollection& pages) override
     {
         paginas = pages.Count();
@@ -47,15 +49,21 @@ protected:
 
     void GrabarFiltros(bool falla = false)
     {
-        report::exportSeams().createFilter = [this, falla](report::ExportFormat f)
-            -> std::unique_ptr<report::ExportFilter> {
+        report::exportSeams().createFilter =
+            [this, falla](report::ExportFormat f) -> std::unique_ptr<report::ExportFilter> {
             switch (f) {
-            case report::ExportFormat::Rtf: return std::make_unique<Grabador<report::RtfExport>>(&dados, falla);
-            case report::ExportFormat::Pdf: return std::make_unique<Grabador<report::PdfExport>>(&dados, falla);
-            case report::ExportFormat::Html: return std::make_unique<Grabador<report::HtmlExport>>(&dados, falla);
-            case report::ExportFormat::Xlsx: return std::make_unique<Grabador<report::XlsxExport>>(&dados, falla);
-            case report::ExportFormat::Tiff: return std::make_unique<Grabador<report::TiffExport>>(&dados, falla);
-            case report::ExportFormat::Text: return std::make_unique<Grabador<report::TextExport>>(&dados, falla);
+            case report::ExportFormat::Rtf:
+                return std::make_unique<Grabador<report::RtfExport>>(&dados, falla);
+            case report::ExportFormat::Pdf:
+                return std::make_unique<Grabador<report::PdfExport>>(&dados, falla);
+            case report::ExportFormat::Html:
+                return std::make_unique<Grabador<report::HtmlExport>>(&dados, falla);
+            case report::ExportFormat::Xlsx:
+                return std::make_unique<Grabador<report::XlsxExport>>(&dados, falla);
+            case report::ExportFormat::Tiff:
+                return std::make_unique<Grabador<report::TiffExport>>(&dados, falla);
+            case report::ExportFormat::Text:
+                return std::make_unique<Grabador<report::TextExport>>(&dados, falla);
             }
             return nullptr;
         };
@@ -78,7 +86,8 @@ protected:
     // The save box answers the next names in turn ("" cancels).
     void Nombres(QStringList nombres)
     {
-        forms::seams().saveFile = [this, nombres](const QString&, const QString& filter, const QString&) mutable {
+        forms::seams().saveFile = [this, nombres](const QString&, const QString& filter,
+                                                  const QString&) mutable {
             filtros << filter;
             return nombres.isEmpty() ? QString() : nombres.takeFirst();
         };
@@ -101,15 +110,16 @@ TEST_F(FrmReportesExportarTest, OpensOnRtfWithEveryDefault)
         EXPECT_EQ(f.SkinLabel1->text(), QStringLiteral("Formatos"));
         ASSERT_EQ(f.cboExportFormat->count(), 6);
         const char* textos[] = {" Formato de Texto Enriquecido (RTF)", " Formato Acrobat (PDF)",
-                                " Documento de Internet (HTML)", " Documento Microsoft Excel (XLSX)",
-                                " Formato de Imagen TIF (TIF)", " Archivo de Texto"};
+                                " Documento de Internet (HTML)",       " Documento Microsoft Excel (XLSX)",
+                                " Formato de Imagen TIF (TIF)",        " Archivo de Texto"};
         for (int i = 0; i < 6; ++i) {
             EXPECT_EQ(f.cboExportFormat->itemText(i), QString::fromLatin1(textos[i]));
             EXPECT_EQ(f.txtFilename(i)->text(), QString());
             EXPECT_TRUE(f.txtFilename(i)->isReadOnly());
             EXPECT_EQ(f.btnBrowse(i)->text(), QStringLiteral("..."));
             EXPECT_EQ(f.picOptions(i)->isVisibleTo(&f), i == 0);
-            EXPECT_EQ(forms::Left(f.picOptions(i)), forms::PixelsToTwips(forms::TwipsToPixels(i == 0 ? 1560 : -10000)));
+            EXPECT_EQ(forms::Left(f.picOptions(i)),
+                      forms::PixelsToTwips(forms::TwipsToPixels(i == 0 ? 1560 : -10000)));
         }
         EXPECT_EQ(f.cboExportFormat->currentIndex(), 0);
         EXPECT_EQ(f.picFormato->pixmap().cacheKey(), f.ImageList1.value(QStringLiteral("pic0")).cacheKey());
@@ -121,7 +131,9 @@ TEST_F(FrmReportesExportarTest, OpensOnRtfWithEveryDefault)
         EXPECT_EQ(f.Opciones.txtHTMLTitle, QStringLiteral("Balance de sumas"));
         EXPECT_FALSE(f.Opciones.lstPDFFonts.isEmpty());
         EXPECT_TRUE(std::is_sorted(f.Opciones.lstPDFFonts.begin(), f.Opciones.lstPDFFonts.end(),
-                                   [](const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) < 0; }));
+                                   [](const QString& a, const QString& b) {
+                                       return a.compare(b, Qt::CaseInsensitive) < 0;
+                                   }));
         EXPECT_EQ(f.Paginas->Count(), 3);
         f.cboExportFormat->setCurrentIndex(4);
         EXPECT_TRUE(f.picOptions(4)->isVisibleTo(&f));
@@ -181,7 +193,7 @@ TEST_F(FrmReportesExportarTest, TheCloseButtonWritesNothing)
 TEST_F(FrmReportesExportarTest, OptionsEachFilterIsGiven)
 {
     GrabarFiltros();
-    const QStringList nombres{TmpPath("r.rtf"), TmpPath("p.pdf"), QStringLiteral("/datos/balance.htm"),
+    const QStringList nombres{TmpPath("r.rtf"),  TmpPath("p.pdf"), QStringLiteral("/datos/balance.htm"),
                               TmpPath("x.xlsx"), TmpPath("t.tif"), TmpPath("t.txt")};
     for (int i = 0; i < 6; ++i) {
         Nombres({nombres[i]});
@@ -328,7 +340,7 @@ TEST_F(FrmReportesExportarTest, AcceptWithoutPagesDoesNothing)
 TEST_F(FrmReportesExportarTest, WritesAllSixFormatsAndAsksBeforeReplacing)
 {
     QDir().mkpath(TmpPath("salida"));
-    const QStringList nombres{TmpPath("salida/r.rtf"), TmpPath("salida/p.pdf"), TmpPath("salida/h.htm"),
+    const QStringList nombres{TmpPath("salida/r.rtf"),  TmpPath("salida/p.pdf"), TmpPath("salida/h.htm"),
                               TmpPath("salida/x.xlsx"), TmpPath("salida/t.tif"), TmpPath("salida/t.txt")};
     for (int i = 0; i < 6; ++i) {
         Nombres({nombres[i]});
@@ -405,7 +417,8 @@ TEST_F(FrmReportesExportarTest, TheReplaceQuestionCoversEveryPageOfAnHtmlExport)
             ASSERT_EQ(preguntas.size(), 1);
             for (const QString& n : QStringList{"h.htm", "h-2.htm", "h-3.htm"}) {
                 const QString ruta = carpeta + u'/' + n;
-                EXPECT_EQ(preguntas[0].contains(ruta + u'\r') || preguntas[0].contains(ruta + u' '), c.nombrados.contains(n))
+                EXPECT_EQ(preguntas[0].contains(ruta + u'\r') || preguntas[0].contains(ruta + u' '),
+                          c.nombrados.contains(n))
                     << n.toStdString() << ": " << preguntas[0].toStdString();
             }
         }

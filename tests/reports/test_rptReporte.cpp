@@ -27,18 +27,30 @@ struct ToolRow {
 };
 
 const ToolRow kToolbar[] = {
-    {0, nullptr, "Tabla de contenidos", false}, {1, nullptr, nullptr, false},
-    {2, "&Imprimir", "", true},                 {3, "&Configurar", "Configurar", true},
-    {4, nullptr, nullptr, false},               {5, nullptr, nullptr, false},
-    {6, nullptr, nullptr, true},                {7, nullptr, "Buscar", true},
-    {8, nullptr, nullptr, true},                {9, nullptr, "Una página", true},
-    {10, nullptr, "Varias páginas", true},      {11, nullptr, nullptr, true},
-    {12, nullptr, "Zoom -", true},              {13, nullptr, "Zoom +", true},
-    {14, nullptr, nullptr, true},               {15, nullptr, nullptr, true},
-    {16, nullptr, "Página anterior", true},     {17, nullptr, "Página siguiente", true},
-    {18, nullptr, nullptr, true},               {19, nullptr, nullptr, true},
-    {20, "Atrás", "Atrás", true},               {21, "Adelante", "Adelante", true},
-    {22, "", "", true},                         {23, "Guardar", "Guardar reporte", true},
+    {0, nullptr, "Tabla de contenidos", false},
+    {1, nullptr, nullptr, false},
+    {2, "&Imprimir", "", true},
+    {3, "&Configurar", "Configurar", true},
+    {4, nullptr, nullptr, false},
+    {5, nullptr, nullptr, false},
+    {6, nullptr, nullptr, true},
+    {7, nullptr, "Buscar", true},
+    {8, nullptr, nullptr, true},
+    {9, nullptr, "Una página", true},
+    {10, nullptr, "Varias páginas", true},
+    {11, nullptr, nullptr, true},
+    {12, nullptr, "Zoom -", true},
+    {13, nullptr, "Zoom +", true},
+    {14, nullptr, nullptr, true},
+    {15, nullptr, nullptr, true},
+    {16, nullptr, "Página anterior", true},
+    {17, nullptr, "Página siguiente", true},
+    {18, nullptr, nullptr, true},
+    {19, nullptr, nullptr, true},
+    {20, "Atrás", "Atrás", true},
+    {21, "Adelante", "Adelante", true},
+    {22, "", "", true},
+    {23, "Guardar", "Guardar reporte", true},
     {24, "Salir", "Salir", true},
 };
 
@@ -119,10 +131,10 @@ TEST_F(RptReporteTest, TheCodeSelectsTheHooksThatAct)
     const std::set<QString> none;
     const std::set<QString> one{"F1.ActiveReport_DataInitialize", "F1.GroupFooter1_BeforePrint"};
     const std::set<QString> four{"F4.Detail_Format", "F4.GroupFooter1_BeforePrint", "F4.ReportFooter_Format"};
-    const std::set<QString> eleven{"F11.PageHeader_BeforePrint", "F11.GroupHeader1_Format",
+    const std::set<QString> eleven{"F11.PageHeader_BeforePrint",   "F11.GroupHeader1_Format",
                                    "F11.GroupHeader1_BeforePrint", "F11.Detail_BeforePrint",
-                                   "F11.GroupFooter1_Format", "F11.GroupFooter1_BeforePrint",
-                                   "F11.GroupFooter1_AfterPrint", "F11.PageFooter_BeforePrint"};
+                                   "F11.GroupFooter1_Format",      "F11.GroupFooter1_BeforePrint",
+                                   "F11.GroupFooter1_AfterPrint",  "F11.PageFooter_BeforePrint"};
     const std::set<QString> twelveByNumber{"F12.PageHeader_BeforePrint", "F12.GroupHeader1_BeforePrint",
                                            "F12.Detail_BeforePrint", "F12.GroupFooter1_Format",
                                            "F12.PageFooter_BeforePrint"};
@@ -303,7 +315,8 @@ TEST_F(RptReporteTest, PreviewToolsOfTheSystem)
     EXPECT_EQ(printDialogs, 1);
     const ToolRun info = RunTool(QStringLiteral("pdfinfo"), {out});
     ASSERT_EQ(info.exitCode, 0);
-    EXPECT_TRUE(info.out.contains(QRegularExpression(QStringLiteral("Pages:\\s+6\\b")))) << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains(QRegularExpression(QStringLiteral("Pages:\\s+6\\b"))))
+        << info.out.toStdString();
     EXPECT_TRUE(cajas.isEmpty());
 }
 

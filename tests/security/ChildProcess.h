@@ -66,8 +66,8 @@ struct HeldPair {
     std::string where;    // k and both outputs, for a failing expectation
 };
 
-inline HeldPair RunWhileHeld(int k, const QString& program, const QStringList& argsB, const QStringList& argsA,
-                             const QByteArray& line)
+inline HeldPair RunWhileHeld(int k, const QString& program, const QStringList& argsB,
+                             const QStringList& argsA, const QByteArray& line)
 {
     HeldPair r;
     QProcess pb, pa;

@@ -20,14 +20,16 @@ protected:
     void SetUp() override
     {
         FrmTablasTest::SetUp();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure())
+            return;
         fillMenu1([this](const QString& sql, const QVariantList& params) { Exec(sql, params); });
         forms::Seams& s = forms::seams();
         auto resto = s.showModal;
         s.showModal = [this, resto](QDialog* d) -> int {
             if (auto* p = qobject_cast<report::Preview*>(d)) {
                 ++previews;
-                if (enPreview) enPreview(*p);
+                if (enPreview)
+                    enPreview(*p);
                 return 0;
             }
             return resto(d);
@@ -42,8 +44,10 @@ protected:
         forms::TextBox* t = w->TxtData(i);
         t->setFocus();
         t->selectAll();
-        if (texto.isEmpty()) QTest::keyClick(t, Qt::Key_Delete);
-        else QTest::keyClicks(t, texto);
+        if (texto.isEmpty())
+            QTest::keyClick(t, Qt::Key_Delete);
+        else
+            QTest::keyClicks(t, texto);
     }
 
     static QString Clave(int id) { return QString::number(id) + QStringLiteral("ID"); }
@@ -64,8 +68,10 @@ protected:
     static QString Estado(const FrmPlanCuentas* w)
     {
         QString marcos;
-        for (int i = 0; i < 2; ++i) marcos += w->FraData(i)->isEnabled() ? u'1' : u'0';
-        return w->CmdABM(0)->text() + u'/' + w->CmdABM(1)->text() + u'/' + w->lblEstado->text() + u'/' + marcos;
+        for (int i = 0; i < 2; ++i)
+            marcos += w->FraData(i)->isEnabled() ? u'1' : u'0';
+        return w->CmdABM(0)->text() + u'/' + w->CmdABM(1)->text() + u'/' + w->lblEstado->text() + u'/' +
+               marcos;
     }
 
     // Nombre, NombreReal, Padre and MenuId as the boxes show them.

@@ -36,7 +36,8 @@ protected:
     void SetUp() override
     {
         SeamsFixture::SetUp();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure())
+            return;
         forms::SetErrorHandler([this](const vb::ErrObject& e, const QString& origen, long linea) {
             errores.append({e.Number, e.Source, origen});
             basError::ManejoErrores(e, origen, linea);
@@ -46,14 +47,17 @@ protected:
         auto anterior = s.showModal;
         s.showModal = [this, anterior](QDialog* d) -> int {
             auto* ayuda = qobject_cast<Ayudas_Gral*>(d);
-            if (!ayuda) return anterior(d);
+            if (!ayuda)
+                return anterior(d);
             ayuda->show();
             EXPECT_TRUE(QTest::qWaitForWindowExposed(ayuda));
-            if (elegir) elegir(*ayuda);
+            if (elegir)
+                elegir(*ayuda);
             return 0;
         };
         // Beside the fixture's two systems: a deleted one, with a data base.
-        Exec("INSERT INTO Sistemas (SistemaId, Nombre, BaseDatos, Borrado) VALUES (5, 'VENTAS', 'ventas', 1)");
+        Exec(
+            "INSERT INTO Sistemas (SistemaId, Nombre, BaseDatos, Borrado) VALUES (5, 'VENTAS', 'ventas', 1)");
     }
 
     void TearDown() override
@@ -124,7 +128,8 @@ protected:
     static QStringList Columna(const grid::FlexGrid* g, int col)
     {
         QStringList out;
-        for (int r = 1; r < g->Rows(); ++r) out << g->TextMatrix(r, col);
+        for (int r = 1; r < g->Rows(); ++r)
+            out << g->TextMatrix(r, col);
         return out;
     }
 
@@ -141,10 +146,12 @@ protected:
     {
         QStringList out;
         QSqlQuery q(Db());
-        EXPECT_TRUE(q.exec(QStringLiteral("SELECT SistemaId, Nombre, BaseDatos, Borrado FROM Sistemas ORDER BY 1")));
+        EXPECT_TRUE(
+            q.exec(QStringLiteral("SELECT SistemaId, Nombre, BaseDatos, Borrado FROM Sistemas ORDER BY 1")));
         while (q.next()) {
             QStringList celdas;
-            for (int i = 0; i < 4; ++i) celdas << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
+            for (int i = 0; i < 4; ++i)
+                celdas << (q.value(i).isNull() ? QStringLiteral("NULL") : q.value(i).toString());
             out << celdas.join(u'|');
         }
         return out;
@@ -153,7 +160,8 @@ protected:
     QStringList Origenes() const
     {
         QStringList out;
-        for (const Error& e : errores) out << e.origen;
+        for (const Error& e : errores)
+            out << e.origen;
         return out;
     }
 

@@ -19,7 +19,7 @@ namespace plancuentastest {
 struct Item {
     const char* nombre;  // nullptr: Null
     const char* real;
-    const char* padre;   // nullptr: Null
+    const char* padre;  // nullptr: Null
     int sistemaId;
     int borrado;
 };
@@ -37,8 +37,8 @@ inline const Item kItems[] = {
     {"HUERFANO", "Huérfano", "NOEXISTE", 4, 0},
     {nullptr, "Sin nombre", "", 4, 0},
 };
-inline constexpr int kArchivo = 1, kAbc = 2, kAbcSigno = 3, kAbcMinusculas = 4, kPorcentaje = 5,
-                     kGuion = 6, kCorchetes = 7, kSinPadre = 8, kHuerfano = 9, kSinNombre = 10;
+inline constexpr int kArchivo = 1, kAbc = 2, kAbcSigno = 3, kAbcMinusculas = 4, kPorcentaje = 5, kGuion = 6,
+                     kCorchetes = 7, kSinPadre = 8, kHuerfano = 9, kSinNombre = 10;
 
 inline QVariant orNull(const char* s)
 {

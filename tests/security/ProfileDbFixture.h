@@ -19,9 +19,9 @@
 
 namespace testsecurity {
 
-inline constexpr int kSis = testsupport::kSistemaId;          // SEGURIDAD
-inline constexpr int kOtro = testsupport::kOtroSistemaId;     // OTRO
-inline constexpr int kVacio = 3;                            // no items, no profiles
+inline constexpr int kSis = testsupport::kSistemaId;       // SEGURIDAD
+inline constexpr int kOtro = testsupport::kOtroSistemaId;  // OTRO
+inline constexpr int kVacio = 3;                           // no items, no profiles
 
 // Rows of the four tables a save writes, one text per row, sorted: what "nothing changed"
 // and "exactly this changed" are checked against.
@@ -60,8 +60,7 @@ protected:
              " ('Borrada', 1, ?, 'cmdX', '', 1), ('Otra', 2, ?, 'cmdOtra', '', 0)",
              {menu["mnuAlta"], menu["mnuArchivo"], menu["mnuAlta"], menu["mnuOtro"]});
 
-        admin = AddPerfil("ADMINISTRACION", kSis, {"mnuArchivo", "mnuAlta", "mnuBaja"},
-                          {"ANA", "DIEGO"});
+        admin = AddPerfil("ADMINISTRACION", kSis, {"mnuArchivo", "mnuAlta", "mnuBaja"}, {"ANA", "DIEGO"});
         consulta = AddPerfil("CONSULTA", kSis, {"mnuAyuda"}, {"BRUNO"});
         otro = AddPerfil("OTRO", kOtro, {"mnuOtro"}, {"ANA"});
         Exec("INSERT INTO PerfilesFunciones (SistemaId, PerfilId, FuncionId, categorias)"

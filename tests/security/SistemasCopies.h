@@ -22,8 +22,9 @@ protected:
     void FillBase(QSqlDatabase& db) override
     {
         QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre, BaseDatos, Borrado) "
-                                          "VALUES (1, 'VENTAS', 'ventas', 0), (2, 'COMPRAS', 'compras', 0)")));
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre, BaseDatos, Borrado) "
+                                  "VALUES (1, 'VENTAS', 'ventas', 0), (2, 'COMPRAS', 'compras', 0)")));
     }
 
     // Every row of Sistemas as text, by key; the file checked whole.
@@ -32,7 +33,8 @@ protected:
         QStringList out;
         withWholeDb(folder, [&](QSqlDatabase& db) {
             QSqlQuery q(db);
-            EXPECT_TRUE(q.exec(QStringLiteral("SELECT SistemaId, Nombre, BaseDatos, Borrado FROM Sistemas ORDER BY 1")));
+            EXPECT_TRUE(q.exec(
+                QStringLiteral("SELECT SistemaId, Nombre, BaseDatos, Borrado FROM Sistemas ORDER BY 1")));
             out = testsupport::rowTexts(q);
         });
         return out;

@@ -22,7 +22,8 @@ inline QStringList TreeLines(const forms::TreeView* tree)
             walk(n->Child(), depth + 1);
         }
     };
-    if (tree->topLevelItemCount() > 0) walk(static_cast<forms::TreeNode*>(tree->topLevelItem(0)), 0);
+    if (tree->topLevelItemCount() > 0)
+        walk(static_cast<forms::TreeNode*>(tree->topLevelItem(0)), 0);
     return out;
 }
 

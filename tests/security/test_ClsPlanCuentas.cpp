@@ -35,7 +35,8 @@ TEST_P(PlanCuentas, TableFactsAndMembersItDoesNotOffer)
     const vb::ErrObject e = errorOf([&] { obj_.GetAllDatos(); });
     EXPECT_EQ(e.Number, 438);
     EXPECT_EQ(e.Source, "clsPlanCuentas");
-    EXPECT_TRUE(e.Description.endsWith(QStringLiteral("clsPlanCuentas.GetAllDatos"))) << e.Description.toStdString();
+    EXPECT_TRUE(e.Description.endsWith(QStringLiteral("clsPlanCuentas.GetAllDatos")))
+        << e.Description.toStdString();
 
     exec(QStringLiteral("DELETE FROM Menu1"));
     EXPECT_TRUE(obj_.rsEOF());
@@ -82,7 +83,8 @@ TEST_P(PlanCuentas, CamposWritesByColumnKind)
     ASSERT_TRUE(obj_.GetByKey(kArchivo));
     obj_.setCampos(QStringLiteral("NombreReal"), vb::Variant(largo));
     ASSERT_TRUE(obj_.Grabar());
-    EXPECT_EQ(scalar(QStringLiteral("SELECT NombreReal FROM Menu1 WHERE MenuId = 1")).toString(), largo.left(100));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT NombreReal FROM Menu1 WHERE MenuId = 1")).toString(),
+              largo.left(100));
 }
 
 TEST_P(PlanCuentas, ANullIntoANumberFailsAndChangesNothing)
@@ -155,8 +157,8 @@ TEST_P(PlanCuentas, PosicionarTxtNamesTheReferencedRow)
         const char* nombre;  // nullptr: an error
     } cases[] = {
         {kArchivo, "Sistemas", "SistemaId", "SEGURIDAD"},
-        {kAbc, "Sistemas", "SistemaId", ""},        // system 2 has no row
-        {kHuerfano, "Sistemas", "SistemaId", ""},   // Null
+        {kAbc, "Sistemas", "SistemaId", ""},       // system 2 has no row
+        {kHuerfano, "Sistemas", "SistemaId", ""},  // Null
         {kAbcSigno, "Menu1", "Nombre", "ABC!"},
         {kArchivo, "Usuarios", "SistemaId", nullptr},
         {kArchivo, "Sistemas; DROP TABLE Menu1", "SistemaId", nullptr},
@@ -181,7 +183,7 @@ TEST_P(PlanCuentas, GetNombreGivesTheStoredName)
         const char* nombre;
     } cases[] = {
         {"archivo", "ARCHIVO"}, {"ABC", "ABC"},   {"abc", "ABC"},  // the first of the two
-        {"a%b", "A%B"},         {"A%", ""},       {"A_B", "A_B"},  {"AXB", ""},
+        {"a%b", "A%B"},         {"A%", ""},       {"A_B", "A_B"}, {"AXB", ""},
         {"[x]", "[X]"},         {"NOEXISTE", ""}, {"", ""},
     };
     for (const Case& c : cases)
@@ -200,5 +202,6 @@ TEST_P(PlanCuentas, GetPlanCuentasReadsEveryRowByKey)
     EXPECT_EQ(keys, (QList<int>{2, 3, 4, 5, 6, 7, 8, 9, 10, 20})) << "the deleted row 4 too";
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, PlanCuentas, ::testing::Values(maintest::Backend::Embedded, maintest::Backend::Odbc),
+INSTANTIATE_TEST_SUITE_P(Backends, PlanCuentas,
+                         ::testing::Values(maintest::Backend::Embedded, maintest::Backend::Odbc),
                          [](const auto& info) { return testsupport::backendName(info.param); });

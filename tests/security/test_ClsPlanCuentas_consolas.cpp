@@ -55,7 +55,8 @@ protected:
             return;
         // Opened once by the data layer, so that no copy does its first-opening work in a save.
         ado::Connection cn = ado::Connection::New();
-        cn.Open(basConexiones::ArmarCadena(base_, QStringLiteral("sa"), QString(), QStringLiteral("principal")));
+        cn.Open(
+            basConexiones::ArmarCadena(base_, QStringLiteral("sa"), QString(), QStringLiteral("principal")));
         cn.Close();
         old_ = RowsOf(base_);
     }
@@ -85,7 +86,9 @@ protected:
     {
         const QString folder = Copy();
         QProcess pb, pa;
-        testsecurity::StartChild(pb, kChild, Args(folder, b, QStringList{QStringLiteral("pause"), QString::number(k)} + extra));
+        testsecurity::StartChild(pb, kChild,
+                                 Args(folder, b,
+                                      QStringList{QStringLiteral("pause"), QString::number(k)} + extra));
         QByteArray seenB;
         Overlap o;
         o.paused = testsecurity::WaitForLine(pb, "paused", seenB);

@@ -47,13 +47,20 @@ TEST_P(PlanCuentasGrabar, TheNameOfAnAddedItem)
         vb::Variant nombre;  // Empty: never written
         const char* source;  // nullptr: saved
     } cases[] = {
-        {vb::Variant("abc"), "Menu Existente"},   {vb::Variant(" Abc "), "Menu Existente"},
-        {vb::Variant("abc!"), "Menu Existente"},  {vb::Variant("a%b"), "Menu Existente"},
-        {vb::Variant("A_B"), "Menu Existente"},   {vb::Variant("[x]"), "Menu Existente"},
-        {vb::Variant(""), "Nombre"},              {vb::Variant("   "), "Nombre"},
-        {vb::Variant::Null(), "Nombre"},          {vb::Variant(), "Nombre"},
-        {vb::Variant("A%"), nullptr},             {vb::Variant("AXB"), nullptr},
-        {vb::Variant("X"), nullptr},              {vb::Variant("ABC "), "Menu Existente"},
+        {vb::Variant("abc"), "Menu Existente"},
+        {vb::Variant(" Abc "), "Menu Existente"},
+        {vb::Variant("abc!"), "Menu Existente"},
+        {vb::Variant("a%b"), "Menu Existente"},
+        {vb::Variant("A_B"), "Menu Existente"},
+        {vb::Variant("[x]"), "Menu Existente"},
+        {vb::Variant(""), "Nombre"},
+        {vb::Variant("   "), "Nombre"},
+        {vb::Variant::Null(), "Nombre"},
+        {vb::Variant(), "Nombre"},
+        {vb::Variant("A%"), nullptr},
+        {vb::Variant("AXB"), nullptr},
+        {vb::Variant("X"), nullptr},
+        {vb::Variant("ABC "), "Menu Existente"},
     };
     for (const Case& c : cases) {
         const std::string what = c.nombre.debugText().toStdString();
@@ -146,9 +153,11 @@ TEST_P(PlanCuentasGrabar, ASaveWithoutARecordFailsWithTheTrail)
 {
     const vb::ErrObject sinLeer = errorOf([&] { obj_.Grabar(); });
     EXPECT_NE(sinLeer.Number, 1);
-    EXPECT_TRUE(sinLeer.Source.endsWith(QStringLiteral(" | clsPlanCuentas | .Grabar"))) << sinLeer.Source.toStdString();
+    EXPECT_TRUE(sinLeer.Source.endsWith(QStringLiteral(" | clsPlanCuentas | .Grabar")))
+        << sinLeer.Source.toStdString();
     EXPECT_FALSE(obj_.GetByKey(9999));
-    EXPECT_TRUE(errorOf([&] { obj_.Grabar(); }).Source.endsWith(QStringLiteral(" | clsPlanCuentas | .Grabar")));
+    EXPECT_TRUE(
+        errorOf([&] { obj_.Grabar(); }).Source.endsWith(QStringLiteral(" | clsPlanCuentas | .Grabar")));
     EXPECT_TRUE(arrow());
     EXPECT_EQ(count(QStringLiteral("Menu1")), 10);
 }
@@ -184,16 +193,27 @@ TEST_P(PlanCuentasGrabar, ASecondConsoleChangedTheItemSinceItWasShown)
         QStringList fila;  // item 3 as the other console left it
     } casos[] = {
         {"the same column",
-         [](ClsPlanCuentas& o) { o.setCampos(QStringLiteral("NombreReal"), vb::Variant("de la otra")); o.Grabar(); },
+         [](ClsPlanCuentas& o) {
+             o.setCampos(QStringLiteral("NombreReal"), vb::Variant("de la otra"));
+             o.Grabar();
+         },
          {"3|ABC!|de la otra|ABC|4|0"}},
         {"another column",
-         [](ClsPlanCuentas& o) { o.setCampos(QStringLiteral("Padre"), vb::Variant("ARCHIVO")); o.Grabar(); },
+         [](ClsPlanCuentas& o) {
+             o.setCampos(QStringLiteral("Padre"), vb::Variant("ARCHIVO"));
+             o.Grabar();
+         },
          {"3|ABC!|Abc con signo|ARCHIVO|4|0"}},
         {"the case of a text only",
-         [](ClsPlanCuentas& o) { o.setCampos(QStringLiteral("NombreReal"), vb::Variant("ABC CON SIGNO")); o.Grabar(); },
+         [](ClsPlanCuentas& o) {
+             o.setCampos(QStringLiteral("NombreReal"), vb::Variant("ABC CON SIGNO"));
+             o.Grabar();
+         },
          {"3|ABC!|ABC CON SIGNO|ABC|4|0"}},
         {"deleted it", [](ClsPlanCuentas& o) { o.BORRAR(); }, {"3|ABC!|Abc con signo|ABC|4|1"}},
-        {"removed it", [this](ClsPlanCuentas&) { exec(QStringLiteral("DELETE FROM Menu1 WHERE MenuId = 3")); }, {}},
+        {"removed it",
+         [this](ClsPlanCuentas&) { exec(QStringLiteral("DELETE FROM Menu1 WHERE MenuId = 3")); },
+         {}},
     };
     auto restaurar = [this] {
         exec(QStringLiteral("DELETE FROM Menu1 WHERE MenuId = 3"));
@@ -212,7 +232,8 @@ TEST_P(PlanCuentasGrabar, ASecondConsoleChangedTheItemSinceItWasShown)
         for (int vez = 0; vez < 2; ++vez) {
             const vb::ErrObject e = errorOf([&] { obj_.Grabar(); });
             EXPECT_EQ(e.Number, vb::ErrNumber::ConcurrencyViolation);
-            EXPECT_TRUE(e.Source.endsWith(QStringLiteral(" | clsPlanCuentas | .Grabar"))) << e.Source.toStdString();
+            EXPECT_TRUE(e.Source.endsWith(QStringLiteral(" | clsPlanCuentas | .Grabar")))
+                << e.Source.toStdString();
             EXPECT_EQ(rows(QStringLiteral("WHERE MenuId = 3")), c.fila);
             EXPECT_EQ(obj_.Campos(QStringLiteral("NombreReal")), vb::Variant("de esta"));
             EXPECT_TRUE(arrow());

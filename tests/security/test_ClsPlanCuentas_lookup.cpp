@@ -94,7 +94,8 @@ TEST_F(PlanCuentasLookup, TheGridShowsFourColumnsOfEveryRow)
     EXPECT_EQ(huerfano, (QStringList{"HUERFANO", "Huérfano", "NOEXISTE"}));
     const int porcentaje = [&] {
         for (int r = 1; r < g.Rows(); ++r)
-            if (g.TextMatrix(r, 1) == QLatin1String("A%B")) return r;
+            if (g.TextMatrix(r, 1) == QLatin1String("A%B"))
+                return r;
         return 0;
     }();
     ASSERT_GT(porcentaje, 0);

@@ -68,9 +68,9 @@ TEST_P(PlanCuentasNavegacion, MoveFindsTheValueAsItIsElseTheFirstRow)
     } cases[] = {
         {"Nombre", vb::Variant("a%b"), kPorcentaje},
         {"Nombre", vb::Variant("A_B"), kGuion},
-        {"Nombre", vb::Variant("A_"), first},      // no pattern
+        {"Nombre", vb::Variant("A_"), first},  // no pattern
         {"Nombre", vb::Variant("A%"), first},
-        {"Nombre", vb::Variant("abc   "), kAbc},   // trailing blanks dropped; the first of two
+        {"Nombre", vb::Variant("abc   "), kAbc},  // trailing blanks dropped; the first of two
         {"Nombre", vb::Variant("[x]"), kCorchetes},
         {"Nombre", vb::Variant("NOEXISTE"), first},
         {"MenuId", vb::Variant(kHuerfano), kHuerfano},
@@ -113,7 +113,8 @@ TEST_P(PlanCuentasNavegacion, OrderColumnsAreCheckedAgainstTheTable)
     }
     // Before any read the table's own columns decide.
     ClsPlanCuentas nuevo;
-    EXPECT_EQ(errorOf([&] { nuevo.MoveFirst(QStringLiteral("NoExiste")); }).Number, vb::ErrNumber::InvalidArgument);
+    EXPECT_EQ(errorOf([&] { nuevo.MoveFirst(QStringLiteral("NoExiste")); }).Number,
+              vb::ErrNumber::InvalidArgument);
     EXPECT_EQ(count(QStringLiteral("Menu1")), 10);
 }
 
@@ -123,10 +124,14 @@ TEST_P(PlanCuentasNavegacion, AnEmptyTable)
     EXPECT_TRUE(obj_.rsEOF());
     EXPECT_EQ(obj_.CampoNombre(), "Nombre");
     EXPECT_EQ(obj_.campoid(), "MenuId");
-    for (const auto& step : std::initializer_list<std::function<void()>>{
-             [&] { obj_.MoveFirst(QStringLiteral("Nombre")); }, [&] { obj_.MoveLast(QStringLiteral("Nombre")); },
-             [&] { obj_.MoveNext(QStringLiteral("Nombre")); }, [&] { obj_.MovePrevious(QStringLiteral("Nombre")); },
-             [&] { obj_.Move(vb::Variant("Nombre"), vb::Variant("X")); }}) {
+    for (const auto& step :
+         std::initializer_list<std::function<void()>>{[&] { obj_.MoveFirst(QStringLiteral("Nombre")); },
+                                                      [&] { obj_.MoveLast(QStringLiteral("Nombre")); },
+                                                      [&] { obj_.MoveNext(QStringLiteral("Nombre")); },
+                                                      [&] { obj_.MovePrevious(QStringLiteral("Nombre")); },
+                                                      [&] {
+                                                          obj_.Move(vb::Variant("Nombre"), vb::Variant("X"));
+                                                      }}) {
         step();
         EXPECT_TRUE(obj_.GetStructure().EOF());
         EXPECT_TRUE(obj_.Campos(QStringLiteral("Nombre")).isNull());

@@ -66,12 +66,12 @@ TEST_F(GrabarTest, StoredProfileGrantsFollowTheSelection)
         bool stored, ticked;
         const char* after;  // NombreMenu after the save, nullptr: no grant
     } cases[] = {
-        {"mnuArchivo", true, true, "mnuArchivo"},     // kept, its name refreshed
-        {"mnuUsuarios", false, false, nullptr},       // an ungranted item before ...
-        {"mnuAlta", true, false, nullptr},            // ... a granted one that is dropped
-        {"mnuSalir", false, true, "mnuSalir"},        // added
+        {"mnuArchivo", true, true, "mnuArchivo"},  // kept, its name refreshed
+        {"mnuUsuarios", false, false, nullptr},    // an ungranted item before ...
+        {"mnuAlta", true, false, nullptr},         // ... a granted one that is dropped
+        {"mnuSalir", false, true, "mnuSalir"},     // added
         {"mnuAyuda", false, false, nullptr},
-        {"mnuBaja", true, false, "viejo mnuBaja"},    // deleted item: not listed, kept as it was
+        {"mnuBaja", true, false, "viejo mnuBaja"},  // deleted item: not listed, kept as it was
     };
     for (const Case& c : cases) {
         ASSERT_EQ(Grants(admin).contains(QString::fromUtf8(c.item)), c.stored) << c.item;
@@ -91,7 +91,8 @@ TEST_F(GrabarTest, StoredProfileGrantsFollowTheSelection)
             EXPECT_EQ(grants.value(item), QString::fromUtf8(c.after)) << c.item;
         }
     }
-    EXPECT_EQ(Scalar("SELECT count(*) FROM PerfilesMenu WHERE PerfilId = ? AND SistemaId = 1", {admin}).toInt(), 3);
+    EXPECT_EQ(
+        Scalar("SELECT count(*) FROM PerfilesMenu WHERE PerfilId = ? AND SistemaId = 1", {admin}).toInt(), 3);
     // Nothing else moved: the profile rows, its functions, its members, the other profiles.
     const Snapshot after = Snap();
     EXPECT_EQ(after.perfiles, before.perfiles);
@@ -104,8 +105,8 @@ TEST_F(GrabarTest, StoredProfileMembersFollowTheSelection)
 {
     struct Case {
         const char* what;
-        QMap<QString, bool> ticks;   // users whose flag changes
-        QStringList members;         // members after the save
+        QMap<QString, bool> ticks;  // users whose flag changes
+        QStringList members;        // members after the save
     } cases[] = {
         {"no change", {}, {"ANA", "DIEGO"}},
         {"a member dropped, a user added", {{"ANA", false}, {"CARLA", true}}, {"CARLA", "DIEGO"}},
@@ -124,7 +125,10 @@ TEST_F(GrabarTest, StoredProfileMembersFollowTheSelection)
         ASSERT_TRUE(Grabar(s, perfil, QString(), kSis)) << c.what;
         EXPECT_EQ(Members(admin), c.members) << c.what;
         EXPECT_EQ(Scalar("SELECT count(*) FROM PerfilesUsuarios WHERE PerfilId = ? AND SistemaId <> 1",
-                         {admin}).toInt(), 0) << c.what;
+                         {admin})
+                      .toInt(),
+                  0)
+            << c.what;
     }
     EXPECT_EQ(Members(otro), QStringList{"ANA"});
 }
@@ -185,9 +189,9 @@ TEST_F(GrabarTest, FunctionListIsStoredOnlyWhenNotEmpty)
     struct Case {
         const char* what;
         bool nuevo;
-        int perfilFijo;     // stored profile used when not new
+        int perfilFijo;  // stored profile used when not new
         const char* strcat;
-        QStringList rows;   // PerfilesFunciones of the profile after: FuncionId|categorias
+        QStringList rows;  // PerfilesFunciones of the profile after: FuncionId|categorias
     } cases[] = {
         {"empty list, stored row untouched", false, -1, "", {"0|1,2"}},
         {"stored row takes the list unchanged", false, -1, "7, 8,9", {"0|7, 8,9"}},
@@ -202,7 +206,8 @@ TEST_F(GrabarTest, FunctionListIsStoredOnlyWhenNotEmpty)
         ASSERT_TRUE(Grabar(s, perfil, QStringLiteral("F"), kSis, QString::fromUtf8(c.strcat))) << c.what;
         QStringList rows;
         QSqlQuery q(Db());
-        q.prepare(QStringLiteral("SELECT FuncionId, categorias, SistemaId FROM PerfilesFunciones WHERE PerfilId = ?"));
+        q.prepare(QStringLiteral(
+            "SELECT FuncionId, categorias, SistemaId FROM PerfilesFunciones WHERE PerfilId = ?"));
         q.addBindValue(perfil);
         ASSERT_TRUE(q.exec());
         while (q.next()) {
@@ -237,15 +242,20 @@ TEST_F(GrabarTest, NewProfileIsStoredAsTypedAndItsIdHandedBack)
         std::int32_t perfil = 0;
         ASSERT_TRUE(Grabar(s, perfil, QString::fromUtf8(c.nombre), kSis)) << c.what;
         EXPECT_GT(perfil, maxAntes) << c.what;
-        EXPECT_EQ(Scalar("SELECT Nombre FROM Perfiles WHERE PerfilId = ? AND SistemaId = 1", {perfil}).toString(),
-                  QString::fromUtf8(c.nombre)) << c.what;
+        EXPECT_EQ(
+            Scalar("SELECT Nombre FROM Perfiles WHERE PerfilId = ? AND SistemaId = 1", {perfil}).toString(),
+            QString::fromUtf8(c.nombre))
+            << c.what;
         QMap<QString, QString> expected;
         for (const QString& it : c.items)
             expected[it] = it;
         EXPECT_EQ(Grants(perfil), expected) << c.what;
         EXPECT_EQ(Members(perfil), c.users) << c.what;
         EXPECT_EQ(Scalar("SELECT count(*) FROM PerfilesUsuarios WHERE PerfilId = ? AND SistemaId <> 1",
-                         {perfil}).toInt(), 0) << c.what;
+                         {perfil})
+                      .toInt(),
+                  0)
+            << c.what;
         // The list shows it; a second save of the same selection is a stored-profile save.
         ado::Recordset perfiles = sis.GetPerfiles(kSis);
         perfiles.Find(QStringLiteral("PerfilId=") + QString::number(perfil));
@@ -332,7 +342,8 @@ TEST_F(GrabarTest, FailureOnTheNthInsertStoresNothing)
 {
     const QStringList items = {"mnuArchivo", "mnuUsuarios", "mnuSalir"};
     const QStringList users = {"ANA", "CARLA"};
-    const int inserts = 1 + int(items.size()) + 1 + int(users.size());  // Perfiles, grants, functions, members
+    const int inserts = 1 + int(items.size()) + 1 +
+                        int(users.size());  // Perfiles, grants, functions, members
     Exec("CREATE TABLE Cuenta (n int)");
     const Snapshot before = Snap();
     for (int n = 1; n <= inserts; ++n) {

@@ -45,21 +45,34 @@ TEST_F(QueriesTest, GetMenuFlagsTheProfilesGrantsInNroOrder)
         int sistema;
         QStringList expected;
     } cases[] = {
-        {"stored profile; deleted items absent though granted", -1, kSis,
+        {"stored profile; deleted items absent though granted",
+         -1,
+         kSis,
          {"mnuArchivo=-1", "mnuUsuarios=0", "mnuAlta=-1", "mnuSalir=0", "mnuAyuda=0"}},
-        {"profile 0: every live item, none granted", 0, kSis,
+        {"profile 0: every live item, none granted",
+         0,
+         kSis,
          {"mnuArchivo=0", "mnuUsuarios=0", "mnuAlta=0", "mnuSalir=0", "mnuAyuda=0"}},
-        {"another profile of the system", -2, kSis,
+        {"another profile of the system",
+         -2,
+         kSis,
          {"mnuArchivo=0", "mnuUsuarios=0", "mnuAlta=0", "mnuSalir=0", "mnuAyuda=-1"}},
-        {"a profile of another system grants nothing here", -3, kSis,
+        {"a profile of another system grants nothing here",
+         -3,
+         kSis,
          {"mnuArchivo=0", "mnuUsuarios=0", "mnuAlta=0", "mnuSalir=0", "mnuAyuda=0"}},
         {"the other system", -3, kOtro, {"mnuOtro=-1"}},
         {"a system without items", 0, kVacio, {}},
-        {"a profile id nobody has", 999, kSis,
+        {"a profile id nobody has",
+         999,
+         kSis,
          {"mnuArchivo=0", "mnuUsuarios=0", "mnuAlta=0", "mnuSalir=0", "mnuAyuda=0"}},
     };
     for (const Case& c : cases) {
-        const int perfil = c.perfil == -1 ? admin : c.perfil == -2 ? consulta : c.perfil == -3 ? otro : c.perfil;
+        const int perfil = c.perfil == -1   ? admin
+                           : c.perfil == -2 ? consulta
+                           : c.perfil == -3 ? otro
+                                            : c.perfil;
         ado::Recordset rs = sis.GetMenu(perfil, c.sistema);
         EXPECT_EQ(Flags(rs, "nombre", "Seleccion"), c.expected) << c.what;
         EXPECT_EQ(FieldNames(rs), Lower({"menuid", "nombre", "nombrereal", "padre", "nro", "Seleccion"}))
@@ -126,7 +139,8 @@ TEST_F(QueriesTest, ProfilesFunctionsAndTheBrowsersQueries)
     // By menu item, then by function: Abrir sits under mnuArchivo, inserted after mnuAlta's.
     ado::Recordset abm = sis.GetFuncionesABM(kSis);
     EXPECT_EQ(Flags(abm, "Nombre", "seleccion"), (QStringList{"Abrir=0", "Grabar alta=0"}));
-    EXPECT_EQ(FieldNames(abm), Lower({"Funcionid", "Nombre", "MenuId", "Control", "Restriccion", "seleccion"}));
+    EXPECT_EQ(FieldNames(abm),
+              Lower({"Funcionid", "Nombre", "MenuId", "Control", "Restriccion", "seleccion"}));
     EXPECT_EQ(abm.LockType(), ado::adLockBatchOptimistic);
     EXPECT_EQ(sis.GetFuncionesABM(kVacio).RecordCount(), 0);
 }
@@ -148,8 +162,8 @@ TEST_F(QueriesTest, IdsAbove32767AreCarriedWhole)
 // What GetRs raises reaches the caller unchanged: number, source and description.
 TEST_F(QueriesTest, ErrorsPassUnchanged)
 {
-    basConexiones::CadenaConexion = basConexiones::ArmarCadena(tmp_.path(), QStringLiteral("sa"),
-                                                               QString(), QStringLiteral("noexiste"));
+    basConexiones::CadenaConexion = basConexiones::ArmarCadena(tmp_.path(), QStringLiteral("sa"), QString(),
+                                                               QStringLiteral("noexiste"));
     vb::ErrObject direct;
     try {
         basConexiones::GetRs(QStringLiteral("Select PerfilId,Nombre  FROM  Perfiles where sistemaid = ?"),
@@ -159,9 +173,9 @@ TEST_F(QueriesTest, ErrorsPassUnchanged)
         direct = e;
     }
     const std::function<void()> calls[] = {
-        [&] { sis.GetMenu(admin, kSis); },       [&] { sis.GetFunciones(admin, kSis); },
-        [&] { sis.GetUsuarios(admin, kSis); },   [&] { sis.GetPerfiles(kSis); },
-        [&] { sis.GetMenuFunciones(kSis); },     [&] { sis.GetFuncionesABM(kSis); },
+        [&] { sis.GetMenu(admin, kSis); },     [&] { sis.GetFunciones(admin, kSis); },
+        [&] { sis.GetUsuarios(admin, kSis); }, [&] { sis.GetPerfiles(kSis); },
+        [&] { sis.GetMenuFunciones(kSis); },   [&] { sis.GetFuncionesABM(kSis); },
     };
     for (const auto& call : calls) {
         try {

@@ -49,7 +49,7 @@ TEST_P(SistemasRegistro, FieldWritesFollowTheColumnAndGoOutWithTheDelete)
 {
     const QString largo(70, QLatin1Char('x'));
     struct Case {
-        bool nuevo;          // on a row of AGREGAR (key 9), else on row 1
+        bool nuevo;  // on a row of AGREGAR (key 9), else on row 1
         const char* column;
         vb::Variant value;
         vb::Variant inRecord;
@@ -91,8 +91,10 @@ TEST_P(SistemasRegistro, FieldWritesFollowTheColumnAndGoOutWithTheDelete)
         if (*c.stored) {
             EXPECT_EQ(stored(c.storedKey, c.column), c.stored) << c.column << " <- " << text(c.value);
         } else {
-            EXPECT_EQ(scalar(QStringLiteral("SELECT length(%1) FROM Sistemas WHERE SistemaId = 1").arg(column)),
-                      QVariant(c.inRecord.toString().size())) << c.column;
+            EXPECT_EQ(scalar(
+                          QStringLiteral("SELECT length(%1) FROM Sistemas WHERE SistemaId = 1").arg(column)),
+                      QVariant(c.inRecord.toString().size()))
+                << c.column;
         }
         EXPECT_EQ(stored(c.storedKey, "Borrado"), "1") << c.column;
         EXPECT_EQ(count(QStringLiteral("Sistemas")), c.nuevo ? 3 : 2) << c.column;
@@ -160,7 +162,8 @@ TEST_P(SistemasRegistro, StepsReachEveryRowOnceAndTheEndsStay)
                         "(1, 'ANA', 'B', 0), (2, 'ANA MARIA', NULL, 0), (3, 'ana', 'A', 1), "
                         "(4, 'A%B', 'B', 0), (5, 'A_B', NULL, 0), (6, NULL, 'A', 0), (7, 'ANA', 'B', 0), "
                         "(8, 'ANA%', 'C', 1), (9, '%', 'C', 0), (10, '_', 'C', 0)"));
-    for (const QString& column : {QStringLiteral("Nombre"), QStringLiteral("SistemaId"), QStringLiteral("BaseDatos")}) {
+    for (const QString& column :
+         {QStringLiteral("Nombre"), QStringLiteral("SistemaId"), QStringLiteral("BaseDatos")}) {
         QList<int> expected;
         db_.withRaw(kBase, [&](QSqlDatabase& raw) {
             QSqlQuery q(raw);
@@ -185,7 +188,8 @@ TEST_P(SistemasRegistro, StepsReachEveryRowOnceAndTheEndsStay)
 
 TEST_P(SistemasRegistro, MoveFindsTheValueOrElseTheFirstRow)
 {
-    exec(QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre, BaseDatos) VALUES (3, 'ABACO', 'z'), (4, 'ZETA', 'a')"));
+    exec(QStringLiteral(
+        "INSERT INTO Sistemas (SistemaId, Nombre, BaseDatos) VALUES (3, 'ABACO', 'z'), (4, 'ZETA', 'a')"));
     struct Case {
         const char* column;
         vb::Variant value;
@@ -194,8 +198,7 @@ TEST_P(SistemasRegistro, MoveFindsTheValueOrElseTheFirstRow)
         {"Nombre", vb::Variant("otro   "), 2},  // trailing blanks of a varchar value dropped
         {"Nombre", vb::Variant("nadie"), 3},    // missing: the first by name
         {"Nombre", vb::Variant("A%"), 3},       // no pattern: missing too
-        {"SistemaId", vb::Variant(4), 4},
-        {"SistemaId", vb::Variant(77), 1},
+        {"SistemaId", vb::Variant(4), 4},      {"SistemaId", vb::Variant(77), 1},
         {"BaseDatos", vb::Variant("nada"), 4},
     };
     for (const auto& c : cases) {
@@ -220,7 +223,8 @@ TEST_P(SistemasRegistro, GetByKeyFindsTheKeyOrLeavesAnEmptyRecord)
 
 TEST_P(SistemasRegistro, BuscarTakesTheValueAsAParameterOnAColumnOfTheTable)
 {
-    exec(QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre, BaseDatos) VALUES (3, 'O''BRIEN', 'base')"));
+    exec(
+        QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre, BaseDatos) VALUES (3, 'O''BRIEN', 'base')"));
     struct Case {
         const char* column;
         vb::Variant value;
@@ -241,9 +245,11 @@ TEST_P(SistemasRegistro, BuscarTakesTheValueAsAParameterOnAColumnOfTheTable)
     // a column Sistemas lacks, the default one among them, is refused before any statement
     // and leaves the working record where it was
     ASSERT_TRUE(sis_.GetByKey(2));
-    for (const QString& column : {QStringLiteral("Cod_Client"), QStringLiteral("Nombre = Nombre OR 1"), QString()}) {
+    for (const QString& column :
+         {QStringLiteral("Cod_Client"), QStringLiteral("Nombre = Nombre OR 1"), QString()}) {
         const vb::ErrObject e = errorOf([&] {
-            column == QLatin1String("Cod_Client") ? sis_.Buscar(vb::Variant(1)) : sis_.Buscar(vb::Variant(1), column);
+            column == QLatin1String("Cod_Client") ? sis_.Buscar(vb::Variant(1))
+                                                  : sis_.Buscar(vb::Variant(1), column);
         });
         EXPECT_EQ(e.Number, vb::ErrNumber::InvalidArgument) << column.toStdString();
         EXPECT_TRUE(e.Description.contains(column)) << e.Description.toStdString();
@@ -288,14 +294,22 @@ TEST_P(SistemasRegistro, ARowChangedByAnotherConsoleIsNotOverwritten)
         const char* baseDatos;  // stored after the attempt
     } cases[] = {
         {"changed the same column",
-         [](clsTablas& t) { t.setCampos(QStringLiteral("BaseDatos"), vb::Variant("suya")); EXPECT_TRUE(t.Grabar()); },
+         [](clsTablas& t) {
+             t.setCampos(QStringLiteral("BaseDatos"), vb::Variant("suya"));
+             EXPECT_TRUE(t.Grabar());
+         },
          "suya"},
         {"deleted it", [](clsTablas& t) { t.BORRAR(); }, "base"},
-        {"renamed it", [](clsTablas& t) { t.setCampos(QStringLiteral("Nombre"), vb::Variant("nuevo")); EXPECT_TRUE(t.Grabar()); },
+        {"renamed it",
+         [](clsTablas& t) {
+             t.setCampos(QStringLiteral("Nombre"), vb::Variant("nuevo"));
+             EXPECT_TRUE(t.Grabar());
+         },
          "base"},
     };
     for (const auto& c : cases) {
-        exec(QStringLiteral("UPDATE Sistemas SET Nombre = 'ANTES', BaseDatos = 'base', Borrado = 0 WHERE SistemaId = 1"));
+        exec(QStringLiteral(
+            "UPDATE Sistemas SET Nombre = 'ANTES', BaseDatos = 'base', Borrado = 0 WHERE SistemaId = 1"));
         ClsSistemas sis;
         ASSERT_TRUE(sis.GetByKey(1));
         clsTablas otra;
@@ -378,7 +392,8 @@ TEST_P(SistemasRegistro, WhatTheObjectSaysOfItself)
         {"Grabar", [&] { protocolo.Grabar(); }},
         {"Find", [&] { protocolo.Find(nullptr, nullptr); }},
         {"Cargar_Grilla", [&] { protocolo.Cargar_Grilla(nullptr); }},
-        {"PosicionarTxt", [&] { protocolo.PosicionarTxt(QStringLiteral("Sistemas"), QStringLiteral("SistemaId")); }},
+        {"PosicionarTxt",
+         [&] { protocolo.PosicionarTxt(QStringLiteral("Sistemas"), QStringLiteral("SistemaId")); }},
     };
     for (const auto& [member, call] : missing) {
         const vb::ErrObject e = errorOf(call);

@@ -35,7 +35,10 @@ protected:
         testsecurity::StartChild(p, QStringLiteral(SEG_SISTEMAS_CHILD), args);
     }
 
-    static Outcome Finish(QProcess& p, const QByteArray& seen = {}) { return testsecurity::FinishChild(p, seen); }
+    static Outcome Finish(QProcess& p, const QByteArray& seen = {})
+    {
+        return testsecurity::FinishChild(p, seen);
+    }
 
     static Outcome Run(const QString& folder, const Borrado& b, const QStringList& extra = {})
     {
@@ -117,7 +120,8 @@ TEST_F(SistemasReliability, TwoConsolesDeletingOneSystem)
         const Outcome& refused = oa.ok() ? ob : oa;
         EXPECT_EQ(refused.exitCode, 1) << where;
         const long number = refused.out.split(' ').value(1).toLong();
-        EXPECT_TRUE(number == vb::ErrNumber::ConcurrencyViolation || number == vb::ErrNumber::Timeout) << where;
+        EXPECT_TRUE(number == vb::ErrNumber::ConcurrencyViolation || number == vb::ErrNumber::Timeout)
+            << where;
         ++refusals[number == vb::ErrNumber::ConcurrencyViolation ? 0 : 1];
         EXPECT_EQ(now, deleted(oa.ok() ? a.baseDatos : b.baseDatos)) << where;
         if (!paused)

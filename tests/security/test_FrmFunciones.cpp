@@ -63,8 +63,8 @@ protected:
             const char* item;
             int borrado;
         } funciones[] = {
-            {"Zeta", kSeguridad, "Archivo", 0},   {"Alta cliente", kSeguridad, "Alta", 0},
-            {"Borrada", kSeguridad, "Alta", 1},   {"Abrir", kSeguridad, "Archivo", 0},
+            {"Zeta", kSeguridad, "Archivo", 0},       {"Alta cliente", kSeguridad, "Alta", 0},
+            {"Borrada", kSeguridad, "Alta", 1},       {"Abrir", kSeguridad, "Archivo", 0},
             {"Fantasma", kSeguridad, "Bajo baja", 0}, {"Otra", kOtro, "Otro", 0},
         };
         for (const Funcion& f : funciones)
@@ -90,7 +90,8 @@ protected:
 
     forms::TreeNode* Nodo(const char* real)
     {
-        return w_->Tree->Nodes().Find(QString::number(menu.value(QString::fromUtf8(real))) + QStringLiteral("ID"));
+        return w_->Tree->Nodes().Find(QString::number(menu.value(QString::fromUtf8(real))) +
+                                      QStringLiteral("ID"));
     }
     forms::TreeNode* Raiz() { return w_->Tree->Nodes().Find(QStringLiteral("Todos")); }
 
@@ -138,17 +139,14 @@ protected:
         c->SetListIndex(i);
     }
 
-    QStringList Captions()
-    {
-        return {w_->CmdABM(0)->text(), w_->CmdABM(1)->text()};
-    }
+    QStringList Captions() { return {w_->CmdABM(0)->text(), w_->CmdABM(1)->text()}; }
 
     // Every row of the tables the window could touch.
     QStringList Tablas()
     {
         QStringList out;
-        for (const char* t : {"Sistemas", "Menu", "Funciones", "Perfiles", "PerfilesMenu", "PerfilesFunciones",
-                              "PerfilesUsuarios", "Usuarios"}) {
+        for (const char* t : {"Sistemas", "Menu", "Funciones", "Perfiles", "PerfilesMenu",
+                              "PerfilesFunciones", "PerfilesUsuarios", "Usuarios"}) {
             QSqlQuery q(Db());
             EXPECT_TRUE(q.exec(QStringLiteral("SELECT * FROM ") + QString::fromUtf8(t)));
             while (q.next()) {
@@ -224,9 +222,9 @@ TEST_F(FrmFuncionesTest, TheTreeOpensALevelAtAFirstClickAndTheListFollowsTheItem
         {"Usuarios", {"Alta"}, {}},                             // deleted Baja absent; no functions
         {"Alta", {}, {"Alta cliente"}},                         // a leaf stays one
         {nullptr, {"Archivo", "Ayuda", "Comilla", "Duplicado A", "Duplicado B"}, {"Alta cliente"}},
-        {"Comilla", {"Bajo comilla"}, {}},                      // a name with a quote matches itself
+        {"Comilla", {"Bajo comilla"}, {}},  // a name with a quote matches itself
         {"Duplicado A", {"Bajo duplicado"}, {}},
-        {"Duplicado B", {}, {}},                                // the shared child is there already
+        {"Duplicado B", {}, {}},  // the shared child is there already
     };
     for (const Paso& p : pasos) {
         forms::TreeNode* n = p.nodo ? Nodo(p.nodo) : Raiz();
@@ -326,7 +324,8 @@ TEST_F(FrmFuncionesTest, TheButtonsOnlySwitchStateAndWriteNothing)
         const QStringList lista = Lista();
         const int nodos = w.Tree->Nodes().Count();
         w.CmdABM(p.boton)->click();
-        const std::string where = "button " + std::to_string(p.boton) + " -> " + p.captions.join(u' ').toStdString();
+        const std::string where = "button " + std::to_string(p.boton) + " -> " +
+                                  p.captions.join(u' ').toStdString();
         EXPECT_EQ(Captions(), p.captions) << where;
         EXPECT_EQ(w.CmbData(0)->isEnabled(), p.habilitados) << where;
         EXPECT_EQ(w.CmdABM(3)->isEnabled(), p.habilitados) << where;
@@ -348,8 +347,10 @@ TEST_F(FrmFuncionesTest, WithoutSystemsEverythingIsEmptyAndTheButtonsOnlySwitch)
     EXPECT_EQ(w.Tree->Nodes().Count(), 0);
     EXPECT_EQ(w.Lst->ListItems().Count(), 0);
     const std::pair<int, QStringList> clicks[] = {
-        {0, {"&Grabar", "&Cancelar"}}, {0, {"&Agregar", "&Editar"}},
-        {1, {"&Grabar", "&Cancelar"}}, {1, {"&Agregar", "&Editar"}},
+        {0, {"&Grabar", "&Cancelar"}},
+        {0, {"&Agregar", "&Editar"}},
+        {1, {"&Grabar", "&Cancelar"}},
+        {1, {"&Agregar", "&Editar"}},
     };
     for (const auto& [boton, captions] : clicks) {
         w.CmdABM(boton)->click();
@@ -367,7 +368,8 @@ TEST_F(FrmFuncionesTest, AFailingQueryIsReportedAndTheButtonStillSwitches)
     Exec("ALTER TABLE Menu RENAME TO MenuGuardado");
     w.CmdABM(0)->click();
     ASSERT_EQ(cajas.size(), 1);
-    EXPECT_TRUE(cajas[0].texto.contains(QStringLiteral("/ FrmFunciones.MostrarDatos"))) << cajas[0].texto.toStdString();
+    EXPECT_TRUE(cajas[0].texto.contains(QStringLiteral("/ FrmFunciones.MostrarDatos")))
+        << cajas[0].texto.toStdString();
     EXPECT_EQ(w.Tree->Nodes().Count(), 0);
     EXPECT_EQ(Captions(), (QStringList{"&Grabar", "&Cancelar"}));
     EXPECT_FALSE(w.CmbData(0)->isEnabled());
@@ -413,7 +415,8 @@ TEST_F(FrmFuncionesTest, ASystemAddedMeanwhileIsOfferedWhenTheWindowOpensAgain)
     sistemas.setCampos(QStringLiteral("SistemaId"), vb::Variant("5"));
     sistemas.setCampos(QStringLiteral("Nombre"), vb::Variant("compras"));
     ASSERT_TRUE(sistemas.Grabar());
-    Exec("INSERT INTO Menu (Nombre, NombreReal, Padre, SistemaId, Nro, Borrado) VALUES ('mnuPedidos', 'Pedidos', '', 5, 1, 0)");
+    Exec(
+        "INSERT INTO Menu (Nombre, NombreReal, Padre, SistemaId, Nro, Borrado) VALUES ('mnuPedidos', 'Pedidos', '', 5, 1, 0)");
 
     m.mnuFunciones_Click();
     w_ = qobject_cast<FrmFunciones*>(m.OpenChild(QStringLiteral("FrmFunciones")));

@@ -73,14 +73,22 @@ TEST_F(FrmPermisosTest, LoadsAtItsSizeShowingTheFirstSystemByName)
         const char* texto;
         int left, top, width, height;
     } lugares[] = {
-        {w.FraData(0), "", 45, 30, 10095, 780},     {w.LblData(0), "Sistema", 195, 345, 690, 225},
-        {w.CmbData(0), "", 825, 270, 3015, 315},    {w.LblData(1), "Perfil", 5475, 330, 465, 225},
-        {w.CmbData(1), "", 5910, 285, 3015, 315},   {w.FraData(1), "", 45, 750, 10095, 4515},
-        {w.LblData(4), "Usuarios", 180, 135, 885, 225}, {w.LstUser, "", 165, 345, 2475, 4095},
-        {w.LblData(2), "Menu", 2790, 135, 690, 225}, {w.Tree, "", 2775, 360, 4140, 4065},
-        {w.LblData(3), "Categorias", 7635, 120, 885, 225}, {w.Lst, "", 6975, 360, 3015, 4095},
-        {w.fraABM, "", 45, 5190, 10095, 765},       {w.CmdABM(0), "&Agregar", 90, 135, 1050, 555},
-        {w.CmdABM(1), "&Editar", 1173, 135, 1050, 555}, {w.CmdABM(3), "B&uscar", 2265, 135, 1050, 555},
+        {w.FraData(0), "", 45, 30, 10095, 780},
+        {w.LblData(0), "Sistema", 195, 345, 690, 225},
+        {w.CmbData(0), "", 825, 270, 3015, 315},
+        {w.LblData(1), "Perfil", 5475, 330, 465, 225},
+        {w.CmbData(1), "", 5910, 285, 3015, 315},
+        {w.FraData(1), "", 45, 750, 10095, 4515},
+        {w.LblData(4), "Usuarios", 180, 135, 885, 225},
+        {w.LstUser, "", 165, 345, 2475, 4095},
+        {w.LblData(2), "Menu", 2790, 135, 690, 225},
+        {w.Tree, "", 2775, 360, 4140, 4065},
+        {w.LblData(3), "Categorias", 7635, 120, 885, 225},
+        {w.Lst, "", 6975, 360, 3015, 4095},
+        {w.fraABM, "", 45, 5190, 10095, 765},
+        {w.CmdABM(0), "&Agregar", 90, 135, 1050, 555},
+        {w.CmdABM(1), "&Editar", 1173, 135, 1050, 555},
+        {w.CmdABM(3), "B&uscar", 2265, 135, 1050, 555},
         {w.CmdABM(8), "&Salir", 8985, 135, 1050, 555},
     };
     for (const Lugar& l : lugares) {
@@ -139,9 +147,9 @@ TEST_F(FrmPermisosTest, ShowsTheProfileLevelByLevelEachLevelOnce)
 
     // Another profile starts again from the first level.
     w.CmbData(1)->SetListIndex(1);
-    EXPECT_EQ(Arbol(), (QStringList{"Todos|Menu|Todos|Carpeta",
-                                    "  " + archivo + "|Archivo|mnuArchivo|Carpeta",
-                                    "  " + ClaveMenu("mnuAyuda") + "|Ayuda|mnuAyuda|CarpetaOk"}));
+    EXPECT_EQ(Arbol(),
+              (QStringList{"Todos|Menu|Todos|Carpeta", "  " + archivo + "|Archivo|mnuArchivo|Carpeta",
+                           "  " + ClaveMenu("mnuAyuda") + "|Ayuda|mnuAyuda|CarpetaOk"}));
     EXPECT_EQ(Usuarios(), (QStringList{"ANA|User", "BRUNO|UserOk", "CARLA|User"}));
     EXPECT_TRUE(reportes.isEmpty());
 }
@@ -163,8 +171,8 @@ TEST_F(FrmPermisosTest, SystemWithoutItemsOrWithoutProfiles)
         EXPECT_EQ(w.Tree->Nodes().Count(), 0);
         EXPECT_EQ(w.Lst->ListItems().Count(), 0);
         EXPECT_EQ(w.CmbData(1)->ListCount(), conPerfil ? 1 : 0);
-        const QStringList usuarios =
-            conPerfil ? QStringList{"ANA|User", "BRUNO|User", "CARLA|User"} : QStringList{};
+        const QStringList usuarios = conPerfil ? QStringList{"ANA|User", "BRUNO|User", "CARLA|User"}
+                                               : QStringList{};
         EXPECT_EQ(Usuarios(), usuarios);
         EXPECT_TRUE(reportes.isEmpty());
     }
@@ -274,14 +282,12 @@ TEST_F(FrmPermisosTest, EachHandlerAndRoutineReportsItsOwnErrors)
         Paso accion;
         Paso despues;
     } casos[] = {
-        {"FrmPermisos.Form_Load", "Sistemas", true, false,
-         [](FrmPermisos& w) { w.cmdABM_Click(0); },
+        {"FrmPermisos.Form_Load", "Sistemas", true, false, [](FrmPermisos& w) { w.cmdABM_Click(0); },
          [this](FrmPermisos& w) {
              EXPECT_EQ(w.CmbData(0)->ListCount(), 0);
              EXPECT_TRUE(preguntas.isEmpty());  // no system to add a profile to
          }},
-        {"FrmPermisos.cmbData_Click", "Perfiles", false, false,
-         [this](FrmPermisos&) { Sistema(kSis); },
+        {"FrmPermisos.cmbData_Click", "Perfiles", false, false, [this](FrmPermisos&) { Sistema(kSis); },
          [](FrmPermisos& w) { EXPECT_EQ(w.CmbData(0)->Text(), "SEGURIDAD"); }},
         {"FrmPermisos.MostrarDatos", nullptr, false, false,
          [this](FrmPermisos& w) {
@@ -300,9 +306,7 @@ TEST_F(FrmPermisosTest, EachHandlerAndRoutineReportsItsOwnErrors)
              w.rsMenuPerfil = sis.GetPerfiles(kSis);  // no Padre to filter on
              Clic(ClaveMenu("mnuArchivo"));
          },
-         [this](FrmPermisos&) {
-             EXPECT_EQ(Nodo(ClaveMenu("mnuArchivo"))->Children(), 0);
-         }},
+         [this](FrmPermisos&) { EXPECT_EQ(Nodo(ClaveMenu("mnuArchivo"))->Children(), 0); }},
         {"FrmPermisos.Tree_DblClick", nullptr, false, true,
          [this](FrmPermisos& w) {
              Sistema(kSis);
@@ -310,9 +314,7 @@ TEST_F(FrmPermisosTest, EachHandlerAndRoutineReportsItsOwnErrors)
              w.rsMenuSeleccion = ado::Recordset::New();  // closed: the flag cannot be written
              DobleClic(ClaveMenu("mnuAyuda"));
          },
-         [this](FrmPermisos&) {
-             EXPECT_EQ(Nodo(ClaveMenu("mnuAyuda"))->Image(), "Carpeta");
-         }},
+         [this](FrmPermisos&) { EXPECT_EQ(Nodo(ClaveMenu("mnuAyuda"))->Image(), "Carpeta"); }},
         {"FrmPermisos.LstUser_DblClick", nullptr, false, true,
          [this](FrmPermisos& w) {
              Sistema(kSis);
@@ -371,8 +373,8 @@ TEST_F(FrmPermisosTest, RepeatedAndQuotedParentNames)
         const char* nombre;
         const char* padre;
         int nro;
-    } items[] = {{"mnuDoble", "", 2}, {"mnuDoble", "", 3}, {"mnuHijo", "mnuDoble", 4},
-                 {"mnuHija", "mnuDoble", 5}, {"mnu'Q", "", 6}, {"mnuComilla", "mnu'Q", 7}};
+    } items[] = {{"mnuDoble", "", 2},        {"mnuDoble", "", 3}, {"mnuHijo", "mnuDoble", 4},
+                 {"mnuHija", "mnuDoble", 5}, {"mnu'Q", "", 6},    {"mnuComilla", "mnu'Q", 7}};
     QList<int> ids;
     for (const Item& it : items) {
         Exec("INSERT INTO Menu (Nombre, NombreReal, Padre, SistemaId, Nro, Borrado)"

@@ -99,7 +99,8 @@ TEST_F(FrmPermisosEntradaTest, ANewNameKeepsNoHalfOfASurrogatePair)
     const Caso casos[] = {
         {"pasted, a lone high half", true, QStringLiteral("Jefes") + alto + QString::fromUtf8(" Área"),
          QString::fromUtf8("Jefes Área")},
-        {"pasted, a whole pair", true, QStringLiteral("Jefes ") + alto + bajo, QStringLiteral("Jefes ") + alto + bajo},
+        {"pasted, a whole pair", true, QStringLiteral("Jefes ") + alto + bajo,
+         QStringLiteral("Jefes ") + alto + bajo},
         {"pasted, nothing but a low half", true, QString(bajo), QString()},
     };
     for (const Caso& c : casos) {

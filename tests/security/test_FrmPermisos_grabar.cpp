@@ -124,7 +124,8 @@ TEST_F(FrmPermisosGrabarTest, AFailedSaveStaysInEditMode)
     EXPECT_EQ(reportes[0].origen, "FrmPermisos.cmdABM_Click");
     EXPECT_TRUE(reportes[0].fuente.endsWith(" | clsSistemas | .Grabar")) << reportes[0].fuente.toStdString();
     EXPECT_TRUE(EnEdicion());
-    EXPECT_EQ(FilasMenu(), (QStringList{"mnuArchivo-", "mnuUsuarios-", "mnuAlta-", "mnuSalir-", "mnuAyuda+"}));
+    EXPECT_EQ(FilasMenu(),
+              (QStringList{"mnuArchivo-", "mnuUsuarios-", "mnuAlta-", "mnuSalir-", "mnuAyuda+"}));
     EXPECT_EQ(Nodo(ClaveMenu("mnuAyuda"))->Image(), "CarpetaOk");
     EXPECT_EQ(w.CmbData(1)->ItemData(2), 0);
     EXPECT_EQ(Snap(), antes);
@@ -154,7 +155,8 @@ TEST_F(FrmPermisosGrabarTest, CancelarShowsTheFirstProfileWithoutAQuestion)
     EXPECT_FALSE(EnEdicion());
     EXPECT_EQ(w.CmbData(1)->ListIndex(), 0);
     EXPECT_EQ(w.CmbData(1)->Text(), "ADMINISTRACION");
-    EXPECT_EQ(FilasMenu(), (QStringList{"mnuArchivo+", "mnuUsuarios-", "mnuAlta+", "mnuSalir-", "mnuAyuda-"}));
+    EXPECT_EQ(FilasMenu(),
+              (QStringList{"mnuArchivo+", "mnuUsuarios-", "mnuAlta+", "mnuSalir-", "mnuAyuda-"}));
     EXPECT_EQ(Usuarios(), (QStringList{"ANA|UserOk", "BRUNO|User", "CARLA|User"}));
     EXPECT_TRUE(mensajes.isEmpty() && cajas.isEmpty() && reportes.isEmpty());
     EXPECT_EQ(Snap(), antes);
@@ -228,7 +230,8 @@ TEST_F(FrmPermisosGrabarTest, IdsAbove32767)
     DobleClic("100000ID");
     DobleClicUsuario("CARLA");
     w.cmdABM_Click(0);
-    EXPECT_EQ(Rows(Db(), "SELECT SistemaId, PerfilId, MenuId, NombreMenu FROM PerfilesMenu WHERE PerfilId = 70000"),
+    EXPECT_EQ(Rows(Db(),
+                   "SELECT SistemaId, PerfilId, MenuId, NombreMenu FROM PerfilesMenu WHERE PerfilId = 70000"),
               QStringList{"40000|70000|100000|mnuGrande"});
     EXPECT_EQ(Members(70000), QStringList{"CARLA"});
     nombres << "OTRO GRANDE";
@@ -289,8 +292,8 @@ TEST_F(FrmPermisosGrabarTest, ARefusedSaveKeepsTheEditorAndItsSelections)
     otra.setProgram(QStringLiteral(SEG_GRABAR_CHILD));
     otra.setArguments({tmp_.path(), QStringLiteral("seguridad"), QString::number(admin),
                        QString::number(kSis), QString(), QStringLiteral("+%1").arg(menu["mnuSalir"]),
-                       QStringLiteral("-%1").arg(user["ANA"]), QStringLiteral("."),
-                       QStringLiteral("pause"), QStringLiteral("commit")});
+                       QStringLiteral("-%1").arg(user["ANA"]), QStringLiteral("."), QStringLiteral("pause"),
+                       QStringLiteral("commit")});
     otra.start();
     ASSERT_TRUE(otra.waitForStarted(10000));
     QByteArray salida;

@@ -18,8 +18,8 @@ const QString kEditing = QStringLiteral("&Grabar/&Cancelar/Editando.../11");
 
 QString linea(int id, const char* texto, const char* tag, int nivel = 1)
 {
-    return QString(nivel * 2, u' ') + QString::number(id) + QStringLiteral("ID|") + QString::fromUtf8(texto) + u'|' +
-           QString::fromUtf8(tag) + QStringLiteral("|Carpeta");
+    return QString(nivel * 2, u' ') + QString::number(id) + QStringLiteral("ID|") + QString::fromUtf8(texto) +
+           u'|' + QString::fromUtf8(tag) + QStringLiteral("|Carpeta");
 }
 
 const QString kRaizLinea = QStringLiteral("Todos|Menu|Todos|Carpeta");
@@ -54,8 +54,9 @@ TEST_F(FrmPlanCuentasTest, OpensOnTheFirstNameWithTheTreeToItsFirstLevel)
     EXPECT_EQ(w->CmdABM(6)->toolTip(), "Navegar al Registro Siguiente de  Menu1");
     EXPECT_EQ(w->CmdABM(9)->text(), "Imprimir");
     EXPECT_TRUE(w->CmdABM(9)->isEnabled());
-    for (QWidget* oculto : std::initializer_list<QWidget*>{w->CmdABM(2), w->TxtData(8), w->SSTData, w->lblEstado,
-                                                            w->TxtAux1, w->TxtAux2, w->FraData(0), w->FraData(2)})
+    for (QWidget* oculto :
+         std::initializer_list<QWidget*>{w->CmdABM(2), w->TxtData(8), w->SSTData, w->lblEstado, w->TxtAux1,
+                                         w->TxtAux2, w->FraData(0), w->FraData(2)})
         EXPECT_TRUE(oculto->isHidden()) << oculto->objectName().toStdString();
     // The order combo lies beyond its frame's edge.
     EXPECT_GT(w->cmbOrden->x(), w->fraOrden(2)->width());
@@ -87,7 +88,8 @@ TEST_F(FrmPlanCuentasTest, NodeClicksShowTheRecordAndAddEachLevelOnce)
 {
     // A name with a quote, its child, and an item without a caption.
     Exec(QStringLiteral("INSERT INTO Menu1 (Nombre, NombreReal, Padre) VALUES ('D''ANGELO', 'Comilla', '')"));
-    Exec(QStringLiteral("INSERT INTO Menu1 (Nombre, NombreReal, Padre) VALUES ('HIJO', 'Hijo', 'D''Angelo')"));
+    Exec(
+        QStringLiteral("INSERT INTO Menu1 (Nombre, NombreReal, Padre) VALUES ('HIJO', 'Hijo', 'D''Angelo')"));
     Exec(QStringLiteral("INSERT INTO Menu1 (Nombre, NombreReal, Padre) VALUES ('MUDO', NULL, '')"));
     FrmPlanCuentas* w = Abrir();
     QStringList arbol = primerNivel();
@@ -100,7 +102,9 @@ TEST_F(FrmPlanCuentasTest, NodeClicksShowTheRecordAndAddEachLevelOnce)
         const char* padre;   // lblData(9)
         QStringList hijos;   // inserted after the node's line
     } pasos[] = {
-        {kArchivo, "ARCHIVO|Archivo||1", "",
+        {kArchivo,
+         "ARCHIVO|Archivo||1",
+         "",
          {linea(kAbc, "Abc", "ABC", 2), linea(kAbcMinusculas, "abc en minúsculas", "abc", 2)}},
         {kAbc, "ABC|Abc|ARCHIVO|2", "ARCHIVO", {linea(kAbcSigno, "Abc con signo", "ABC!", 3)}},
         // Its children are ABC's, there already.
@@ -121,7 +125,8 @@ TEST_F(FrmPlanCuentasTest, NodeClicksShowTheRecordAndAddEachLevelOnce)
         EXPECT_EQ(Campos(w), QString::fromUtf8(p.campos));
         EXPECT_EQ(w->lblData(9)->text(), QString::fromUtf8(p.padre));
         const QString nodo = Arbol(w).filter(QRegularExpression("^ *" + clave + "\\|")).value(0);
-        for (int i = 0; i < p.hijos.size(); ++i) arbol.insert(int(arbol.indexOf(nodo)) + 1 + i, p.hijos[i]);
+        for (int i = 0; i < p.hijos.size(); ++i)
+            arbol.insert(int(arbol.indexOf(nodo)) + 1 + i, p.hijos[i]);
         EXPECT_EQ(Arbol(w), arbol);
     }
     // The root shows nothing and adds nothing.
@@ -149,15 +154,17 @@ TEST_F(FrmPlanCuentasTest, AnItemAddedUnderAnotherShowsThereAfterTheSave)
     QTest::mouseClick(w->CmdABM(0), Qt::LeftButton);
     EXPECT_TRUE(reported.isEmpty()) << Origins().join(u',').toStdString();
     EXPECT_EQ(Estado(w), kBrowsing);
-    EXPECT_EQ(Filas("WHERE MenuId = 11"), QStringList{"11|NUEVO|NUEVO ITEM|ARCHIVO|4|0"}) << "as the masks typed it";
+    EXPECT_EQ(Filas("WHERE MenuId = 11"), QStringList{"11|NUEVO|NUEVO ITEM|ARCHIVO|4|0"})
+        << "as the masks typed it";
     EXPECT_EQ(Campos(w), "NUEVO|NUEVO ITEM|ARCHIVO|11") << "the saved record stays shown";
     // Rebuilt to its first level: the branch opened before is closed again.
     EXPECT_EQ(Arbol(w), primerNivel());
     EXPECT_TRUE(w->Tree->Nodes().Find("Todos")->Expanded());
     Clic(w, Clave(kArchivo));
-    EXPECT_EQ(Arbol(w).mid(1, 4), (QStringList{linea(kArchivo, "Archivo", "ARCHIVO"), linea(kAbc, "Abc", "ABC", 2),
-                                               linea(kAbcMinusculas, "abc en minúsculas", "abc", 2),
-                                               linea(11, "NUEVO ITEM", "NUEVO", 2)}));
+    EXPECT_EQ(Arbol(w).mid(1, 4),
+              (QStringList{linea(kArchivo, "Archivo", "ARCHIVO"), linea(kAbc, "Abc", "ABC", 2),
+                           linea(kAbcMinusculas, "abc en minúsculas", "abc", 2),
+                           linea(11, "NUEVO ITEM", "NUEVO", 2)}));
     // An edit saves that one row and rebuilds the tree as well.
     Clic(w, Clave(kCorchetes));
     Boton(w, 1);
@@ -385,7 +392,8 @@ TEST_F(FrmPlanCuentasTest, AFailedActivationIsReportedOnceAndLeavingABoxReportsO
     w->TxtData(4)->setFocus();
     EXPECT_EQ(Origins(), (QStringList{"FrmPlanCuentas.txtData_GotFocus", "FrmPlanCuentas.txtData_Validate",
                                       "FrmPlanCuentas.txtData_GotFocus"}));
-    for (const maintest::Reported& r : reported) EXPECT_EQ(r.err.Number, 91);
+    for (const maintest::Reported& r : reported)
+        EXPECT_EQ(r.err.Number, 91);
     // Without a controller the buttons report it too.
     reported.clear();
     Boton(w, 4);

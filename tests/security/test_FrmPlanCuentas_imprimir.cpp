@@ -31,8 +31,8 @@ protected:
         objSistema->StrServer = r.folder;
         objSistema->strBase = QString::fromLatin1(starter::kBaseSeguridad);
         objSistema->Empresa = QStringLiteral("EMPRESA");
-        basConexiones::CadenaConexion = basConexiones::ArmarCadena(
-            r.folder, QStringLiteral("seguridad"), QString(), objSistema->strBase);
+        basConexiones::CadenaConexion = basConexiones::ArmarCadena(r.folder, QStringLiteral("seguridad"),
+                                                                   QString(), objSistema->strBase);
         ado::Connection::clearCatalogueCache();
 
         enPreview = [this](report::Preview&) {
@@ -42,7 +42,8 @@ protected:
             const report::Pages pages = rpt->PageCollection();
             for (int i = 0; i < pages->Count(); ++i)
                 for (const report::Primitive& p : pages->Item(i).Items)
-                    for (const report::TextLine& l : p.Lines) lineas << l.Text;
+                    for (const report::TextLine& l : p.Lines)
+                        lineas << l.Text;
         };
     }
 
@@ -81,8 +82,10 @@ TEST_F(FrmPlanCuentasImprimir, TheChartPreviewsAsReport60FromTheEditor)
     ASSERT_TRUE(reported.isEmpty()) << Origins().join(u',').toStdString();
     EXPECT_EQ(Arbol(w), (QStringList{"Todos|Menu|Todos|Carpeta", "  1ID|ARCHIVO|ARCHIVO|Carpeta"}));
 
-    Principal(QStringLiteral("INSERT INTO PlanCuentas (codigo, Nombre, Tip_Cta) VALUES ('1010000', 'Disponible', 2)"));
-    Principal(QStringLiteral("INSERT INTO PlanCuentas (codigo, Nombre, Tip_Cta) VALUES ('1000000', 'Activo', 1)"));
+    Principal(QStringLiteral(
+        "INSERT INTO PlanCuentas (codigo, Nombre, Tip_Cta) VALUES ('1010000', 'Disponible', 2)"));
+    Principal(
+        QStringLiteral("INSERT INTO PlanCuentas (codigo, Nombre, Tip_Cta) VALUES ('1000000', 'Activo', 1)"));
     QTest::mouseClick(w->CmdABM(9), Qt::LeftButton);
     EXPECT_TRUE(reported.isEmpty()) << Origins().join(u',').toStdString();
     ASSERT_EQ(previews, 1);
@@ -97,7 +100,8 @@ TEST_F(FrmPlanCuentasImprimir, TheChartPreviewsAsReport60FromTheEditor)
 
 TEST_F(FrmPlanCuentasImprimir, AnEmptyChartIsReportedAndNothingOpens)
 {
-    Principal(QStringLiteral("INSERT INTO Menu1 (Nombre, NombreReal, Padre) VALUES ('ARCHIVO', 'Archivo', '')"));
+    Principal(
+        QStringLiteral("INSERT INTO Menu1 (Nombre, NombreReal, Padre) VALUES ('ARCHIVO', 'Archivo', '')"));
     FrmPlanCuentas* w = Abrir();
     QTest::mouseClick(w->CmdABM(9), Qt::LeftButton);
     ASSERT_EQ(reported.size(), 1);

@@ -41,7 +41,8 @@ TEST_F(FrmSistemasTest, OpensOnTheFirstSystemByNameWithEveryRowListed)
     EXPECT_EQ(forms::DataField(w->TxtData(2)), "BaseDatos");
     EXPECT_EQ(forms::BackColor(w->TxtData(0)), 0x80000018L);
     QStringList etiquetas;
-    for (int i : {0, 1, 2, 3}) etiquetas << w->lblData(i)->text();
+    for (int i : {0, 1, 2, 3})
+        etiquetas << w->lblData(i)->text();
     EXPECT_EQ(etiquetas, (QStringList{"Código", "Sistema", "Orden", "Base de Datos"}));
     EXPECT_EQ(Campos(w), "2|OTRO|");
     EXPECT_EQ(Estado(w), "&Agregar/&Editar/Consultando.../1");
@@ -172,11 +173,13 @@ TEST_F(FrmSistemasTest, ARefusedAddKeepsTheTypedValues)
         Boton(w, 0);  // the focus stays in the last box
         ASSERT_EQ(Origenes(), QStringList{"frmSistemas.cmdAbm_Click"});
         EXPECT_EQ(errores[0].numero, c.numero);
-        EXPECT_TRUE(errores[0].fuente.startsWith(QString::fromUtf8(c.fuente))) << errores[0].fuente.toStdString();
+        EXPECT_TRUE(errores[0].fuente.startsWith(QString::fromUtf8(c.fuente)))
+            << errores[0].fuente.toStdString();
         ASSERT_EQ(cajas.size(), 1);
         EXPECT_TRUE(cajas[0].texto.startsWith(QString::fromUtf8(c.caja))) << cajas[0].texto.toStdString();
         EXPECT_EQ(Estado(w), "&Grabar/&Cancelar/Agregando.../2");
-        EXPECT_EQ(Campos(w), QString::fromUtf8(c.clave) + u'|' + vb::UCase(QString::fromUtf8(c.nombre)) + QStringLiteral("|BASE"));
+        EXPECT_EQ(Campos(w), QString::fromUtf8(c.clave) + u'|' + vb::UCase(QString::fromUtf8(c.nombre)) +
+                                 QStringLiteral("|BASE"));
         EXPECT_TRUE(w->TxtData(2)->hasFocus());
         EXPECT_EQ(Filas(), kFilas);
         respuestas = {forms::MsgBoxResult::Yes};
@@ -256,8 +259,10 @@ TEST_F(FrmSistemasTest, TheGridOpensItsCurrentRow)
         forms::SetFocus(g);
         ASSERT_TRUE(g->hasFocus());
         g->SetRow(c.fila);
-        if (c.enter) QTest::keyClick(g, Qt::Key_Return);
-        else w->fgrData_DblClick();
+        if (c.enter)
+            QTest::keyClick(g, Qt::Key_Return);
+        else
+            w->fgrData_DblClick();
         EXPECT_EQ(Campos(w), c.campos);
         EXPECT_EQ(w->SSTData->Tab(), 2);
         EXPECT_FALSE(w->FraData(1)->isVisibleTo(w->SSTData->Page(1)));
@@ -284,7 +289,8 @@ TEST_F(FrmSistemasTest, BuscarShowsTheChosenSystemAndConsultarDoesNothing)
     QStringList filas;
     elegir = [&](Ayudas_Gral& d) {
         EXPECT_EQ(d.windowTitle(), "Sistemas");
-        for (int r = 1; r < d.Grilla->Rows(); ++r) filas << d.Grilla->TextMatrix(r, 1);
+        for (int r = 1; r < d.Grilla->Rows(); ++r)
+            filas << d.Grilla->TextMatrix(r, 1);
         d.Grilla->SetRow(3);
         QTest::mouseClick(d.Aceptar, Qt::LeftButton);
     };
@@ -332,8 +338,9 @@ TEST_F(FrmSistemasTest, TheOrderDecidesTheSteps)
         int boton;
         const char* clave;
     } pasos[] = {
-        {0, 4, "4"}, {0, 6, "2"}, {0, 6, "3"}, {0, 6, "1"}, {0, 6, "5"}, {0, 6, "5"}, {0, 5, "1"},
-        {1, 4, "1"}, {1, 6, "2"}, {1, 6, "3"}, {1, 6, "4"}, {1, 7, "5"}, {1, 5, "4"}, {1, 4, "1"}, {1, 5, "1"},
+        {0, 4, "4"}, {0, 6, "2"}, {0, 6, "3"}, {0, 6, "1"}, {0, 6, "5"},
+        {0, 6, "5"}, {0, 5, "1"}, {1, 4, "1"}, {1, 6, "2"}, {1, 6, "3"},
+        {1, 6, "4"}, {1, 7, "5"}, {1, 5, "4"}, {1, 4, "1"}, {1, 5, "1"},
     };
     for (const Paso& p : pasos) {
         w->cmbOrden->SetListIndex(p.orden);
@@ -363,12 +370,14 @@ TEST_F(FrmSistemasTest, TheUnloadTellsTheKeyOfAStoredRecordOnly)
         int eventos;
     } casos[] = {
         {"mostrando", [](FrmSistemas* w) { Boton(w, 7); }, 1},
-        {"fila quitada por otra consola", [this](FrmSistemas* w) {
+        {"fila quitada por otra consola",
+         [this](FrmSistemas* w) {
              Exec("DELETE FROM Sistemas WHERE SistemaId = 1");
              w->FgrData(0)->SetRow(1);
              w->fgrData_DblClick();
              errores.clear();
-         }, 0},
+         },
+         0},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -444,7 +453,8 @@ TEST_F(FrmSistemasTest, AFailedActivationReportsUnderTheWindowsNames)
     EXPECT_EQ(Origenes(), (QStringList{"frmSistemas.cmdAbm_Click", "frmSistemas.txtData_GotFocus",
                                        "frmSistemas.txtData_Validate", "frmSistemas.cmbOrden_LostFocus",
                                        "frmSistemas.cmbOrden_Validate"}));
-    for (const auto& e : errores) EXPECT_EQ(e.numero, vb::ErrNumber::ObjectNotSet) << e.origen.toStdString();
+    for (const auto& e : errores)
+        EXPECT_EQ(e.numero, vb::ErrNumber::ObjectNotSet) << e.origen.toStdString();
     // The unload cannot read the table either; it says so and the window still goes.
     errores.clear();
     EXPECT_TRUE(Cerrar(w));

@@ -17,7 +17,8 @@ namespace {
 QStringList Sistemas(forms::ComboBox* c)
 {
     QStringList out;
-    for (int i = 0; i < c->ListCount(); ++i) out << c->List(i) + u'=' + QString::number(c->ItemData(i));
+    for (int i = 0; i < c->ListCount(); ++i)
+        out << c->List(i) + u'=' + QString::number(c->ItemData(i));
     return out;
 }
 
@@ -62,14 +63,17 @@ TEST_F(FrmSistemasTest, ASystemAddedHereReachesTheProfileEditorAndTheBrowser)
     objSistema->StrSistema = propio;
     QStringList principales;
     QSqlQuery q(Db());
-    ASSERT_TRUE(q.exec(QStringLiteral("SELECT NombreReal FROM Menu WHERE SistemaId = 7 AND Padre = '' ORDER BY Nro")));
-    while (q.next()) principales << q.value(0).toString();
+    ASSERT_TRUE(q.exec(
+        QStringLiteral("SELECT NombreReal FROM Menu WHERE SistemaId = 7 AND Padre = '' ORDER BY Nro")));
+    while (q.next())
+        principales << q.value(0).toString();
     ASSERT_FALSE(principales.isEmpty());
 
     m.mnuPermisos_Click();
     auto* permisos = Hijo<FrmPermisos>(m, "FrmPermisos");
     ASSERT_TRUE(permisos);
-    EXPECT_EQ(Sistemas(permisos->CmbData(0)), (QStringList{"COMPRAS=7", "OTRO=2", "SEGURIDAD=1", "VENTAS=5"}));
+    EXPECT_EQ(Sistemas(permisos->CmbData(0)),
+              (QStringList{"COMPRAS=7", "OTRO=2", "SEGURIDAD=1", "VENTAS=5"}));
 
     m.mnuFunciones_Click();
     auto* funciones = Hijo<FrmFunciones>(m, "FrmFunciones");
@@ -80,7 +84,8 @@ TEST_F(FrmSistemasTest, ASystemAddedHereReachesTheProfileEditorAndTheBrowser)
     forms::TreeNode* raiz = funciones->Tree->Nodes().Find(QStringLiteral("Todos"));
     ASSERT_TRUE(raiz);
     QStringList hijos;
-    for (forms::TreeNode* n = raiz->Child(); n; n = n->Next()) hijos << n->Text();
+    for (forms::TreeNode* n = raiz->Child(); n; n = n->Next())
+        hijos << n->Text();
     EXPECT_EQ(hijos, principales);
     EXPECT_TRUE(errores.isEmpty()) << Origenes().join(u',').toStdString();
 }
@@ -99,26 +104,21 @@ TEST_F(FrmSistemasTest, ASecondConsolesChangeIsNeverOverwritten)
         const char* estado;  // the second window after its try
         const char* campos;
     } casos[] = {
-        {"dos ediciones del nombre",
-         [](FrmSistemas* w) { Editar(w, 1, QStringLiteral("primero")); },
+        {"dos ediciones del nombre", [](FrmSistemas* w) { Editar(w, 1, QStringLiteral("primero")); },
          [](FrmSistemas* w) { Editar(w, 1, QStringLiteral("x'); drop table Sistemas; --")); },
          "2|PRIMERO|NULL|0", "&Grabar/&Cancelar/Editando.../2", "2|X'); DROP TABLE SISTEMAS; --|"},
-        {"dos borrados",
-         [this](FrmSistemas* w) { Borrar(w); },
-         [this](FrmSistemas* w) { Borrar(w); },
+        {"dos borrados", [this](FrmSistemas* w) { Borrar(w); }, [this](FrmSistemas* w) { Borrar(w); },
          "2|OTRO|NULL|1", "&Agregar/&Editar/Consultando.../1", "2|OTRO|"},
-        {"borrado y edición",
-         [this](FrmSistemas* w) { Borrar(w); },
-         [](FrmSistemas* w) { Editar(w, 2, QStringLiteral("base")); },
-         "2|OTRO|NULL|1", "&Grabar/&Cancelar/Editando.../2", "2|OTRO|BASE"},
-        {"edición y borrado",
-         [](FrmSistemas* w) { Editar(w, 1, QStringLiteral("primero")); },
-         [this](FrmSistemas* w) { Borrar(w); },
-         "2|PRIMERO|NULL|0", "&Agregar/&Editar/Consultando.../1", "2|OTRO|"},
+        {"borrado y edición", [this](FrmSistemas* w) { Borrar(w); },
+         [](FrmSistemas* w) { Editar(w, 2, QStringLiteral("base")); }, "2|OTRO|NULL|1",
+         "&Grabar/&Cancelar/Editando.../2", "2|OTRO|BASE"},
+        {"edición y borrado", [](FrmSistemas* w) { Editar(w, 1, QStringLiteral("primero")); },
+         [this](FrmSistemas* w) { Borrar(w); }, "2|PRIMERO|NULL|0", "&Agregar/&Editar/Consultando.../1",
+         "2|OTRO|"},
         {"otro programa cambia solo mayúsculas, y edición",
          [this](FrmSistemas*) { Exec("UPDATE Sistemas SET Nombre = 'Otro' WHERE SistemaId = 2"); },
-         [](FrmSistemas* w) { Editar(w, 2, QStringLiteral("base")); },
-         "2|Otro|NULL|0", "&Grabar/&Cancelar/Editando.../2", "2|OTRO|BASE"},
+         [](FrmSistemas* w) { Editar(w, 2, QStringLiteral("base")); }, "2|Otro|NULL|0",
+         "&Grabar/&Cancelar/Editando.../2", "2|OTRO|BASE"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -142,12 +142,15 @@ TEST_F(FrmSistemasTest, ASecondConsolesChangeIsNeverOverwritten)
         // The refused window, asked again, is refused again; once it shows the row anew it can
         // go on.
         errores.clear();
-        if (b->CmdABM(0)->text() == QLatin1String("&Grabar")) Boton(b, 0);
-        else Borrar(b);
+        if (b->CmdABM(0)->text() == QLatin1String("&Grabar"))
+            Boton(b, 0);
+        else
+            Borrar(b);
         EXPECT_EQ(errores.size(), 1);
         EXPECT_EQ(Filas().value(1), c.fila);
         respuestas = {forms::MsgBoxResult::Yes};
-        if (b->CmdABM(1)->text() == QLatin1String("&Cancelar")) Boton(b, 1);
+        if (b->CmdABM(1)->text() == QLatin1String("&Cancelar"))
+            Boton(b, 1);
         b->FgrData(0)->SetRow(2);
         b->fgrData_DblClick();
         EXPECT_EQ(Campos(b).section(u'|', 0, 1), QString::fromUtf8(c.fila).section(u'|', 0, 1).toUpper());

@@ -25,8 +25,12 @@ class FrmSistemasReliability : public testsecurity::SistemasCopies {
 protected:
     static QStringList Args(const QString& folder, const Accion& a, const QStringList& extra = {})
     {
-        return QStringList{folder, QStringLiteral("principal"), QString::fromUtf8(a.accion), QString::number(a.id),
-                           QString::fromUtf8(a.nombre), QString::fromUtf8(a.baseDatos)} +
+        return QStringList{folder,
+                           QStringLiteral("principal"),
+                           QString::fromUtf8(a.accion),
+                           QString::number(a.id),
+                           QString::fromUtf8(a.nombre),
+                           QString::fromUtf8(a.baseDatos)} +
                extra;
     }
 
@@ -41,7 +45,8 @@ protected:
     static QByteArray Line(const Outcome& o, const QByteArray& word)
     {
         for (const QByteArray& l : o.out.split('\n'))
-            if (l.startsWith(word + ' ')) return l.mid(word.size() + 1);
+            if (l.startsWith(word + ' '))
+                return l.mid(word.size() + 1);
         return {};
     }
 };
@@ -131,14 +136,18 @@ TEST_F(FrmSistemasReliability, TwoConsolesChangingOneSystem)
             const Outcome& refused = oa.ok() ? ob : oa;
             EXPECT_EQ(refused.exitCode, 1) << where;
             const long number = Line(refused, "error").split(' ').value(0).toLong();
-            EXPECT_TRUE(number == vb::ErrNumber::ConcurrencyViolation || number == vb::ErrNumber::Timeout) << where;
+            EXPECT_TRUE(number == vb::ErrNumber::ConcurrencyViolation || number == vb::ErrNumber::Timeout)
+                << where;
             ++refusals[number == vb::ErrNumber::ConcurrencyViolation ? 0 : 1];
             EXPECT_EQ(QString::fromUtf8(Line(refused, "campos")),
                       QString::fromUtf8(oa.ok() ? par.rechazadaB : par.rechazadaA))
                 << where;
             const Accion& stored = oa.ok() ? par.a : par.b;
-            EXPECT_EQ(now, (QStringList{QString::fromUtf8(stored.fila), QStringLiteral("2|COMPRAS|compras|0")})) << where;
-            if (!run.paused) break;
+            EXPECT_EQ(now,
+                      (QStringList{QString::fromUtf8(stored.fila), QStringLiteral("2|COMPRAS|compras|0")}))
+                << where;
+            if (!run.paused)
+                break;
         }
         // a console that read the row before the other's change went in is refused by the row
         EXPECT_GT(refusals[0], 0);

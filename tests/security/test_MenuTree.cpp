@@ -22,17 +22,14 @@ struct Fila {
     const char* nombre;      // nullptr for Null
     const char* nombrereal;  // nullptr for Null
     const char* padre;
-    const char* seleccion;   // nullptr for Null; "x" cannot be read as a flag
+    const char* seleccion;  // nullptr for Null; "x" cannot be read as a flag
 };
 
 // Rows as the queries give them, in Nro order rather than by id.
 const Fila kFilas[] = {
-    {7, "mnuVentas", " Ventas ", "", "-1"},
-    {3, "mnuArchivo", "Archivo", "", "0"},
-    {9, "mnuSin", nullptr, "", nullptr},
-    {4, "mnuAlta", "Alta", "mnuArchivo", "1"},
-    {5, "mnuO'Brien", "O'Brien", "", "0"},
-    {6, "mnuHijo", "Hijo", "mnuO'Brien", "0"},
+    {7, "mnuVentas", " Ventas ", "", "-1"},    {3, "mnuArchivo", "Archivo", "", "0"},
+    {9, "mnuSin", nullptr, "", nullptr},       {4, "mnuAlta", "Alta", "mnuArchivo", "1"},
+    {5, "mnuO'Brien", "O'Brien", "", "0"},     {6, "mnuHijo", "Hijo", "mnuO'Brien", "0"},
     {8, "mnuOtro", "Otro", "mnuArchivo", "0"},
 };
 
@@ -100,12 +97,15 @@ TEST_F(MenuTreeTest, EachWindowsStyleMakesItsNodes)
         const menutree::NodeStyle& style;
         QStringList level;
     } casos[] = {
-        {profile, {"  7ID| Ventas |mnuVentas|CarpetaOk", "  3ID|Archivo|mnuArchivo|Carpeta", "  9ID||mnuSin|Carpeta",
-                   "  5ID|O'Brien|mnuO'Brien|Carpeta"}},
-        {browser, {"  7ID| Ventas |mnuVentas|CarpetaOk", "  3ID|Archivo|mnuArchivo|Carpeta", "  9ID||mnuSin|Carpeta",
-                   "  5ID|O'Brien|mnuO'Brien|Carpeta"}},
-        {editor, {"  7ID|Ventas|mnuVentas|Carpeta", "  3ID|Archivo|mnuArchivo|Carpeta", "  9ID||mnuSin|Carpeta",
-                  "  5ID|O'Brien|mnuO'Brien|Carpeta"}},
+        {profile,
+         {"  7ID| Ventas |mnuVentas|CarpetaOk", "  3ID|Archivo|mnuArchivo|Carpeta", "  9ID||mnuSin|Carpeta",
+          "  5ID|O'Brien|mnuO'Brien|Carpeta"}},
+        {browser,
+         {"  7ID| Ventas |mnuVentas|CarpetaOk", "  3ID|Archivo|mnuArchivo|Carpeta", "  9ID||mnuSin|Carpeta",
+          "  5ID|O'Brien|mnuO'Brien|Carpeta"}},
+        {editor,
+         {"  7ID|Ventas|mnuVentas|Carpeta", "  3ID|Archivo|mnuArchivo|Carpeta", "  9ID||mnuSin|Carpeta",
+          "  5ID|O'Brien|mnuO'Brien|Carpeta"}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.style.grantColumn.toStdString() + (c.style.trimText ? " trimmed" : ""));
@@ -153,18 +153,27 @@ TEST_F(MenuTreeTest, AFailingLevelClearsItsFilter)
         long linea;
         QStringList level;
     } casos[] = {
-        {"no padre to filter on", Menu({kFilas[0], kFilas[1]}, false), 2, {QStringLiteral("Seleccion")}, 1, {}},
+        {"no padre to filter on",
+         Menu({kFilas[0], kFilas[1]}, false),
+         2,
+         {QStringLiteral("Seleccion")},
+         1,
+         {}},
         {"no grant column", Menu(), 7, {QStringLiteral("Concedido")}, 2, {}},
-        {"a flag that is not a number", Menu({kFilas[0], kFilas[1], {2, "mnuMal", "Mal", "", "x"}, kFilas[2]}), 4,
-         {QStringLiteral("Seleccion")}, 2, {"  7ID| Ventas |mnuVentas|CarpetaOk", "  3ID|Archivo|mnuArchivo|Carpeta"}},
+        {"a flag that is not a number",
+         Menu({kFilas[0], kFilas[1], {2, "mnuMal", "Mal", "", "x"}, kFilas[2]}),
+         4,
+         {QStringLiteral("Seleccion")},
+         2,
+         {"  7ID| Ventas |mnuVentas|CarpetaOk", "  3ID|Archivo|mnuArchivo|Carpeta"}},
     };
     for (Caso& c : casos) {
         SCOPED_TRACE(c.que);
         tree().Nodes().Clear();
         root = menutree::AddRoot(tree());
         long linea = 0;
-        const vb::ErrObject e =
-            testsupport::errorOf([&] { menutree::LoadLevel(tree(), c.rs, QString(), root, c.style, &linea); });
+        const vb::ErrObject e = testsupport::errorOf(
+            [&] { menutree::LoadLevel(tree(), c.rs, QString(), root, c.style, &linea); });
         EXPECT_NE(e.Number, 0);
         EXPECT_EQ(linea, c.linea);
         EXPECT_EQ(Lines(), QStringList{"Todos|Menu|Todos|Carpeta"} + c.level);

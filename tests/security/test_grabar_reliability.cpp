@@ -15,7 +15,7 @@ namespace {
 using namespace testsecurity;
 
 struct Save {
-    int perfil;        // -1: the fixture's admin profile
+    int perfil;  // -1: the fixture's admin profile
     const char* nombre;
     QStringList menu;  // "+mnuX" ticks, "-mnuX" unticks
     QStringList users;
@@ -27,7 +27,8 @@ protected:
     // A fresh copy of the fixture's database; returns its folder.
     QString Copy()
     {
-        return testsupport::copyDbFile(dbPath_, tmp_.path() + QStringLiteral("/c") + QString::number(++copies_));
+        return testsupport::copyDbFile(dbPath_,
+                                       tmp_.path() + QStringLiteral("/c") + QString::number(++copies_));
     }
 
     Snapshot SnapOf(const QString& folder)
@@ -170,8 +171,8 @@ TEST_F(ReliabilityTest, TwoConsolesSavingOneProfile)
         const Outcome oa = Finish(pa, seenA);
         const Outcome ob = Finish(pb, seenB);
         const Snapshot now = SnapOf(folder);
-        const std::string where = "B held after statement " + std::to_string(k) + "; A: " +
-                                  oa.out.toStdString() + "B: " + ob.out.toStdString();
+        const std::string where = "B held after statement " + std::to_string(k) +
+                                  "; A: " + oa.out.toStdString() + "B: " + ob.out.toStdString();
         ASSERT_TRUE(oa.ok() || ob.ok()) << where;
         for (const Outcome* o : {&oa, &ob})
             if (!o->ok()) {
@@ -181,8 +182,7 @@ TEST_F(ReliabilityTest, TwoConsolesSavingOneProfile)
                 // The database refuses the second writer: busy here, a batch conflict on a
                 // server that lets both read; either rolls that save back whole.
                 const long number = o->out.split(' ').value(1).toLong();
-                EXPECT_TRUE(number == vb::ErrNumber::Timeout ||
-                            number == vb::ErrNumber::ConcurrencyViolation)
+                EXPECT_TRUE(number == vb::ErrNumber::Timeout || number == vb::ErrNumber::ConcurrencyViolation)
                     << where;
             }
         if (oa.ok() && ob.ok())

@@ -43,7 +43,8 @@ TEST_F(SignInProfileTest, NewProfileGrantsExactlyItsItemsAtTheNextSignIn)
     ASSERT_TRUE(Marcar(rsMenu, "menuid", menu["mnuSalir"], true));
     ASSERT_TRUE(Marcar(rsUsuario, "Usuarioid", juan, true));
     std::int32_t perfil = 0;
-    ASSERT_TRUE(sis.Grabar(rsMenu, rsFuncion, rsUsuario, perfil, QStringLiteral("OPERADOR"), kSis, QString()));
+    ASSERT_TRUE(
+        sis.Grabar(rsMenu, rsFuncion, rsUsuario, perfil, QStringLiteral("OPERADOR"), kSis, QString()));
 
     EXPECT_EQ(basUsuarios::VrificaUsuario(QStringLiteral("JUAN"), QStringLiteral("Clave")),
               basUsuarios::IngresoOk);

@@ -104,7 +104,8 @@ protected:
         QStringList out;
         const grid::FlexGrid* g = u->FgrData(0);
         for (int r = 0; r < g->Rows(); ++r)
-            for (int c = 0; c < g->Cols(); ++c) out << g->TextMatrix(r, c);
+            for (int c = 0; c < g->Cols(); ++c)
+                out << g->TextMatrix(r, c);
         return out;
     }
 

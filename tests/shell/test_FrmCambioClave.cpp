@@ -61,7 +61,8 @@ protected:
             d.TxtData(2)->SetText(nueva);
             d.TxtData(3)->SetText(repetida);
             d.CmdData_Click(0);
-            for (int i = 0; i < 4; ++i) r.textos << d.TxtData(i)->Text();
+            for (int i = 0; i < 4; ++i)
+                r.textos << d.TxtData(i)->Text();
             r.aceptado = d.result() == QDialog::Accepted;
         };
         ventana->mnuSegCambiarClave_Click();
@@ -69,7 +70,6 @@ protected:
         r.cajasEstandar = Textos(false);
         return r;
     }
-
 };
 
 TEST_F(CambioClave, TheDialogShowsTheSignedInUser)
@@ -109,21 +109,24 @@ TEST_F(CambioClave, EachRefusalIsShownAndNothingIsWritten)
         {"differ in case", "Clave", "nueva", "Nueva", "No es coincidente la nueva clave", "Calve Erronea"},
         {"repeat empty", "Clave", "nueva", "", "No es coincidente la nueva clave", "Calve Erronea"},
         {"empty", "Clave", "", "", "La contraseña no puede estar vacia", "Contraseña erronea"},
-        {"wrong current", "clave", "nueva", "nueva", "La contraseña anterior no es válida", "Contraseña erronea"},
+        {"wrong current", "clave", "nueva", "nueva", "La contraseña anterior no es válida",
+         "Contraseña erronea"},
         {"current empty", "", "nueva", "nueva", "La contraseña anterior no es válida", "Contraseña erronea"},
-        {"leading blank", "Clave", " nueva", " nueva", "La contraseña no puede empezar ni terminar con espacios",
-         "Contraseña erronea"},
-        {"trailing blank", "Clave", "nueva ", "nueva ", "La contraseña no puede empezar ni terminar con espacios",
-         "Contraseña erronea"},
+        {"leading blank", "Clave", " nueva", " nueva",
+         "La contraseña no puede empezar ni terminar con espacios", "Contraseña erronea"},
+        {"trailing blank", "Clave", "nueva ", "nueva ",
+         "La contraseña no puede empezar ni terminar con espacios", "Contraseña erronea"},
         {"outside the code page", "Clave", "nue\u0101va", "nue\u0101va",
          "La contraseña contiene un carácter que no se puede guardar", "Contraseña erronea"},
     };
     const QStringList antes = Par();
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.caso);
-        const Resultado r = Cambiar(QString::fromUtf8(c.actual), QString::fromUtf8(c.nueva), QString::fromUtf8(c.repetida));
+        const Resultado r = Cambiar(QString::fromUtf8(c.actual), QString::fromUtf8(c.nueva),
+                                    QString::fromUtf8(c.repetida));
         EXPECT_EQ(r.cajasEstandar, QStringList{QString::fromUtf8(c.aviso)});
-        EXPECT_EQ(errores, QStringList{QString::fromUtf8(c.fuente) + QStringLiteral(" @ frmCambioClave.CmdData_Click")});
+        EXPECT_EQ(errores, QStringList{QString::fromUtf8(c.fuente) +
+                                       QStringLiteral(" @ frmCambioClave.CmdData_Click")});
         EXPECT_TRUE(r.cajasPropias.isEmpty());
         EXPECT_FALSE(r.aceptado);
         // The dialog stays with what was typed.
@@ -164,14 +167,16 @@ TEST_F(CambioClave, AChangeIsStoredWithOneAuditRowAndTheNewPasswordSignsIn)
     EXPECT_EQ(basGeneral::FG_Descencripta(par[0], par[1]), "Nueva#1");
     EXPECT_EQ(objSistema->UsuarioId, usuario);
     EXPECT_EQ(objSistema->Usuario, "JUAN");
-    EXPECT_EQ(basUsuarios::VrificaUsuario(QStringLiteral("JUAN"), QStringLiteral("Nueva#1")), basUsuarios::IngresoOk);
+    EXPECT_EQ(basUsuarios::VrificaUsuario(QStringLiteral("JUAN"), QStringLiteral("Nueva#1")),
+              basUsuarios::IngresoOk);
     EXPECT_EQ(basUsuarios::VrificaUsuario(QStringLiteral("JUAN"), QStringLiteral("Clave")),
               basUsuarios::IngresoClaveErronea);
 
     // The same password again is stored with a new key.
     cajas.clear();
     cambioClave = [](FrmCambioClave& d) {
-        for (int i : {1, 2, 3}) d.TxtData(i)->SetText(QStringLiteral("Nueva#1"));
+        for (int i : {1, 2, 3})
+            d.TxtData(i)->SetText(QStringLiteral("Nueva#1"));
         d.CmdData_Click(0);
     };
     ventana->mnuSegCambiarClave_Click();
@@ -183,11 +188,13 @@ TEST_F(CambioClave, AChangeIsStoredWithOneAuditRowAndTheNewPasswordSignsIn)
 TEST_F(CambioClave, AnAuditRowThatCannotBeWrittenKeepsTheOldPassword)
 {
     Abrir();
-    Exec("CREATE TRIGGER sin_auditoria BEFORE INSERT ON Auditoria BEGIN SELECT RAISE(ABORT, 'auditoria cerrada'); END");
+    Exec(
+        "CREATE TRIGGER sin_auditoria BEFORE INSERT ON Auditoria BEGIN SELECT RAISE(ABORT, 'auditoria cerrada'); END");
     const QStringList antes = Par();
     const Resultado r = Cambiar(QStringLiteral("Clave"), QStringLiteral("nueva"), QStringLiteral("nueva"));
     ASSERT_EQ(r.cajasEstandar.size(), 1);
-    EXPECT_TRUE(r.cajasEstandar[0].contains(QStringLiteral("basUsuarios.GrabarAuditoria | basUsuarios.CambioPassword")))
+    EXPECT_TRUE(r.cajasEstandar[0].contains(
+        QStringLiteral("basUsuarios.GrabarAuditoria | basUsuarios.CambioPassword")))
         << r.cajasEstandar[0].toStdString();
     EXPECT_TRUE(r.cajasEstandar[0].contains(QStringLiteral("frmCambioClave.CmdData_Click")));
     EXPECT_TRUE(r.cajasPropias.isEmpty()) << "no word of a change";
@@ -196,7 +203,8 @@ TEST_F(CambioClave, AnAuditRowThatCannotBeWrittenKeepsTheOldPassword)
     EXPECT_EQ(Par(), antes);
     EXPECT_FALSE(basConexiones::TransaccionAbierta());
     Exec("DROP TRIGGER sin_auditoria");
-    EXPECT_EQ(basUsuarios::VrificaUsuario(QStringLiteral("JUAN"), QStringLiteral("Clave")), basUsuarios::IngresoOk);
+    EXPECT_EQ(basUsuarios::VrificaUsuario(QStringLiteral("JUAN"), QStringLiteral("Clave")),
+              basUsuarios::IngresoOk);
 }
 
 TEST_F(CambioClave, CambioPasswordFailsWithoutWritingWhenTheRowCannotBeRead)
@@ -207,7 +215,8 @@ TEST_F(CambioClave, CambioPasswordFailsWithoutWritingWhenTheRowCannotBeRead)
         long numero;
     } casos[] = {
         {"no row", nullptr, vb::ErrNumber::NoCurrentRecord},
-        {"Null Password", "UPDATE Usuarios SET Password = NULL WHERE UsuarioId = ?", vb::ErrNumber::InvalidUseOfNull},
+        {"Null Password", "UPDATE Usuarios SET Password = NULL WHERE UsuarioId = ?",
+         vb::ErrNumber::InvalidUseOfNull},
         {"Null Nro", "UPDATE Usuarios SET Nro = NULL WHERE UsuarioId = ?", vb::ErrNumber::InvalidUseOfNull},
     };
     for (const Caso& c : casos) {
@@ -216,9 +225,11 @@ TEST_F(CambioClave, CambioPasswordFailsWithoutWritingWhenTheRowCannotBeRead)
         if (c.preparar)
             Exec(c.preparar, {juan});
         const QStringList antes = Par();
-        const vb::ErrObject e = errorOf([] { basUsuarios::CambioPassword(QStringLiteral("nueva"), vb::Variant("Clave")); });
+        const vb::ErrObject e = errorOf(
+            [] { basUsuarios::CambioPassword(QStringLiteral("nueva"), vb::Variant("Clave")); });
         EXPECT_EQ(e.Number, c.numero);
-        EXPECT_TRUE(e.Source.endsWith(QStringLiteral(" | basUsuarios.CambioPassword"))) << e.Source.toStdString();
+        EXPECT_TRUE(e.Source.endsWith(QStringLiteral(" | basUsuarios.CambioPassword")))
+            << e.Source.toStdString();
         EXPECT_EQ(Par(), antes);
         EXPECT_EQ(Cambios(), 0);
         EXPECT_FALSE(basConexiones::TransaccionAbierta());

@@ -34,8 +34,9 @@ TEST_F(UsuariosVentana, ActivationShowsTheFirstUserByNameWithAnEmptyPasswordBox)
     EXPECT_EQ(u->TxtData(2)->Text(), "");
     EXPECT_TRUE(u->TxtPassword(0)->isHidden());
     EXPECT_TRUE(u->lblData(6)->isHidden());
-    const std::pair<int, const char*> etiquetas[] = {{0, "Código"}, {1, "Nombre Usuario"}, {4, "Apellido y Nombre"},
-                                                     {3, "Contraseña"}, {6, "Repetir Contraseña"}, {7, "Usuario Deshabilitado"}};
+    const std::pair<int, const char*> etiquetas[] = {
+        {0, "Código"},     {1, "Nombre Usuario"},     {4, "Apellido y Nombre"},
+        {3, "Contraseña"}, {6, "Repetir Contraseña"}, {7, "Usuario Deshabilitado"}};
     for (const auto& [i, texto] : etiquetas) {
         EXPECT_EQ(u->lblData(i)->text(), QString::fromUtf8(texto));
     }
@@ -58,7 +59,8 @@ TEST_F(UsuariosVentana, ActivationShowsTheFirstUserByNameWithAnEmptyPasswordBox)
     // The grid: every column but the pair, which its model never holds.
     const grid::FlexGrid* g = u->FgrData(0);
     QStringList columnas;
-    for (int c = 0; c < g->Cols(); ++c) columnas << g->TextMatrix(0, c);
+    for (int c = 0; c < g->Cols(); ++c)
+        columnas << g->TextMatrix(0, c);
     EXPECT_EQ(columnas, (QStringList{"UsuarioId", "Nombre", "ApellidoNombre", "Deshabilitado", "Borrado"}));
     EXPECT_EQ(g->Rows(), 3);
     for (int id : {adminId, juan}) {
@@ -99,7 +101,8 @@ TEST_F(UsuariosVentana, AUserAddedWithAPasswordSignsInWithIt)
     EXPECT_NE(maria, 77);
     EXPECT_EQ(u->TxtData(0)->Text(), QString::number(maria));
     EXPECT_EQ(Clave(maria), clave);
-    EXPECT_EQ(Scalar("SELECT ApellidoNombre FROM Usuarios WHERE UsuarioId = ?", {maria}).toString(), "MARIA MORA");
+    EXPECT_EQ(Scalar("SELECT ApellidoNombre FROM Usuarios WHERE UsuarioId = ?", {maria}).toString(),
+              "MARIA MORA");
     // Back to browsing: the box is empty, the repeat box hidden, the grid reloaded without the pair.
     EXPECT_EQ(u->TxtData(2)->Text(), "");
     EXPECT_TRUE(u->TxtPassword(0)->isHidden());
@@ -110,7 +113,8 @@ TEST_F(UsuariosVentana, AUserAddedWithAPasswordSignsInWithIt)
 
     Grant(maria, {QStringLiteral("mnuTablas"), QStringLiteral("mnuUsuarios")});
     EXPECT_EQ(basUsuarios::VrificaUsuario(QStringLiteral("maria"), clave), basUsuarios::IngresoOk);
-    EXPECT_EQ(basUsuarios::VrificaUsuario(QStringLiteral("maria"), clave.toUpper()), basUsuarios::IngresoClaveErronea);
+    EXPECT_EQ(basUsuarios::VrificaUsuario(QStringLiteral("maria"), clave.toUpper()),
+              basUsuarios::IngresoClaveErronea);
 }
 
 TEST_F(UsuariosVentana, AnEditThatLeavesTheBoxesAloneKeepsTheStoredPair)
@@ -130,14 +134,16 @@ TEST_F(UsuariosVentana, AnEditThatLeavesTheBoxesAloneKeepsTheStoredPair)
     QTest::mouseClick(u->CmdABM(0), Qt::LeftButton);
     EXPECT_EQ(Estado(u), kConsultando);
     EXPECT_EQ(Par(juan), antes);
-    EXPECT_EQ(Scalar("SELECT ApellidoNombre FROM Usuarios WHERE UsuarioId = ?", {juan}).toString(), "JUAN PEREZ");
+    EXPECT_EQ(Scalar("SELECT ApellidoNombre FROM Usuarios WHERE UsuarioId = ?", {juan}).toString(),
+              "JUAN PEREZ");
     // A user saved without a password keeps none, and sign-in refuses it as a wrong one.
     Exec("UPDATE Usuarios SET Password = NULL, Nro = NULL WHERE UsuarioId = ?", {juan});
     Boton(u, 1);
     QTest::mouseClick(u->CmdABM(0), Qt::LeftButton);
     EXPECT_TRUE(Scalar("SELECT Password FROM Usuarios WHERE UsuarioId = ?", {juan}).isNull());
     Grant(juan, {QStringLiteral("mnuTablas")});
-    EXPECT_EQ(basUsuarios::VrificaUsuario(QStringLiteral("JUAN"), QString()), basUsuarios::IngresoClaveErronea);
+    EXPECT_EQ(basUsuarios::VrificaUsuario(QStringLiteral("JUAN"), QString()),
+              basUsuarios::IngresoClaveErronea);
 }
 
 // What the two boxes hold at "&Grabar" and what the window answers: a box, and no save.
@@ -155,7 +161,8 @@ TEST_F(UsuariosVentana, APasswordThatCannotSignInIsRefusedAndBothBoxesStayAsType
         {" abc", " abc", QStringLiteral("La contraseña no puede empezar ni terminar con espacios")},
         {"abc ", "abc ", QStringLiteral("La contraseña no puede empezar ni terminar con espacios")},
         {"   ", "   ", QStringLiteral("La contraseña no puede empezar ni terminar con espacios")},
-        {"clave\u0101", "clave\u0101", QStringLiteral("La contraseña contiene un carácter que no se puede guardar")},
+        {"clave\u0101", "clave\u0101",
+         QStringLiteral("La contraseña contiene un carácter que no se puede guardar")},
     };
     FrmUsuarios* u = Usuarios();
     Boton(u, 6);
@@ -341,12 +348,14 @@ TEST_F(UsuariosVentana, TwoConsolesOnOneUserTheSecondSaveIsRefusedAndKeepsWhatWa
     QTest::mouseClick(b->CmdABM(0), Qt::LeftButton);
     ASSERT_EQ(Textos(false).size(), 1);
     EXPECT_TRUE(Textos(false)[0].contains(QString::number(vb::ErrNumber::ConcurrencyViolation)));
-    EXPECT_TRUE(Textos(false)[0].contains(QStringLiteral("frmUsuarios.cmdAbm_Click"))) << Textos(false)[0].toStdString();
+    EXPECT_TRUE(Textos(false)[0].contains(QStringLiteral("frmUsuarios.cmdAbm_Click")))
+        << Textos(false)[0].toStdString();
     EXPECT_EQ(Estado(b), kGrabando);
     EXPECT_EQ(b->TxtData(3)->Text(), "SEGUNDO");
     EXPECT_EQ(b->TxtData(2)->Text(), "dos");
     EXPECT_EQ(b->TxtPassword(0)->Text(), "dos");
-    EXPECT_EQ(Scalar("SELECT ApellidoNombre FROM Usuarios WHERE UsuarioId = ?", {juan}).toString(), "PRIMERO");
+    EXPECT_EQ(Scalar("SELECT ApellidoNombre FROM Usuarios WHERE UsuarioId = ?", {juan}).toString(),
+              "PRIMERO");
     EXPECT_EQ(Clave(juan), "uno");
 }
 
@@ -390,7 +399,8 @@ TEST_F(UsuariosVentana, AnEditOrADeleteOverTheOtherConsolesIsRefused)
         EXPECT_TRUE(Textos(false)[0].contains(QString::number(vb::ErrNumber::ConcurrencyViolation)));
         EXPECT_EQ(Estado(b), primeroBorra ? kGrabando : kConsultando);
         EXPECT_EQ(b->TxtData(3)->Text(), primeroBorra ? "SEGUNDO" : "JUAN");
-        EXPECT_EQ(Scalar("SELECT ApellidoNombre || '|' || Borrado FROM Usuarios WHERE UsuarioId = ?", {juan}).toString(),
+        EXPECT_EQ(Scalar("SELECT ApellidoNombre || '|' || Borrado FROM Usuarios WHERE UsuarioId = ?", {juan})
+                      .toString(),
                   primeroBorra ? "JUAN|1" : "PRIMERO|0");
         cajas.clear();
     }

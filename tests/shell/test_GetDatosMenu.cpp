@@ -82,8 +82,7 @@ protected:
         for (const Item& i : items)
             modelo->AddMenuItem(i.nombre, i.titulo, i.nivel, i.padre);
         modelo->AddMenuItem(QStringLiteral("mnuopcion"), QString(), basUsuarios::NivelMenu);
-        modelo->AddMenuItem(QStringLiteral("mnuopciones"), QString(), 0,
-                            QStringLiteral("mnuopcion"), 0);
+        modelo->AddMenuItem(QStringLiteral("mnuopciones"), QString(), 0, QStringLiteral("mnuopcion"), 0);
         basUsuarios::SetMenuPrincipal(modelo.get());
     }
 
@@ -94,8 +93,8 @@ protected:
                             " WHERE SistemaId = ? ORDER BY Nro, MenuId",
                             {sistemaId});
         while (q.next())
-            out.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(),
-                           q.value(3), q.value(4).toInt(), q.value(5).toInt()});
+            out.push_back({q.value(0).toInt(), q.value(1).toString(), q.value(2).toString(), q.value(3),
+                           q.value(4).toInt(), q.value(5).toInt()});
         return out;
     }
 
@@ -194,8 +193,8 @@ TEST_F(HarvestTest, ChangedWindowUpdatesAddsDeletesAndRenumbers)
     }
     items.erase(Buscar(items, "mnuIndice"));
     Buscar(items, "mnuBusqueda")->nombre = QStringLiteral("mnuBuscar");
-    items.insert(Buscar(items, "mnuAgenda"), {QStringLiteral("mnuNotas"), QStringLiteral("&Notas"), 0,
-                                              QStringLiteral("mnuEscritorio")});
+    items.insert(Buscar(items, "mnuAgenda"),
+                 {QStringLiteral("mnuNotas"), QStringLiteral("&Notas"), 0, QStringLiteral("mnuEscritorio")});
     Ventana(items);
 
     basUsuarios::GetDatosMenu();
@@ -297,7 +296,10 @@ TEST_F(HarvestTest, RowMarkedSeenOrNullSurvivesOneRun)
         const char* nombre;
         QVariant borrado;
     } guardadas[] = {
-        {"mnuA", 0}, {"mnuVisto", 1}, {"mnuNulo", QVariant()}, {"mnuIdo", 0},
+        {"mnuA", 0},
+        {"mnuVisto", 1},
+        {"mnuNulo", QVariant()},
+        {"mnuIdo", 0},
     };
     int nro = 0;
     for (const auto& g : guardadas)
@@ -326,17 +328,20 @@ TEST_F(HarvestTest, RowMarkedSeenOrNullSurvivesOneRun)
 // the first submenu ended in.
 TEST_F(HarvestTest, SubmenuRightAfterAnotherSubmenusItems)
 {
-    Ventana({{QStringLiteral("mnuA"), QStringLiteral("A"), basUsuarios::NivelMenu, {}},
-             {QStringLiteral("mnuS1"), QStringLiteral("S1"), basUsuarios::NivelSubmenu, QStringLiteral("mnuA")},
-             {QStringLiteral("mnuS1a"), QStringLiteral("S1a"), basUsuarios::NivelItemSubmenu, QStringLiteral("mnuS1")},
-             {QStringLiteral("mnuS2"), QStringLiteral("S2"), basUsuarios::NivelSubmenu, QStringLiteral("mnuA")},
-             {QStringLiteral("mnuS2a"), QStringLiteral("S2a"), basUsuarios::NivelItemSubmenu, QStringLiteral("mnuS2")},
-             {QStringLiteral("mnuB"), QStringLiteral("B"), 0, QStringLiteral("mnuA")},
-             {QStringLiteral("mnuC"), QStringLiteral("C"), basUsuarios::NivelMenu, {}}});
+    Ventana(
+        {{QStringLiteral("mnuA"), QStringLiteral("A"), basUsuarios::NivelMenu, {}},
+         {QStringLiteral("mnuS1"), QStringLiteral("S1"), basUsuarios::NivelSubmenu, QStringLiteral("mnuA")},
+         {QStringLiteral("mnuS1a"), QStringLiteral("S1a"), basUsuarios::NivelItemSubmenu,
+          QStringLiteral("mnuS1")},
+         {QStringLiteral("mnuS2"), QStringLiteral("S2"), basUsuarios::NivelSubmenu, QStringLiteral("mnuA")},
+         {QStringLiteral("mnuS2a"), QStringLiteral("S2a"), basUsuarios::NivelItemSubmenu,
+          QStringLiteral("mnuS2")},
+         {QStringLiteral("mnuB"), QStringLiteral("B"), 0, QStringLiteral("mnuA")},
+         {QStringLiteral("mnuC"), QStringLiteral("C"), basUsuarios::NivelMenu, {}}});
     basUsuarios::GetDatosMenu();
     const std::vector<Fila> filas = Filas();
     const std::pair<const char*, const char*> padres[] = {
-        {"mnuA", ""}, {"mnuS1", "mnuA"}, {"mnuS1a", "mnuS1"}, {"mnuS2", "mnuS1"},
+        {"mnuA", ""},        {"mnuS1", "mnuA"}, {"mnuS1a", "mnuS1"}, {"mnuS2", "mnuS1"},
         {"mnuS2a", "mnuS2"}, {"mnuB", "mnuS1"}, {"mnuC", ""},
     };
     ASSERT_EQ(filas.size(), std::size(padres));
@@ -384,8 +389,8 @@ TEST_F(HarvestTest, FailedRunWritesNothing)
                   " WHEN NEW.Nombre = 'mnuFalla' BEGIN SELECT RAISE(ABORT, 'rechazado'); END");
              v.erase(Buscar(v, "mnuIndice"));
              Buscar(v, "mnuUsuarios")->titulo = QStringLiteral("Otro");
-             v.push_back({QStringLiteral("mnuFalla"), QStringLiteral("Falla"), 0,
-                          QStringLiteral("mnuAyuda")});
+             v.push_back(
+                 {QStringLiteral("mnuFalla"), QStringLiteral("Falla"), 0, QStringLiteral("mnuAyuda")});
          }},
     };
     for (const Caso& c : casos) {

@@ -34,9 +34,11 @@ protected:
         os::SettingsStore::SetRootsForTests(tmp_.filePath(QStringLiteral("config")),
                                             tmp_.filePath(QStringLiteral("system")));
         os::SetDataFolderForTests(tmp_.filePath(QStringLiteral("data")));
-        const starter::Result r = starter::Create(QStringLiteral("SEGURIDAD"), tmp_.filePath(QStringLiteral("datos")));
+        const starter::Result r = starter::Create(QStringLiteral("SEGURIDAD"),
+                                                  tmp_.filePath(QStringLiteral("datos")));
         ASSERT_TRUE(r.ok) << r.error.toStdString();
-        seguridad_ = r.folder + QLatin1Char('/') + QString::fromLatin1(starter::kBaseSeguridad) + QStringLiteral(".db");
+        seguridad_ = r.folder + QLatin1Char('/') + QString::fromLatin1(starter::kBaseSeguridad) +
+                     QStringLiteral(".db");
         ASSERT_TRUE(QFile::exists(seguridad_)) << seguridad_.toStdString();
         // The regional settings the program requires, so that no copy reports changing them
         // in a box that nobody answers.
@@ -119,15 +121,18 @@ TEST_F(ConcurrentHarvest, TwentyCopiesAtOnceNeverAddAnItemTwice)
         EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
     }
 
-    const QString sistema =
-        QStringLiteral("(SELECT SistemaId FROM Sistemas WHERE Nombre = 'SEGURIDAD')");
+    const QString sistema = QStringLiteral("(SELECT SistemaId FROM Sistemas WHERE Nombre = 'SEGURIDAD')");
     EXPECT_EQ(Query(QStringLiteral("SELECT group_concat(Nombre || ' x' || n) FROM (SELECT Nombre,"
                                    " COUNT(*) AS n FROM Menu WHERE SistemaId = %1 GROUP BY Nombre"
-                                   " HAVING COUNT(*) > 1)").arg(sistema))[0][0].toString(),
+                                   " HAVING COUNT(*) > 1)")
+                        .arg(sistema))[0][0]
+                  .toString(),
               QString());
     EXPECT_EQ(Query(QStringLiteral("SELECT COUNT(*) || ' ' || MIN(Nro) || '-' || MAX(Nro) || ' ' ||"
                                    " COUNT(DISTINCT Nro) || ' ' || SUM(Borrado) FROM Menu"
-                                   " WHERE SistemaId = %1").arg(sistema))[0][0].toString(),
+                                   " WHERE SistemaId = %1")
+                        .arg(sistema))[0][0]
+                  .toString(),
               QStringLiteral("32 1-32 32 0"));
 }
 

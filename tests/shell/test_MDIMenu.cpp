@@ -178,8 +178,8 @@ TEST_F(MainWindowTest, ChildWindowsOpenOnceAndAreListed)
     MDIMenu& w = Abrir();
     w.show();
     const std::pair<void (MDIMenu::*)(), const char*> hijos[] = {
-        {&MDIMenu::mnuPermisos_Click, "FrmPermisos"},   {&MDIMenu::mnuUsuarios_Click, "FrmUsuarios"},
-        {&MDIMenu::mnuSistemas_Click, "FrmSistemas"},   {&MDIMenu::mnuFunciones_Click, "FrmFunciones"},
+        {&MDIMenu::mnuPermisos_Click, "FrmPermisos"}, {&MDIMenu::mnuUsuarios_Click, "FrmUsuarios"},
+        {&MDIMenu::mnuSistemas_Click, "FrmSistemas"}, {&MDIMenu::mnuFunciones_Click, "FrmFunciones"},
         {&MDIMenu::mnuArbol_Click, "FrmPlanCuentas"},
     };
     for (const auto& [click, nombre] : hijos) {
@@ -203,7 +203,8 @@ TEST_F(MainWindowTest, ChildWindowsOpenOnceAndAreListed)
         if (a->objectName().startsWith(QStringLiteral("ventana_")))
             lista << a->text();
     EXPECT_EQ(lista.size(), 5);
-    EXPECT_TRUE(lista.contains(QString::fromUtf8("&1 Configuración de Permisos"))) << lista.join(',').toStdString();
+    EXPECT_TRUE(lista.contains(QString::fromUtf8("&1 Configuración de Permisos")))
+        << lista.join(',').toStdString();
 
     // A closed one opens anew.
     QWidget* permisos = w.OpenChild(QStringLiteral("FrmPermisos"));
@@ -248,16 +249,18 @@ TEST_F(MainWindowTest, CtrlF4AndTheCloseKeyCloseTheActiveChildWindow)
 TEST_F(MainWindowTest, EveryMenuItemDoesItsOwnThingThroughItsAction)
 {
     // The menu tree editor reads its table as it opens; the table is the main database's own.
-    Exec("CREATE TABLE Menu1 (MenuId INTEGER PRIMARY KEY AUTOINCREMENT, Nombre varchar(100) COLLATE NOCASE NULL,"
-         " NombreReal varchar(100) COLLATE NOCASE NULL, Padre varchar(100) COLLATE NOCASE NULL,"
-         " SistemaId int NULL, Borrado bit NOT NULL DEFAULT 0)");
+    Exec(
+        "CREATE TABLE Menu1 (MenuId INTEGER PRIMARY KEY AUTOINCREMENT, Nombre varchar(100) COLLATE NOCASE NULL,"
+        " NombreReal varchar(100) COLLATE NOCASE NULL, Padre varchar(100) COLLATE NOCASE NULL,"
+        " SistemaId int NULL, Borrado bit NOT NULL DEFAULT 0)");
     MDIMenu& w = Abrir();
     w.show();
     const QHash<QString, QString> efectos = {
         {"mnuPermisos", "ventana FrmPermisos"},
         {"mnuUsuarios", "ventana FrmUsuarios"},
         {"mnuSistemas", "ventana FrmSistemas"},
-        {"mnuMenu", "abrir Programas|*; inicia ventas Menu; mensaje Los Datos del Memu han sido actualizados"},
+        {"mnuMenu",
+         "abrir Programas|*; inicia ventas Menu; mensaje Los Datos del Memu han sido actualizados"},
         {"mnuFunciones", "ventana FrmFunciones"},
         {"mnuArbol", "ventana FrmPlanCuentas"},
         {"mnuSegLogin", "ingreso"},
@@ -283,11 +286,13 @@ TEST_F(MainWindowTest, EveryMenuItemDoesItsOwnThingThroughItsAction)
         QStringList out;
         if (w.Workspace()->subWindowList().size() > hijosAntes)
             out << QStringLiteral("ventana ") +
-                       QString::fromUtf8(w.Workspace()->activeSubWindow()->widget()->metaObject()->className());
+                       QString::fromUtf8(
+                           w.Workspace()->activeSubWindow()->widget()->metaObject()->className());
         for (const QString& f : filtrosAbiertos)
             out << QStringLiteral("abrir ") + f;
         for (const auto& i : inicios)
-            out << (QStringList{QStringLiteral("inicia"), QFileInfo(i.programa).fileName()} + i.argumentos).join(u' ');
+            out << (QStringList{QStringLiteral("inicia"), QFileInfo(i.programa).fileName()} + i.argumentos)
+                       .join(u' ');
         for (const auto& c : cajas)
             out << QStringLiteral("mensaje ") + c.texto;
         if (ingresosMostrados)
@@ -333,7 +338,8 @@ TEST_F(MainWindowTest, AnUnregisteredWindowIsNotAvailable)
     w.mnuSistemas_Click();
     ASSERT_EQ(cajas.size(), 1);
     EXPECT_FALSE(cajas[0].propia);
-    EXPECT_TRUE(cajas[0].texto.contains(QStringLiteral("Opcion No Disponible"))) << cajas[0].texto.toStdString();
+    EXPECT_TRUE(cajas[0].texto.contains(QStringLiteral("Opcion No Disponible")))
+        << cajas[0].texto.toStdString();
     EXPECT_EQ(w.OpenChild(QStringLiteral("FrmSistemas")), nullptr);
     EXPECT_TRUE(w.Workspace()->subWindowList().isEmpty());
 }
@@ -405,7 +411,9 @@ TEST_F(MainWindowTest, MenuItemWaitsForTheProgramItStarted)
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         // What it was given, written only after a pause: a console that did not wait would
         // report before the file is there.
-        f.write(QStringLiteral("#!/bin/sh\nsleep 0.3\necho \"$@\" > \"$0.args\"\nexit %1\n").arg(codigo).toUtf8());
+        f.write(QStringLiteral("#!/bin/sh\nsleep 0.3\necho \"$@\" > \"$0.args\"\nexit %1\n")
+                    .arg(codigo)
+                    .toUtf8());
         f.close();
         f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return ruta;
@@ -426,10 +434,12 @@ TEST_F(MainWindowTest, MenuItemWaitsForTheProgramItStarted)
         QFile args(archivoElegido + QStringLiteral(".args"));
         EXPECT_TRUE(args.open(QIODevice::ReadOnly));
         EXPECT_EQ(args.readAll(), QByteArray("Menu\n"));
-        const QString esperado = c.texto.isEmpty()
-            ? QString::fromUtf8("El programa \"%1\" terminó con el código 3: los datos del menú no se actualizaron.")
-                  .arg(archivoElegido)
-            : c.texto;
+        const QString esperado =
+            c.texto.isEmpty()
+                ? QString::fromUtf8(
+                      "El programa \"%1\" terminó con el código 3: los datos del menú no se actualizaron.")
+                      .arg(archivoElegido)
+                : c.texto;
         EXPECT_EQ(Textos(true), QStringList{esperado});
         EXPECT_TRUE(Textos(false).isEmpty());
     }
@@ -527,16 +537,17 @@ TEST_F(MainWindowTest, OpenBoxesStartWhereTheirFilesAre)
     w.mnuCambioSkin_Click();  // no skin installed either: the program's folder
     ASSERT_TRUE(QDir().mkpath(programa + QStringLiteral("/skins")));
     w.mnuCambioSkin_Click();
-    basGeneral::FG_GrabarOpcion(QStringLiteral("Rutas"), QStringLiteral("Skin"), tmp_.path() + QStringLiteral("/no/existe/x.skn"));
+    basGeneral::FG_GrabarOpcion(QStringLiteral("Rutas"), QStringLiteral("Skin"),
+                                tmp_.path() + QStringLiteral("/no/existe/x.skn"));
     w.mnuCambioSkin_Click();
     archivoElegido = Skin("propia.skn", "SegSkin 1\nNombre: Propia\n");
     w.mnuCambioSkin_Click();
     archivoElegido.clear();
     w.mnuCambioSkin_Click();
     w.mnuMenu_Click();
-    EXPECT_EQ(carpetasAbiertas, (QStringList{programa, programa + QStringLiteral("/skins"),
-                                             programa + QStringLiteral("/skins"), programa + QStringLiteral("/skins"),
-                                             tmp_.path(), programa}));
+    EXPECT_EQ(carpetasAbiertas,
+              (QStringList{programa, programa + QStringLiteral("/skins"), programa + QStringLiteral("/skins"),
+                           programa + QStringLiteral("/skins"), tmp_.path(), programa}));
     os::SetProgramFolderForTests(QString());
 }
 

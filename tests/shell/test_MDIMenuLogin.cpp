@@ -61,7 +61,8 @@ TEST_F(Login, AnotherUserKeepsOnlyTheWindowsTheMenuLetsThemReach)
         ASSERT_EQ(objSistema->Usuario, nombre);
         EXPECT_EQ(Consola().OpenChild(QStringLiteral("FrmUsuarios")) != nullptr, c.quedaUsuarios);
         QStringList abiertas;
-        for (QMdiSubWindow* sub : Consola().Workspace()->subWindowList()) abiertas << sub->widget()->objectName();
+        for (QMdiSubWindow* sub : Consola().Workspace()->subWindowList())
+            abiertas << sub->widget()->objectName();
         EXPECT_TRUE(abiertas.contains(QStringLiteral("FrmTablas"))) << abiertas.join(u',').toStdString();
         EXPECT_TRUE(Textos(false).isEmpty()) << Textos(false).join(u'|').toStdString();
         Consola().Workspace()->closeAllSubWindows();

@@ -46,8 +46,8 @@ TEST_F(ConsolaMantenimiento, AnEditingWindowKeepsTheConsoleOpenUntilItIsDone)
     respuestas = {6};  // yes, leave the console
     EXPECT_FALSE(w.close());
     EXPECT_TRUE(w.isVisible());
-    EXPECT_EQ(Textos(true), (QStringList{"Desea Salir del Sistema?",
-                                         "Debe Grabar o Cancelar los Cambios Antes de Salir"}));
+    EXPECT_EQ(Textos(true),
+              (QStringList{"Desea Salir del Sistema?", "Debe Grabar o Cancelar los Cambios Antes de Salir"}));
     EXPECT_EQ(w.Workspace()->subWindowList().size(), 1);
 
     respuestas = {6};  // yes, cancel the edit
@@ -73,9 +73,10 @@ TEST_F(ConsolaMantenimiento, ARuntimeErrorReachesTheBoxInSpanish)
     QGuiApplication::clipboard()->setText(QStringLiteral("1e400"));
     QTest::keyClick(tablas->TxtData(0), Qt::Key_V, Qt::ControlModifier);
     ASSERT_EQ(Textos(false).size(), 1) << Textos(false).join(u'|').toStdString();
-    EXPECT_EQ(Textos(false)[0], QString::fromUtf8(" Error: Desbordamiento\r Nº: 6\r"
-                                                  "Origen:  | basFunciones.Sn_EdicionTxt / frmTablas.txtData_KeyPress\r"
-                                                  "Linea: 0"));
+    EXPECT_EQ(Textos(false)[0],
+              QString::fromUtf8(" Error: Desbordamiento\r Nº: 6\r"
+                                "Origen:  | basFunciones.Sn_EdicionTxt / frmTablas.txtData_KeyPress\r"
+                                "Linea: 0"));
     EXPECT_TRUE(Textos(true).isEmpty());
 }
 

@@ -114,9 +114,7 @@ TEST_F(MenuModelTest, BoundActionsFollowWhatTheUserCanReach)
                      {"mnuAgenda", std::make_unique<QAction>()}};
     for (auto& b : bound)
         model.BindAction(b.name, b.action.get());
-    auto state = [&](int i) {
-        return std::pair(bound[i].action->isVisible(), bound[i].action->isEnabled());
-    };
+    auto state = [&](int i) { return std::pair(bound[i].action->isVisible(), bound[i].action->isEnabled()); };
 
     model.Find("mnuEscWord")->SetVisible(false);
     EXPECT_EQ(state(2), std::pair(false, false));
@@ -154,8 +152,8 @@ TEST_F(MenuModelTest, BuildsTheMenuBarAndBindsEveryItem)
     QStringList tops;
     for (QAction* a : bar.actions())
         tops << a->objectName();
-    EXPECT_EQ(tops, (QStringList{"mnuAccesos", "mnuTablas", "mnuSistema", "mnuEscritorio",
-                                 "mnuAyuda", "mnuopcion"}));
+    EXPECT_EQ(tops, (QStringList{"mnuAccesos", "mnuTablas", "mnuSistema", "mnuEscritorio", "mnuAyuda",
+                                 "mnuopcion"}));
     EXPECT_EQ(bar.actions()[0]->text(), "Accesos");
 
     QMenu* escritorio = model.Action("mnuEscritorio")->menu();

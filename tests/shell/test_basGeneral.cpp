@@ -86,7 +86,8 @@ TEST_F(ScrambleTest, OffsetRoundsTheSingleProduct)
     // exactly 185.5 as a single, which rounds to the even 186.
     basGeneral::SemillaEncripta = -2.0;
     EXPECT_EQ(basGeneral::ScrambleOffset(QStringLiteral("1.0580034255981445")), 186);
-    EXPECT_EQ(S(basGeneral::FG_Descencripta(QStringLiteral("251."), QStringLiteral("1.0580034255981445"))), "A");
+    EXPECT_EQ(S(basGeneral::FG_Descencripta(QStringLiteral("251."), QStringLiteral("1.0580034255981445"))),
+              "A");
 }
 
 TEST_F(ScrambleTest, SameKeyTextSameOffsetWhateverRanBefore)
@@ -98,7 +99,8 @@ TEST_F(ScrambleTest, SameKeyTextSameOffsetWhateverRanBefore)
     EXPECT_EQ(basGeneral::ScrambleOffset(QStringLiteral("0.123")), first);
     // The key is read by the leading-number parse.
     EXPECT_EQ(basGeneral::ScrambleOffset(QStringLiteral("0.123xyz")), first);
-    EXPECT_EQ(basGeneral::ScrambleOffset(QStringLiteral("abc")), basGeneral::ScrambleOffset(QStringLiteral("0")));
+    EXPECT_EQ(basGeneral::ScrambleOffset(QStringLiteral("abc")),
+              basGeneral::ScrambleOffset(QStringLiteral("0")));
 }
 
 struct DecodeCase {
@@ -111,14 +113,14 @@ TEST_F(ScrambleTest, UnscramblesTheStorageForm)
 {
     const DecodeCase cases[] = {
         {0, "", {}},
-        {0, "65.66.67.", {65, 66, 67}},          // offset 0: the numbers are the codes
+        {0, "65.66.67.", {65, 66, 67}},  // offset 0: the numbers are the codes
         {0, "0.255.", {0, 255}},
-        {0, "65.66", {65}},                       // text after the last "." is ignored
-        {0, "123", {}},                           // no "." at all
-        {128, "255.", {127}},                     // code + offset = 255 is stored as 255
-        {128, "1.", {128}},                       // 256 is stored as 1
+        {0, "65.66", {65}},    // text after the last "." is ignored
+        {0, "123", {}},        // no "." at all
+        {128, "255.", {127}},  // code + offset = 255 is stored as 255
+        {128, "1.", {128}},    // 256 is stored as 1
         {128, "128.", {0}},
-        {128, "0.", {255}},                       // code 255 with an offset above 0
+        {128, "0.", {255}},  // code 255 with an offset above 0
         {1, "1.", {0}},
         {255, "255.254.", {0, 254}},
     };
@@ -227,7 +229,8 @@ TEST_F(ScrambleTest, EverySingleCharacterRoundTripsUnderEachOffset)
             if (code == 255 && offset > 0)
                 stored = 0;
             const QString text = QString::number(stored) + QLatin1Char('.');
-            ASSERT_EQ(basGeneral::FG_Descencripta(text, key), password) << "offset " << offset << " code " << code;
+            ASSERT_EQ(basGeneral::FG_Descencripta(text, key), password)
+                << "offset " << offset << " code " << code;
         }
     }
     // And through FG_Encripta with the keys it draws itself.

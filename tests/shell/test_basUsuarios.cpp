@@ -45,8 +45,8 @@ struct Contexto {
     QString Terminal, Usuario, Empresa, Direccion, Telefono, cuit, IngBrutos, Actividad;
     static Contexto of(const clsSistema& s)
     {
-        return {s.intSistemaId, s.UsuarioId, s.EmpresaId, s.Terminal, s.Usuario, s.Empresa,
-                s.Direccion, s.Telefono, s.cuit, s.IngBrutos, s.Actividad};
+        return {s.intSistemaId, s.UsuarioId, s.EmpresaId, s.Terminal,  s.Usuario,  s.Empresa,
+                s.Direccion,    s.Telefono,  s.cuit,      s.IngBrutos, s.Actividad};
     }
     bool operator==(const Contexto&) const = default;
 };
@@ -109,9 +109,17 @@ protected:
 
     Contexto signedInAs(const char* name) const
     {
-        return {testsupport::kSistemaId, ids.at(name), 7,
-                basGeneral::ComputerName(), name, "La Empresa SA", "Calle 1", "4444-5555",
-                "30-1-9", "901-2", "Servicios"};
+        return {testsupport::kSistemaId,
+                ids.at(name),
+                7,
+                basGeneral::ComputerName(),
+                name,
+                "La Empresa SA",
+                "Calle 1",
+                "4444-5555",
+                "30-1-9",
+                "901-2",
+                "Servicios"};
     }
 
     std::map<std::string, int> ids;
@@ -122,11 +130,11 @@ protected:
 
 struct Case {
     const char* label;
-    const char* setup;   // SQL run first, or nullptr
+    const char* setup;  // SQL run first, or nullptr
     const char* user;
     const char* password;
     int result;
-    int accion;          // 0: no audit row
+    int accion;             // 0: no audit row
     const char* auditUser;  // whose id the row carries; nullptr: the id held before (77)
 };
 
@@ -139,21 +147,27 @@ const Case kCases[] = {
     {"wrong password", nullptr, "JUAN", "otra", IngresoClaveErronea, AccionIngresoFallido, nullptr},
     {"no such user", nullptr, "NADIE", "pw-nadie", IngresoUsuarioInexistente, AccionIngresoFallido, nullptr},
     {"empty name", nullptr, "", "pw-vacio", IngresoSinUsuario, 0, nullptr},
-    {"granted in another system only", nullptr, "PEDRO", "pw-pedro", IngresoSinPermiso, AccionIngresoFallido, "PEDRO"},
+    {"granted in another system only", nullptr, "PEDRO", "pw-pedro", IngresoSinPermiso, AccionIngresoFallido,
+     "PEDRO"},
     {"disabled without grants", nullptr, "DESH", "pw-desh", IngresoSinPermiso, AccionIngresoFallido, "DESH"},
     {"disabled with grants", nullptr, "DESHG", "pw-deshg", IngresoUsuarioDeshabilitado, 0, nullptr},
     {"Null Deshabilitado is enabled", nullptr, "ANULADO", "pw-anulado", IngresoOk, AccionIngreso, "ANULADO"},
-    {"logically deleted", nullptr, "BORRADO", "pw-borrado", IngresoUsuarioInexistente, AccionIngresoFallido, nullptr},
-    {"Null password, empty typed", nullptr, "SINCLAVE", "", IngresoClaveErronea, AccionIngresoFallido, nullptr},
+    {"logically deleted", nullptr, "BORRADO", "pw-borrado", IngresoUsuarioInexistente, AccionIngresoFallido,
+     nullptr},
+    {"Null password, empty typed", nullptr, "SINCLAVE", "", IngresoClaveErronea, AccionIngresoFallido,
+     nullptr},
     {"Null password", nullptr, "SINCLAVE", "pw-x", IngresoClaveErronea, AccionIngresoFallido, nullptr},
-    {"empty password and key, empty typed", nullptr, "VACIA", "", IngresoClaveErronea, AccionIngresoFallido, nullptr},
+    {"empty password and key, empty typed", nullptr, "VACIA", "", IngresoClaveErronea, AccionIngresoFallido,
+     nullptr},
     {"Null key", nullptr, "SINLLAVE", "pw-sinllave", IngresoClaveErronea, AccionIngresoFallido, nullptr},
     {"administrator without grants", nullptr, "admin", "Adm1n", IngresoOk, AccionIngreso, "ADMIN"},
-    {"administrator, wrong password", nullptr, "ADMIN", "adm1n", IngresoClaveErronea, AccionIngresoFallido, nullptr},
-    {"disabled administrator", "UPDATE Usuarios SET Deshabilitado = 1 WHERE Nombre = 'ADMIN'",
-     "ADMIN", "Adm1n", IngresoUsuarioDeshabilitado, 0, nullptr},
-    {"administrator with Null Deshabilitado", "UPDATE Usuarios SET Deshabilitado = NULL WHERE Nombre = 'ADMIN'",
-     "ADMIN", "Adm1n", IngresoOk, AccionIngreso, "ADMIN"},
+    {"administrator, wrong password", nullptr, "ADMIN", "adm1n", IngresoClaveErronea, AccionIngresoFallido,
+     nullptr},
+    {"disabled administrator", "UPDATE Usuarios SET Deshabilitado = 1 WHERE Nombre = 'ADMIN'", "ADMIN",
+     "Adm1n", IngresoUsuarioDeshabilitado, 0, nullptr},
+    {"administrator with Null Deshabilitado",
+     "UPDATE Usuarios SET Deshabilitado = NULL WHERE Nombre = 'ADMIN'", "ADMIN", "Adm1n", IngresoOk,
+     AccionIngreso, "ADMIN"},
     {"no administrator while the setting is empty", "-admin", "ADMIN", "Adm1n", IngresoSinPermiso,
      AccionIngresoFallido, "ADMIN"},
 };
@@ -195,7 +209,8 @@ TEST_F(SignInTest, ResultsAuditRowsAndContext)
             EXPECT_EQ(r.valor2.toString(), "");
             // Typed date-time, to the second.
             EXPECT_TRUE(QRegularExpression(R"(^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}$)")
-                            .match(r.fecha.toString()).hasMatch())
+                            .match(r.fecha.toString())
+                            .hasMatch())
                 << S(r.fecha.toString());
             const QDateTime fecha = QDateTime::fromString(r.fecha.toString(), "yyyy-MM-dd HH:mm:ss");
             EXPECT_GE(fecha, t0);
@@ -322,7 +337,8 @@ TEST_F(SignInTest, HostileNamesAreUnknownBeforeAnyQuery)
         {"tab and line separator", QStringLiteral("JU\tA") + QChar(0x2028) + QStringLiteral("N"), "JU?A?N"},
         {"half a surrogate pair", QStringLiteral("JUAN") + QChar(0xD83D), "JUAN?"},
         {"too long", largo, largo.left(255)},
-        {"too long, cut never inside a pair", QString(254, QLatin1Char('B')) + pareja.right(2) + QStringLiteral("C"),
+        {"too long, cut never inside a pair",
+         QString(254, QLatin1Char('B')) + pareja.right(2) + QStringLiteral("C"),
          QString(254, QLatin1Char('B')) + pareja.right(2)},
         {"too long with a control", QChar(0x202E) + largo, QStringLiteral("?") + largo.left(254)},
     };

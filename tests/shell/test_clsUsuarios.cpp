@@ -24,11 +24,13 @@ protected:
     void SetUp() override
     {
         MaintenanceFixture::SetUp();
-        Exec(QStringLiteral("INSERT INTO Usuarios (UsuarioId, Nombre, ApellidoNombre, Password, Nro, Deshabilitado)"
-                            " VALUES (3, 'PEDRO', 'Pedro Paz', '1.', '0.5', 0), (5, 'ANA', NULL, '2.', '0.5', 0),"
-                            " (9, 'LUIS', 'Luis Lago', '3.', '0.5', 1)"));
+        Exec(QStringLiteral(
+            "INSERT INTO Usuarios (UsuarioId, Nombre, ApellidoNombre, Password, Nro, Deshabilitado)"
+            " VALUES (3, 'PEDRO', 'Pedro Paz', '1.', '0.5', 0), (5, 'ANA', NULL, '2.', '0.5', 0),"
+            " (9, 'LUIS', 'Luis Lago', '3.', '0.5', 1)"));
         owner = std::make_unique<QWidget>();
-        for (auto*& t : cajas) t = new forms::TextBox(owner.get());
+        for (auto*& t : cajas)
+            t = new forms::TextBox(owner.get());
     }
 
     // The lookup accepts its row r (from 1), or is cancelled with r = 0.
@@ -36,7 +38,8 @@ protected:
     {
         drive = [=](Ayudas_Gral& d) {
             if (encabezados)
-                for (int c = 0; c < d.Grilla->Cols(); ++c) *encabezados << d.Grilla->TextMatrix(0, c);
+                for (int c = 0; c < d.Grilla->Cols(); ++c)
+                    *encabezados << d.Grilla->TextMatrix(0, c);
             if (r == 0) {
                 d.close();
                 return;
@@ -54,8 +57,9 @@ protected:
 TEST_F(UsuariosDatos, CreatingItReadsNothingAndItNamesItself)
 {
     // A database that is not there is found out only by the first member that reads.
-    basConexiones::CadenaConexion =
-        basConexiones::ArmarCadena(folder_ + QStringLiteral("/no-existe"), QStringLiteral("sa"), QString(), QStringLiteral("x"));
+    basConexiones::CadenaConexion = basConexiones::ArmarCadena(folder_ + QStringLiteral("/no-existe"),
+                                                               QStringLiteral("sa"), QString(),
+                                                               QStringLiteral("x"));
     auto otro = std::make_unique<clsUsuarios>();
     EXPECT_EQ(otro->ModuloName(), "clsUsuarios");
     EXPECT_EQ(otro->TablaName(), "Usuarios");
@@ -97,7 +101,8 @@ TEST_F(UsuariosDatos, EveryValueIsWrittenAsGivenAndANullIsNoNumber)
         ASSERT_TRUE(usuarios.GetByKey(3));
         const QString columna = QString::fromLatin1(c.columna);
         if (c.leido.isEmpty()) {
-            EXPECT_EQ(errorOf([&] { usuarios.setCampos(columna, c.valor); }).Number, vb::ErrNumber::InvalidUseOfNull);
+            EXPECT_EQ(errorOf([&] { usuarios.setCampos(columna, c.valor); }).Number,
+                      vb::ErrNumber::InvalidUseOfNull);
             continue;
         }
         usuarios.setCampos(columna, c.valor);
@@ -171,7 +176,9 @@ TEST_F(UsuariosDatos, PosicionarTxtReadsNothingForANullColumn)
     EXPECT_EQ(usuarios.PosicionarTxt(QStringLiteral("NoExiste"), QStringLiteral("ApellidoNombre")), "");
     EXPECT_EQ(usuarios.PosicionarTxt(QStringLiteral("Usuarios"), QStringLiteral("UsuarioId")), "ANA");
     ASSERT_TRUE(usuarios.GetByKey(3));
-    EXPECT_NE(errorNumberOf([&] { usuarios.PosicionarTxt(QStringLiteral("NoExiste"), QStringLiteral("UsuarioId")); }), 0);
+    EXPECT_NE(errorNumberOf(
+                  [&] { usuarios.PosicionarTxt(QStringLiteral("NoExiste"), QStringLiteral("UsuarioId")); }),
+              0);
 }
 
 TEST_F(UsuariosDatos, TheSaveAddsItsOwnNameToTheTrail)
@@ -187,7 +194,8 @@ TEST_F(UsuariosDatos, TheSaveAddsItsOwnNameToTheTrail)
     Exec(QStringLiteral("UPDATE Usuarios SET ApellidoNombre = 'de otra consola' WHERE UsuarioId = 3"));
     const vb::ErrObject choque = errorOf([&] { usuarios.Grabar(); });
     EXPECT_EQ(choque.Number, vb::ErrNumber::ConcurrencyViolation);
-    EXPECT_TRUE(choque.Source.endsWith(QStringLiteral(" | clsUsuarios | .Grabar"))) << choque.Source.toStdString();
+    EXPECT_TRUE(choque.Source.endsWith(QStringLiteral(" | clsUsuarios | .Grabar")))
+        << choque.Source.toStdString();
     EXPECT_FALSE(basConexiones::TransaccionAbierta());
 
     usuarios.AGREGAR();
@@ -200,7 +208,8 @@ TEST_F(UsuariosDatos, TheMembersItLeavesOutSayWhich)
 {
     const vb::ErrObject nom = errorOf([&] { usuarios.FindNom(cajas[0], cajas[1], cajas[2]); });
     EXPECT_EQ(nom.Number, 438);
-    EXPECT_TRUE(nom.Description.endsWith(QStringLiteral("clsUsuarios.FindNom"))) << nom.Description.toStdString();
+    EXPECT_TRUE(nom.Description.endsWith(QStringLiteral("clsUsuarios.FindNom")))
+        << nom.Description.toStdString();
     EXPECT_EQ(errorOf([&] { usuarios.GetAllDatos(); }).Number, 438);
 }
 

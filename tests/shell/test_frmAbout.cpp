@@ -18,7 +18,8 @@
 
 namespace {
 
-const QString kNoDisponible = QString::fromUtf8("La información del sistema no está disponible en este momento");
+const QString kNoDisponible = QString::fromUtf8(
+    "La información del sistema no está disponible en este momento");
 
 class AboutTest : public testsupport::SeamsFixture {
 protected:
@@ -52,7 +53,9 @@ TEST_F(AboutTest, LoadShowsTheTitleAndTheBuildVersion)
     const struct {
         const char* version;
         const char* texto;
-    } casos[] = {{"2.5.17", "Versión 2.5.17"}, {"4.1", "Versión 4.1.0"}, {"", "Versión 0.0.0"},
+    } casos[] = {{"2.5.17", "Versión 2.5.17"},
+                 {"4.1", "Versión 4.1.0"},
+                 {"", "Versión 0.0.0"},
                  {"3.0.12.9", "Versión 3.0.12"}};
     for (const auto& c : casos) {
         QCoreApplication::setApplicationVersion(QString::fromLatin1(c.version));
@@ -73,7 +76,9 @@ TEST_F(AboutTest, LoadShowsTheTitleAndTheBuildVersion)
     app::SetProgramNames();
     frmAbout d;
     d.Form_Load();
-    EXPECT_TRUE(QRegularExpression(QString::fromUtf8("^Versión \\d+\\.\\d+\\.\\d+$")).match(d.lblVersion->text()).hasMatch())
+    EXPECT_TRUE(QRegularExpression(QString::fromUtf8("^Versión \\d+\\.\\d+\\.\\d+$"))
+                    .match(d.lblVersion->text())
+                    .hasMatch())
         << d.lblVersion->text().toStdString();
     EXPECT_NE(d.lblVersion->text(), QString::fromUtf8("Versión 0.0.0"));
 }

@@ -32,7 +32,8 @@ protected:
     void SetUp() override
     {
         FrmTablasTest::SetUp();
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure())
+            return;
         app::RegisterChildWindows();
         Exec(QStringLiteral("INSERT INTO Sistema (nombre, NombreTitular, EmpresaNombre, Direccion, Telefono,"
                             " CodigoPostal, CuitNumero, LocalidadId, ProvinciaId, CondicionIvaId)"
@@ -64,7 +65,8 @@ protected:
     {
         auto* w = qobject_cast<frmParametros*>(forms::CreateWindow(QStringLiteral("frmParametros")));
         EXPECT_NE(w, nullptr);
-        if (!w) return nullptr;
+        if (!w)
+            return nullptr;
         Mostrar(area->addSubWindow(w));
         return w;
     }
@@ -87,7 +89,10 @@ protected:
         QTest::keyClicks(t, texto);
     }
 
-    QString Guardado(const char* columna) { return Read(QStringLiteral("SELECT %1 FROM Sistema").arg(QLatin1String(columna))); }
+    QString Guardado(const char* columna)
+    {
+        return Read(QStringLiteral("SELECT %1 FROM Sistema").arg(QLatin1String(columna)));
+    }
 
     // The server fails the update with an error of its own, as a full disk would.
     void FallarAlActualizar()
@@ -211,12 +216,13 @@ TEST_F(ParametrosTest, EditsStayInTheRecordWithinTheirMasksUntilAButtonWrites)
         {3, "O'Brien \"y\"; drop table Sistema; --", "O'BRIEN \"Y\"; DROP TABLE SISTEMA; --",
          vb::Variant("O'BRIEN \"Y\"; DROP TABLE SISTEMA; --")},
         {4, "123456789012", "1234567890", vb::Variant("1234567890")},  // C(10)
-        {5, "", "", vb::Variant("")},                                   // the empty text is kept
+        {5, "", "", vb::Variant("")},                                  // the empty text is kept
     };
     for (const Caso& c : casos) {
         forms::TextBox* t = w->TxtData(c.caja);
         Escribir(t, QString::fromUtf8(c.tecleado));
-        if (!*c.tecleado) QTest::keyClick(t, Qt::Key_Delete);
+        if (!*c.tecleado)
+            QTest::keyClick(t, Qt::Key_Delete);
         EXPECT_EQ(t->Text(), QString::fromUtf8(c.enCaja));
         QTest::keyClick(t, Qt::Key_Tab);
         EXPECT_FALSE(t->hasFocus());
@@ -283,8 +289,10 @@ TEST_F(ParametrosTest, AceptarAndAplicarWriteTheRowAndReadTheTerminalAgain)
         frmParametros* w = Abrir();
         ASSERT_TRUE(w);
         Escribir(w->TxtData(1), QStringLiteral("NUEVA 9"));
-        if (c.conEsc) QTest::keyClick(w->TxtData(1), Qt::Key_Escape);
-        else QTest::mouseClick(w->CmdABM(c.boton), Qt::LeftButton);
+        if (c.conEsc)
+            QTest::keyClick(w->TxtData(1), Qt::Key_Escape);
+        else
+            QTest::mouseClick(w->CmdABM(c.boton), Qt::LeftButton);
         EXPECT_TRUE(reported.isEmpty()) << c.caso << ": " << Origins().join(u',').toStdString();
         EXPECT_TRUE(boxes.isEmpty()) << c.caso;
         EXPECT_TRUE(estandar.isEmpty()) << c.caso;
@@ -346,7 +354,8 @@ TEST_F(ParametrosTest, TwoWindowsOnTheRowTheSecondWriteIsShownAndKeepsWhatWasTyp
     objSistema->Terminal = QStringLiteral("antes");
     QTest::mouseClick(b->CmdABM(1), Qt::LeftButton);
     ASSERT_EQ(estandar.size(), 1) << "a failure that is neither the provider's nor a refusal";
-    EXPECT_TRUE(estandar[0].contains(QString::number(vb::ErrNumber::ConcurrencyViolation))) << estandar[0].toStdString();
+    EXPECT_TRUE(estandar[0].contains(QString::number(vb::ErrNumber::ConcurrencyViolation)))
+        << estandar[0].toStdString();
     EXPECT_TRUE(estandar[0].contains(QStringLiteral("clsSistema.cmdBoton"))) << estandar[0].toStdString();
     EXPECT_TRUE(reported.isEmpty());
     EXPECT_FALSE(basConexiones::TransaccionAbierta());
@@ -427,7 +436,8 @@ TEST_F(ParametrosTest, WithoutARowTheFieldsAreEmptyNoButtonAddsOneAndAnEditRepor
     ASSERT_EQ(Origins(), (QStringList{"frmParametros.txtData_Validate", "frmParametros.cmdABM_Click"}));
     for (const maintest::Reported& r : reported) {
         EXPECT_EQ(r.err.Number, vb::ErrNumber::NoCurrentRecord);
-        EXPECT_TRUE(r.err.Source.contains(QStringLiteral("clsSistema | .Let Campos"))) << r.err.Source.toStdString();
+        EXPECT_TRUE(r.err.Source.contains(QStringLiteral("clsSistema | .Let Campos")))
+            << r.err.Source.toStdString();
     }
     EXPECT_EQ(w->TxtData(1)->Text(), "CALLE 2");
     EXPECT_EQ(Read("SELECT count(*) FROM Sistema"), "0");

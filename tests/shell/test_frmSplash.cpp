@@ -171,8 +171,10 @@ TEST_F(SplashTest, HalvesOfSurrogatePairsDoNotStayInTheBoxes)
         QString pegado;
         QString queda;
     } casos[] = {
-        {"a whole pair", d.txtUserName, QStringLiteral("ad") + alto + bajo, QStringLiteral("ad") + alto + bajo},
-        {"a high half after the name", d.txtUserName, QStringLiteral("admin") + alto, QStringLiteral("admin")},
+        {"a whole pair", d.txtUserName, QStringLiteral("ad") + alto + bajo,
+         QStringLiteral("ad") + alto + bajo},
+        {"a high half after the name", d.txtUserName, QStringLiteral("admin") + alto,
+         QStringLiteral("admin")},
         {"a low half inside the password", d.txtPassword, QStringLiteral("Adm") + bajo + QStringLiteral("1n"),
          QStringLiteral("Adm1n")},
     };

@@ -25,7 +25,8 @@ protected:
         testsupport::withDbFile(carpeta + QStringLiteral("/seguridad.db"), [&](QSqlDatabase& db) {
             QSqlQuery q(db);
             EXPECT_TRUE(q.prepare(sql)) << q.lastError().text().toStdString();
-            for (const QVariant& p : params) q.addBindValue(p);
+            for (const QVariant& p : params)
+                q.addBindValue(p);
             EXPECT_TRUE(q.exec()) << q.lastError().text().toStdString() << " in " << sql.toStdString();
             if (q.next())
                 out = q.value(0);
@@ -38,7 +39,8 @@ protected:
 
 TEST_F(DesdeCero, AUserAddedInTheWindowSignsInAndSeesExactlyTheProfileWritten)
 {
-    const starter::Result r = starter::Create(QString::fromUtf8(testsupport::kSistema), tmp_.path() + QStringLiteral("/inicio"));
+    const starter::Result r = starter::Create(QString::fromUtf8(testsupport::kSistema),
+                                              tmp_.path() + QStringLiteral("/inicio"));
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     ASSERT_FALSE(r.adminPassword.isEmpty());
     carpeta = r.folder;
@@ -47,8 +49,8 @@ TEST_F(DesdeCero, AUserAddedInTheWindowSignsInAndSeesExactlyTheProfileWritten)
     objSistema->StrServer = carpeta;
     objSistema->strBase = QString::fromLatin1(starter::kBaseSeguridad);
     objSistema->strBaseSistema = objSistema->strBase;
-    basConexiones::CadenaConexion =
-        basConexiones::ArmarCadena(carpeta, objSistema->StrUser, QString(), objSistema->strBase);
+    basConexiones::CadenaConexion = basConexiones::ArmarCadena(carpeta, objSistema->StrUser, QString(),
+                                                               objSistema->strBase);
     ado::Connection::clearCatalogueCache();
 
     const QString admin = r.adminPassword;
@@ -69,17 +71,20 @@ TEST_F(DesdeCero, AUserAddedInTheWindowSignsInAndSeesExactlyTheProfileWritten)
     ASSERT_GT(lucia, 0);
 
     // The profile, written straight into the tables the profile editor writes.
-    const QStringList concedidos = {"mnuTablas", "mnuSistemas", "mnuSistema", "mnuSegLogin", "mnuSegCambiarClave",
-                                    "mnuAyuda", "mnuAcercaDe"};
+    const QStringList concedidos = {"mnuTablas",          "mnuSistemas", "mnuSistema", "mnuSegLogin",
+                                    "mnuSegCambiarClave", "mnuAyuda",    "mnuAcercaDe"};
     Sql(QStringLiteral("INSERT INTO Perfiles (Nombre, SistemaId) VALUES ('CONSULTA', 1)"));
     const int perfil = Sql(QStringLiteral("SELECT MAX(PerfilId) FROM Perfiles")).toInt();
     for (const QString& item : concedidos) {
-        const QVariant menu = Sql(QStringLiteral("SELECT MenuId FROM Menu WHERE SistemaId = 1 AND Nombre = ?"), {item});
+        const QVariant menu =
+            Sql(QStringLiteral("SELECT MenuId FROM Menu WHERE SistemaId = 1 AND Nombre = ?"), {item});
         ASSERT_TRUE(menu.isValid()) << item.toStdString() << " was harvested";
-        Sql(QStringLiteral("INSERT INTO PerfilesMenu (SistemaId, PerfilId, MenuId, NombreMenu) VALUES (1, ?, ?, ?)"),
+        Sql(QStringLiteral(
+                "INSERT INTO PerfilesMenu (SistemaId, PerfilId, MenuId, NombreMenu) VALUES (1, ?, ?, ?)"),
             {perfil, menu, item});
     }
-    Sql(QStringLiteral("INSERT INTO PerfilesUsuarios (SistemaId, PerfilId, UsuarioId) VALUES (1, ?, ?)"), {perfil, lucia});
+    Sql(QStringLiteral("INSERT INTO PerfilesUsuarios (SistemaId, PerfilId, UsuarioId) VALUES (1, ?, ?)"),
+        {perfil, lucia});
 
     ingreso = [](frmSplash& d) { Ingresar(d, QStringLiteral("lucia"), QStringLiteral("Luz-2024")); };
     w.mnuSegLogin_Click();

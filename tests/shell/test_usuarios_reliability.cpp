@@ -54,11 +54,14 @@ protected:
         const QString clave = basGeneral::FG_Encripta(QStringLiteral("C0"));
         const QString llave = basGeneral::LlaveEncripta;
         QSqlQuery q(db);
-        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre) VALUES (1, 'SEGURIDAD')")));
+        ASSERT_TRUE(
+            q.exec(QStringLiteral("INSERT INTO Sistemas (SistemaId, Nombre) VALUES (1, 'SEGURIDAD')")));
         ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Parametros (EmpresaId, Empresa) VALUES (1, 'E')")));
-        ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Usuarios (UsuarioId, Nombre, ApellidoNombre) VALUES (1, 'ADMIN', 'A')")));
-        ASSERT_TRUE(q.prepare(QStringLiteral("INSERT INTO Usuarios (UsuarioId, Nombre, ApellidoNombre, Password, Nro)"
-                                             " VALUES (2, 'JUAN', 'C0', ?, ?)")));
+        ASSERT_TRUE(q.exec(QStringLiteral(
+            "INSERT INTO Usuarios (UsuarioId, Nombre, ApellidoNombre) VALUES (1, 'ADMIN', 'A')")));
+        ASSERT_TRUE(
+            q.prepare(QStringLiteral("INSERT INTO Usuarios (UsuarioId, Nombre, ApellidoNombre, Password, Nro)"
+                                     " VALUES (2, 'JUAN', 'C0', ?, ?)")));
         q.addBindValue(clave);
         q.addBindValue(llave);
         ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
@@ -70,11 +73,13 @@ protected:
         Estado e;
         withWholeDb(folder, [&](QSqlDatabase& db) {
             QSqlQuery q(db);
-            EXPECT_TRUE(q.exec(QStringLiteral("SELECT Password, Nro, ApellidoNombre FROM Usuarios WHERE UsuarioId = 2")));
+            EXPECT_TRUE(q.exec(
+                QStringLiteral("SELECT Password, Nro, ApellidoNombre FROM Usuarios WHERE UsuarioId = 2")));
             EXPECT_TRUE(q.next());
             e.clave = basGeneral::FG_Descencripta(q.value(0).toString(), q.value(1).toString());
             e.nombre = q.value(2).toString();
-            EXPECT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM Auditoria WHERE AccionId = 3 AND UsuarioId = 2")));
+            EXPECT_TRUE(q.exec(
+                QStringLiteral("SELECT COUNT(*) FROM Auditoria WHERE AccionId = 3 AND UsuarioId = 2")));
             EXPECT_TRUE(q.next());
             e.cambios = q.value(0).toInt();
         });
@@ -89,10 +94,12 @@ protected:
         p.setProcessEnvironment(env);
         testsecurity::StartChild(p, QStringLiteral(SEG_USUARIOS_CHILD),
                                  QStringList{folder, QStringLiteral("seguridad"), QString::fromLatin1(accion),
-                                             QString::number(kJuan), clave} + extra);
+                                             QString::number(kJuan), clave} +
+                                     extra);
     }
 
-    static Outcome Run(const QString& folder, const char* accion, const QString& clave, const QStringList& extra = {})
+    static Outcome Run(const QString& folder, const char* accion, const QString& clave,
+                       const QStringList& extra = {})
     {
         QProcess p;
         Start(p, folder, accion, clave, extra);
@@ -117,12 +124,13 @@ TEST_F(UsuariosReliability, EndedAfterAnyStatementTheRowHoldsTheOldPairOrTheNew)
         for (int k = 0;; ++k) {
             ASSERT_LT(k, 80) << "the save never ran through";
             const QString folder = Copy();
-            const Outcome o = Run(folder, c.accion, QStringLiteral("NUEVA"), {QStringLiteral("stop"), QString::number(k)});
+            const Outcome o = Run(folder, c.accion, QStringLiteral("NUEVA"),
+                                  {QStringLiteral("stop"), QString::number(k)});
             const Estado ahora = Leer(folder);
             if (o.exitCode == 77) {
                 ++terminados;
-                EXPECT_TRUE(ahora == c.antes || ahora == c.despues) << "ended after statement " << k << ": "
-                                                                    << testing::PrintToString(ahora);
+                EXPECT_TRUE(ahora == c.antes || ahora == c.despues)
+                    << "ended after statement " << k << ": " << testing::PrintToString(ahora);
                 continue;
             }
             ASSERT_TRUE(o.ok()) << o.out.toStdString();
@@ -145,13 +153,19 @@ TEST_F(UsuariosReliability, TwoConsolesChangingOnePasswordOnlyOneWins)
         ASSERT_LT(k, 40) << "B never ran through";
         const QString folder = Copy();
         const auto args = [&](const char* clave, const QStringList& extra) {
-            return QStringList{folder, QStringLiteral("seguridad"), QStringLiteral("cambio"), QString::number(kJuan),
-                               QString::fromLatin1(clave), QStringLiteral("actual"), QStringLiteral("C0")} +
+            return QStringList{folder,
+                               QStringLiteral("seguridad"),
+                               QStringLiteral("cambio"),
+                               QString::number(kJuan),
+                               QString::fromLatin1(clave),
+                               QStringLiteral("actual"),
+                               QStringLiteral("C0")} +
                    extra;
         };
-        const testsecurity::HeldPair run = testsecurity::RunWhileHeld(
-            k, QStringLiteral(SEG_USUARIOS_CHILD), args("DEB", {QStringLiteral("pause"), QString::number(k)}),
-            args("DEA", {QStringLiteral("begin")}), "begin");
+        const testsecurity::HeldPair run =
+            testsecurity::RunWhileHeld(k, QStringLiteral(SEG_USUARIOS_CHILD),
+                                       args("DEB", {QStringLiteral("pause"), QString::number(k)}),
+                                       args("DEA", {QStringLiteral("begin")}), "begin");
         ASSERT_NE(run.a.ok(), run.b.ok()) << run.where;
         const Outcome& refused = run.a.ok() ? run.b : run.a;
         EXPECT_EQ(refused.exitCode, 1) << run.where;
@@ -182,7 +196,8 @@ TEST_F(UsuariosReliability, KilledAtRandomMomentsEverySaveIsWholeOrNotThere)
             QByteArray visto;
             while (!visto.contains("guardado") && p.waitForReadyRead(10000))
                 visto += p.readAllStandardOutput();
-            ASSERT_TRUE(visto.contains("guardado")) << visto.toStdString() << p.readAllStandardError().toStdString();
+            ASSERT_TRUE(visto.contains("guardado"))
+                << visto.toStdString() << p.readAllStandardError().toStdString();
             // Up to a tenth of a second: a slower build (the sanitizers') still gets past a save.
             QThread::usleep(azar.bounded(200, 100000));
             p.kill();

@@ -33,7 +33,8 @@ testing::AssertionResult openDbFile(const QString& path, const QString& connecti
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
     db.setDatabaseName(path);
     if (!db.open())
-        return testing::AssertionFailure() << path.toStdString() << ": " << db.lastError().text().toStdString();
+        return testing::AssertionFailure()
+               << path.toStdString() << ": " << db.lastError().text().toStdString();
     return testing::AssertionSuccess();
 }
 
@@ -142,8 +143,7 @@ QString DatabaseFolder::server() const
 QString DatabaseFolder::connectionString(const QString& database, const QString& password) const
 {
     return QStringLiteral("DRIVER={SQL Server};SERVER=%1;UID=sa;PWD=%2;DATABASE=%3")
-        .arg(ado::ConnectionString::quote(server()), ado::ConnectionString::quote(password),
-             database);
+        .arg(ado::ConnectionString::quote(server()), ado::ConnectionString::quote(password), database);
 }
 
 void DatabaseFolder::create(const QString& name, const QStringList& statements) const

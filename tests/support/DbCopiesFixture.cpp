@@ -39,7 +39,8 @@ void DbCopiesFixture::withWholeDb(const QString& folder, const std::function<voi
 
 QString DbCopiesFixture::Copy()
 {
-    return copyDbFile(base_ + QLatin1Char('/') + fileName_, tmp_.path() + QStringLiteral("/c") + QString::number(++copies_));
+    return copyDbFile(base_ + QLatin1Char('/') + fileName_,
+                      tmp_.path() + QStringLiteral("/c") + QString::number(++copies_));
 }
 
 }  // namespace testsupport

@@ -39,8 +39,8 @@ void SecurityDbFixture::SetUp()
     QDir().mkpath(tmp_.path() + QStringLiteral("/system"));
     os::SettingsStore::SetRootsForTests(tmp_.path() + QStringLiteral("/user"),
                                         tmp_.path() + QStringLiteral("/system"));
-    basGeneral::RaizConfiguracion =
-        QStringLiteral("HKLM\\SOFTWARE\\Brantolesca\\") + QString::fromUtf8(kSistema);
+    basGeneral::RaizConfiguracion = QStringLiteral("HKLM\\SOFTWARE\\Brantolesca\\") +
+                                    QString::fromUtf8(kSistema);
     SetAdministrador(QStringLiteral("ADMIN"));
 
     if (!objSistema)
@@ -113,8 +113,8 @@ int SecurityDbFixture::AddUser(const QString& nombre, const QString& password, b
     return AddUserRaw(nombre, scrambled, basGeneral::LlaveEncripta, deshabilitado, borrado);
 }
 
-int SecurityDbFixture::AddUserRaw(const QString& nombre, const QVariant& password,
-                                  const QVariant& nro, const QVariant& deshabilitado, bool borrado)
+int SecurityDbFixture::AddUserRaw(const QString& nombre, const QVariant& password, const QVariant& nro,
+                                  const QVariant& deshabilitado, bool borrado)
 {
     QSqlQuery q(Db());
     q.prepare(QStringLiteral("INSERT INTO Usuarios (Nombre, ApellidoNombre, Password, Nro,"
@@ -138,8 +138,7 @@ int SecurityDbFixture::MenuId(int sistemaId, const QString& nombre)
     Exec("INSERT INTO Menu (Nombre, NombreReal, Padre, SistemaId, Nro, Borrado)"
          " VALUES (?, ?, '', ?, 0, 0)",
          {nombre, nombre, sistemaId});
-    return Scalar("SELECT MenuId FROM Menu WHERE SistemaId = ? AND Nombre = ?", {sistemaId, nombre})
-        .toInt();
+    return Scalar("SELECT MenuId FROM Menu WHERE SistemaId = ? AND Nombre = ?", {sistemaId, nombre}).toInt();
 }
 
 int SecurityDbFixture::AddMenuRow(const MenuRow& row)
@@ -168,8 +167,8 @@ QList<AuditRow> SecurityDbFixture::AuditRows()
     q.exec(QStringLiteral("SELECT Sistemaid, UsuarioId, Terminal, Fecha, AccionId, Valor1,"
                           " Valor2, typeof(Fecha) FROM Auditoria ORDER BY AuditoriaId"));
     while (q.next())
-        out.append({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5),
-                     q.value(6), q.value(7).toString()});
+        out.append({q.value(0), q.value(1), q.value(2), q.value(3), q.value(4), q.value(5), q.value(6),
+                    q.value(7).toString()});
     return out;
 }
 

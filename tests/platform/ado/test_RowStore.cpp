@@ -27,9 +27,19 @@ TEST(RowStore, FieldsAreFoundByNameFromAnyTextEvenAReusedOne)
         const char* name;
         int index;  // -1: none of that name
     } cases[] = {
-        {"Nombre", 1}, {"nombre", 1}, {"NOMBRE", 1}, {"ClienteId", 0}, {"Nombres", -1}, {"Nombr", -1},
-        {"Año", 2},    {"AÑO", 2},    {"Ano", -1},    {"unnombredecampodemasdeveinticuatroletras", 3},
-        {"UnNombreDeCampoDeMasDeVeinticuatroLetra", -1}, {"", -1}, {"Nombre", 1},
+        {"Nombre", 1},
+        {"nombre", 1},
+        {"NOMBRE", 1},
+        {"ClienteId", 0},
+        {"Nombres", -1},
+        {"Nombr", -1},
+        {"Año", 2},
+        {"AÑO", 2},
+        {"Ano", -1},
+        {"unnombredecampodemasdeveinticuatroletras", 3},
+        {"UnNombreDeCampoDeMasDeVeinticuatroLetra", -1},
+        {"", -1},
+        {"Nombre", 1},
     };
     char buffer[64];
     for (int round = 0; round < 2; ++round) {
@@ -61,9 +71,12 @@ TEST(RowStore, FieldsAreFoundByNameFromAnyTextEvenAReusedOne)
 TEST(RowStore, AFetchedRowChangesAloneAndSavesAsBefore)
 {
     DatabaseFolder db(Backend::Embedded);
-    db.create(QStringLiteral("Prueba"),
-              {QStringLiteral("CREATE TABLE Zonas (ZonaId INTEGER PRIMARY KEY, Nombre varchar(20) NULL, Orden int NULL)"),
-               QStringLiteral("INSERT INTO Zonas VALUES (1, 'Norte', 3), (2, 'Sur', 1), (3, 'Este', 2), (4, 'Oeste', 4)")});
+    db.create(
+        QStringLiteral("Prueba"),
+        {QStringLiteral(
+             "CREATE TABLE Zonas (ZonaId INTEGER PRIMARY KEY, Nombre varchar(20) NULL, Orden int NULL)"),
+         QStringLiteral(
+             "INSERT INTO Zonas VALUES (1, 'Norte', 3), (2, 'Sur', 1), (3, 'Este', 2), (4, 'Oeste', 4)")});
     Connection cn;
     cn.Open(db.connectionString(QStringLiteral("Prueba")));
     Recordset rs;
@@ -104,7 +117,8 @@ TEST(RowStore, AFetchedRowChangesAloneAndSavesAsBefore)
     EXPECT_EQ(names(rs), (QStringList{"Norte/8", "Sud/8", "Este/8"}));
     db.withRaw(QStringLiteral("Prueba"), [](QSqlDatabase& raw) {
         QSqlQuery q(raw);
-        q.exec(QStringLiteral("SELECT group_concat(Nombre || Orden, ',') FROM (SELECT * FROM Zonas ORDER BY ZonaId)"));
+        q.exec(QStringLiteral(
+            "SELECT group_concat(Nombre || Orden, ',') FROM (SELECT * FROM Zonas ORDER BY ZonaId)"));
         ASSERT_TRUE(q.next());
         EXPECT_EQ(q.value(0).toString(), QStringLiteral("Norte3,Sud1,Este2"));
     });

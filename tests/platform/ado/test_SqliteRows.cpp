@@ -20,12 +20,24 @@ namespace {
 
 // Every declared type the catalogue knows, each row one kind of stored value in every column.
 const QStringList kColumns = {
-    QStringLiteral("i int"),           QStringLiteral("si smallint"),     QStringLiteral("ti tinyint"),
-    QStringLiteral("bi bigint"),       QStringLiteral("b bit"),           QStringLiteral("m money"),
-    QStringLiteral("d decimal(18,2)"), QStringLiteral("w decimal(19,0)"), QStringLiteral("wm decimal(20,4)"),
-    QStringLiteral("f float"),         QStringLiteral("r real"),          QStringLiteral("vc varchar(20)"),
-    QStringLiteral("c char(5)"),       QStringLiteral("t text"),          QStringLiteral("dt datetime"),
-    QStringLiteral("da date"),         QStringLiteral("vb varbinary(10)"), QStringLiteral("sin"),
+    QStringLiteral("i int"),
+    QStringLiteral("si smallint"),
+    QStringLiteral("ti tinyint"),
+    QStringLiteral("bi bigint"),
+    QStringLiteral("b bit"),
+    QStringLiteral("m money"),
+    QStringLiteral("d decimal(18,2)"),
+    QStringLiteral("w decimal(19,0)"),
+    QStringLiteral("wm decimal(20,4)"),
+    QStringLiteral("f float"),
+    QStringLiteral("r real"),
+    QStringLiteral("vc varchar(20)"),
+    QStringLiteral("c char(5)"),
+    QStringLiteral("t text"),
+    QStringLiteral("dt datetime"),
+    QStringLiteral("da date"),
+    QStringLiteral("vb varbinary(10)"),
+    QStringLiteral("sin"),
 };
 
 const QStringList kValues = {
@@ -40,8 +52,8 @@ const QStringList kValues = {
     QStringLiteral("' 12 '"),
     QStringLiteral("''"),
     QStringLiteral("'True'"),
-    QStringLiteral("CAST(x'41C328FF' AS TEXT)"),   // not UTF-8
-    QStringLiteral("CAST(x'EDA080' AS TEXT)"),     // a surrogate written as UTF-8
+    QStringLiteral("CAST(x'41C328FF' AS TEXT)"),  // not UTF-8
+    QStringLiteral("CAST(x'EDA080' AS TEXT)"),    // a surrogate written as UTF-8
     QStringLiteral("x'00ff41'"),
     QStringLiteral("NULL"),
 };
@@ -51,7 +63,8 @@ QStringList schema()
     QStringList names;
     for (const QString& c : kColumns)
         names << c.section(u' ', 0, 0);
-    QStringList sql{QStringLiteral("CREATE TABLE Todo (Id INTEGER PRIMARY KEY, %1)").arg(kColumns.join(u','))};
+    QStringList sql{
+        QStringLiteral("CREATE TABLE Todo (Id INTEGER PRIMARY KEY, %1)").arg(kColumns.join(u','))};
     for (int k = 0; k < kValues.size(); ++k) {
         QStringList same;
         for (int i = 0; i < kColumns.size(); ++i)
@@ -74,8 +87,9 @@ TEST(SqliteRows, HoldWhatTheDriversRowsGive)
     db.create(QStringLiteral("Prueba"), schema());
     Connection cn;
     cn.Open(db.connectionString(QStringLiteral("Prueba")));
-    for (const QString& sql : {QStringLiteral("Select * from Todo order by Id"),
-                               QStringLiteral("Select Id, i + 0 as suma, vc || '' as texto, sin from Todo order by Id")}) {
+    for (const QString& sql :
+         {QStringLiteral("Select * from Todo order by Id"),
+          QStringLiteral("Select Id, i + 0 as suma, vc || '' as texto, sin from Todo order by Id")}) {
         Recordset rs;
         rs.Open(sql, cn, adOpenStatic, adLockReadOnly);
         ASSERT_EQ(rs.RecordCount(), kValues.size());
@@ -123,7 +137,8 @@ TEST_P(SqliteRowsBackends, AReadThatFailsHalfWayIsAnErrorAndMaxRecordsHolds)
     // abs() of the lowest integer overflows on the second row, after the first was read.
     Recordset rs;
     const vb::ErrObject e = errorOf([&] {
-        rs.Open(QStringLiteral("Select abs(V) as a from Numeros order by Id"), cn, adOpenStatic, adLockReadOnly);
+        rs.Open(QStringLiteral("Select abs(V) as a from Numeros order by Id"), cn, adOpenStatic,
+                adLockReadOnly);
     });
     EXPECT_NE(e.Number, 0);
     EXPECT_TRUE(e.Description.contains(QStringLiteral("overflow"), Qt::CaseInsensitive))

@@ -68,28 +68,36 @@ TEST_P(DialectDbTest, MisspeltBracketedNameFails)
 {
     Connection cn = open();
     Recordset rs;
-    EXPECT_EQ(testsupport::errorOf([&] { rs.Open(QStringLiteral("SELECT [Nonbre] FROM Menu1"), cn, adOpenStatic, adLockReadOnly); }).Number,
+    EXPECT_EQ(testsupport::errorOf([&] {
+                  rs.Open(QStringLiteral("SELECT [Nonbre] FROM Menu1"), cn, adOpenStatic, adLockReadOnly);
+              }).Number,
               vb::ErrNumber::SyntaxError);
 }
 
 TEST_P(DialectDbTest, ChartOfAccountsListing)
 {
     // Inserted out of order; levels by the trailing zeros of the code.
-    db_.exec(kMain, QStringLiteral(
-                        "INSERT INTO PlanCuentas (codigo, Nombre, Imputa, TrabajaCon, Colectiva, Tip_Cta, Cosecha) VALUES "
-                        "('1010102', 'Banco', 1, 'Cheques', 0, 5, 1), "
-                        "('1000000', 'Activo', 0, NULL, 0, 1, 0), "
-                        "('1010101', 'Caja', 1, 'Efectivo', 1, 4, 0), "
-                        "('1010000', 'Disponible', 0, NULL, 0, 2, 0), "
-                        "('1010103', 'Valores', 1, NULL, 0, NULL, NULL), "
-                        "('1010100', 'Caja y Bancos', 0, NULL, 0, 3, 0)"));
+    db_.exec(
+        kMain,
+        QStringLiteral(
+            "INSERT INTO PlanCuentas (codigo, Nombre, Imputa, TrabajaCon, Colectiva, Tip_Cta, Cosecha) VALUES "
+            "('1010102', 'Banco', 1, 'Cheques', 0, 5, 1), "
+            "('1000000', 'Activo', 0, NULL, 0, 1, 0), "
+            "('1010101', 'Caja', 1, 'Efectivo', 1, 4, 0), "
+            "('1010000', 'Disponible', 0, NULL, 0, 2, 0), "
+            "('1010103', 'Valores', 1, NULL, 0, NULL, NULL), "
+            "('1010100', 'Caja y Bancos', 0, NULL, 0, 3, 0)"));
     const QString sql =
         QStringLiteral(" SELECT codigo, ") +
         QStringLiteral("        Cod = CASE WHEN RIGHT(codigo, 6) = '000000' THEN Codigo + '-' + Nombre ") +
-        QStringLiteral("                   WHEN RIGHT(codigo, 4) = '0000' THEN '     ' + Codigo + '-' + Nombre ") +
-        QStringLiteral("                   WHEN RIGHT(codigo, 2) = '00' THEN '          ' + Codigo + '-' + Nombre ") +
-        QStringLiteral("                   ELSE '               ' + Codigo + '-' + Nombre END, Imputa, TrabajaCon, Colectiva, ") +
-        QStringLiteral(" Tipo = Case when Tip_Cta = 1 then 'TITULO' WHEN Tip_Cta = 2 Then 'CAPITULO' When Tip_cta = 3 Then 'RUBRO' ") +
+        QStringLiteral(
+            "                   WHEN RIGHT(codigo, 4) = '0000' THEN '     ' + Codigo + '-' + Nombre ") +
+        QStringLiteral(
+            "                   WHEN RIGHT(codigo, 2) = '00' THEN '          ' + Codigo + '-' + Nombre ") +
+        QStringLiteral(
+            "                   ELSE '               ' + Codigo + '-' + Nombre END, Imputa, TrabajaCon, Colectiva, ") +
+        QStringLiteral(
+            " Tipo = Case when Tip_Cta = 1 then 'TITULO' WHEN Tip_Cta = 2 Then 'CAPITULO' When Tip_cta = 3 Then 'RUBRO' ") +
         QStringLiteral(" When Tip_Cta = 4 Then 'CUENTA' ELSE '' END,Cosecha ") +
         QStringLiteral(" From PlanCuentas ORDER BY codigo");
 
@@ -111,11 +119,16 @@ TEST_P(DialectDbTest, ChartOfAccountsListing)
         vb::Variant imputa, trabajaCon, cosecha;
     } rows[] = {
         {"1000000", "1000000-Activo", "TITULO", vb::Variant(false), vb::Variant::Null(), vb::Variant(false)},
-        {"1010000", "     1010000-Disponible", "CAPITULO", vb::Variant(false), vb::Variant::Null(), vb::Variant(false)},
-        {"1010100", "          1010100-Caja y Bancos", "RUBRO", vb::Variant(false), vb::Variant::Null(), vb::Variant(false)},
-        {"1010101", "               1010101-Caja", "CUENTA", vb::Variant(true), vb::Variant("Efectivo"), vb::Variant(false)},
-        {"1010102", "               1010102-Banco", "", vb::Variant(true), vb::Variant("Cheques"), vb::Variant(true)},
-        {"1010103", "               1010103-Valores", "", vb::Variant(true), vb::Variant::Null(), vb::Variant::Null()},
+        {"1010000", "     1010000-Disponible", "CAPITULO", vb::Variant(false), vb::Variant::Null(),
+         vb::Variant(false)},
+        {"1010100", "          1010100-Caja y Bancos", "RUBRO", vb::Variant(false), vb::Variant::Null(),
+         vb::Variant(false)},
+        {"1010101", "               1010101-Caja", "CUENTA", vb::Variant(true), vb::Variant("Efectivo"),
+         vb::Variant(false)},
+        {"1010102", "               1010102-Banco", "", vb::Variant(true), vb::Variant("Cheques"),
+         vb::Variant(true)},
+        {"1010103", "               1010103-Valores", "", vb::Variant(true), vb::Variant::Null(),
+         vb::Variant::Null()},
     };
     ASSERT_EQ(rs.RecordCount(), 6);
     rs.MoveFirst();

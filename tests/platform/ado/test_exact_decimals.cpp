@@ -23,8 +23,9 @@ protected:
                                    "Grande bigint NULL, Importe money NULL, Ancho decimal(18,4) NULL, "
                                    "Entero decimal(18,0) NULL, Angosto decimal(10,2) NULL, "
                                    "Enorme decimal(30,6) NULL, Otro number NULL)"),
-                    QStringLiteral("INSERT INTO Montos (Grande, Importe, Ancho, Entero, Angosto, Enorme) "
-                                   "VALUES (9007199254740993, 12.5, 1234.5678, 123456789012345678, 3.25, 1.5)"),
+                    QStringLiteral(
+                        "INSERT INTO Montos (Grande, Importe, Ancho, Entero, Angosto, Enorme) "
+                        "VALUES (9007199254740993, 12.5, 1234.5678, 123456789012345678, 3.25, 1.5)"),
                     QStringLiteral("UPDATE Montos SET Otro = 2.5"),
                     QStringLiteral("INSERT INTO Montos (Entero) VALUES (1.5)")});
         Connection::clearCatalogueCache();
@@ -74,7 +75,7 @@ TEST_P(ExactTest, TextsGoInOnTheirDigits)
         {"Importe", "doce", vb::Variant()},
         {"Ancho", "12345678901234.5678", vb::Variant(vb::Currency::fromScaled(123456789012345678LL))},
         {"Ancho", "0.00005", vb::Variant(vb::Currency::fromScaled(0))},
-        {"Ancho", "123456789012345", vb::Variant()},   // 15 integer digits in a 14-digit column
+        {"Ancho", "123456789012345", vb::Variant()},  // 15 integer digits in a 14-digit column
         {"Entero", "999999999999999999", vb::Variant::LongLong(999999999999999999LL)},
         {"Entero", "1000000000000000000", vb::Variant()},
         {"Angosto", "3.14159", vb::Variant(3.14159)},
@@ -83,11 +84,13 @@ TEST_P(ExactTest, TextsGoInOnTheirDigits)
         Field& f = rs_(r.column);
         const vb::Variant before = f.Value();
         if (r.value.isEmpty()) {
-            EXPECT_EQ(errorOf([&] { f.setValue(vb::Variant(r.text)); }).Number, ErrNumber::MultipleStep) << r.text;
+            EXPECT_EQ(errorOf([&] { f.setValue(vb::Variant(r.text)); }).Number, ErrNumber::MultipleStep)
+                << r.text;
             EXPECT_EQ(f.Value(), before) << r.text;
         } else {
             f.setValue(vb::Variant(r.text));
-            EXPECT_EQ(f.Value(), r.value) << r.column << " " << r.text << ": " << f.Value().debugText().toStdString();
+            EXPECT_EQ(f.Value(), r.value)
+                << r.column << " " << r.text << ": " << f.Value().debugText().toStdString();
         }
     }
     // numbers of other types convert as before
@@ -103,7 +106,8 @@ TEST_P(ExactTest, A64BitValueTravelsWhole)
     cn_.BeginTrans();
     rs_.UpdateBatch();
     cn_.CommitTrans();
-    EXPECT_EQ(db_.scalar(QStringLiteral("Prueba"), QStringLiteral("SELECT Grande FROM Montos WHERE MontoId = 1"))
+    EXPECT_EQ(db_.scalar(QStringLiteral("Prueba"),
+                         QStringLiteral("SELECT Grande FROM Montos WHERE MontoId = 1"))
                   .toLongLong(),
               LLONG_MIN);
     Recordset back;

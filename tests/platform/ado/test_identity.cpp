@@ -49,7 +49,8 @@ TEST(IdentityText, RowCountsAndExactTextComparisonsOnEachBackEnd)
               QStringLiteral("SET NOCOUNT OFF;   delete from t"));
     EXPECT_EQ(detail::withRowCount(del, Dialect::SqlServer), QStringLiteral("SET NOCOUNT OFF; ") + del);
     EXPECT_EQ(detail::withRowCount(update, Dialect::Sqlite), update);
-    const QString select = QStringLiteral("SELECT * FROM Usuarios WITH (UPDLOCK, HOLDLOCK) WHERE UsuarioId = ?");
+    const QString select = QStringLiteral(
+        "SELECT * FROM Usuarios WITH (UPDLOCK, HOLDLOCK) WHERE UsuarioId = ?");
     EXPECT_EQ(detail::withRowCount(select, Dialect::SqlServer), select);
 
     EXPECT_EQ(detail::exactlyEquals(QStringLiteral("[Nombre]"), true, Dialect::SqlServer),
@@ -110,8 +111,7 @@ TEST_P(IdentityDbTest, BatchInsertsGetTheirOwnIdsDespiteATrigger)
 {
     Connection cn = open();
     Recordset rs;
-    rs.Open(QStringLiteral("Select * from Perfiles where 1 = 0"), cn, adOpenDynamic,
-            adLockBatchOptimistic);
+    rs.Open(QStringLiteral("Select * from Perfiles where 1 = 0"), cn, adOpenDynamic, adLockBatchOptimistic);
     for (const char* nombre : {"A", "B", "C"}) {
         rs.AddNew();
         rs("Nombre").setValue(nombre);
@@ -127,6 +127,5 @@ TEST_P(IdentityDbTest, BatchInsertsGetTheirOwnIdsDespiteATrigger)
     EXPECT_EQ(cn.lastIdentity(), vb::Variant(3));
 }
 
-INSTANTIATE_TEST_SUITE_P(Backends, IdentityDbTest,
-                         ::testing::Values(Backend::Embedded, Backend::Odbc),
+INSTANTIATE_TEST_SUITE_P(Backends, IdentityDbTest, ::testing::Values(Backend::Embedded, Backend::Odbc),
                          [](const auto& info) { return std::string(testsupport::backendName(info.param)); });

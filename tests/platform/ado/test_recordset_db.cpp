@@ -56,8 +56,7 @@ protected:
 
     int count(const QString& where)
     {
-        return db_.scalar(QStringLiteral("Prueba"), QStringLiteral("SELECT count(*) FROM ") + where)
-            .toInt();
+        return db_.scalar(QStringLiteral("Prueba"), QStringLiteral("SELECT count(*) FROM ") + where).toInt();
     }
 
     DatabaseFolder db_;
@@ -148,7 +147,11 @@ TEST_P(DbTest, ParametersKeepNullAndDates)
     EXPECT_EQ(rs("Alta").Value(), vb::Variant(when));
     EXPECT_TRUE(rs("Saldo").Value().isNull());
     EXPECT_TRUE(rs("Nro").Value().isNull());
-    EXPECT_EQ(db_.scalar(QStringLiteral("Prueba"), QStringLiteral("select count(*) from Usuarios where Saldo is null and Nombre = 'O''Brien'")).toInt(), 1);
+    EXPECT_EQ(db_.scalar(QStringLiteral("Prueba"),
+                         QStringLiteral(
+                             "select count(*) from Usuarios where Saldo is null and Nombre = 'O''Brien'"))
+                  .toInt(),
+              1);
 }
 
 TEST_P(DbTest, UpdateBatchInsertsUpdatesAndDeletesByKey)
@@ -220,8 +223,10 @@ TEST_P(DbTest, RowsAddedAndDeletedBeforeTheBatchNeverReachTheDatabase)
 TEST_P(DbTest, CompositeKeyAndTablesWithoutKey)
 {
     Connection cn = open();
-    Recordset rs = editable(cn, QStringLiteral("Select distinct * From PerfilesMenu Where Sistemaid = ? and PerfilId =?"),
-                            {vb::Variant(1), vb::Variant(10)});
+    Recordset rs =
+        editable(cn,
+                 QStringLiteral("Select distinct * From PerfilesMenu Where Sistemaid = ? and PerfilId =?"),
+                 {vb::Variant(1), vb::Variant(10)});
     ASSERT_EQ(rs.RecordCount(), 2);
     rs.Find(QStringLiteral("MenuId=101"));
     ASSERT_FALSE(rs.EOF());
@@ -235,7 +240,9 @@ TEST_P(DbTest, CompositeKeyAndTablesWithoutKey)
     rs.UpdateBatch();
     EXPECT_EQ(count(QStringLiteral("PerfilesMenu where PerfilId = 10")), 2);
     EXPECT_EQ(count(QStringLiteral("PerfilesMenu where PerfilId = 11 and NombreMenu = 'mnuA'")), 1);
-    EXPECT_EQ(count(QStringLiteral("PerfilesMenu where PerfilId = 10 and MenuId = 100 and NombreMenu = 'mnuAA'")), 1);
+    EXPECT_EQ(count(QStringLiteral(
+                  "PerfilesMenu where PerfilId = 10 and MenuId = 100 and NombreMenu = 'mnuAA'")),
+              1);
 
     // an aliased single-table select still maps its columns to the table
     Recordset aliased = editable(cn, QStringLiteral("Select top 1 * from Usuarios p where p.UsuarioId = ?"),
@@ -256,10 +263,12 @@ TEST_P(DbTest, ChangesByAnotherUserAreConflicts)
 {
     Connection cn = open();
     Recordset rs = editable(cn, QStringLiteral("Select * from Usuarios order by UsuarioId"));
-    db_.exec(QStringLiteral("Prueba"), QStringLiteral("update Usuarios set Nombre = 'OTRA' where UsuarioId = 1"));
+    db_.exec(QStringLiteral("Prueba"),
+             QStringLiteral("update Usuarios set Nombre = 'OTRA' where UsuarioId = 1"));
     db_.exec(QStringLiteral("Prueba"), QStringLiteral("delete from Usuarios where UsuarioId = 2"));
     // a change of case only, in a column that compares without case
-    db_.exec(QStringLiteral("Prueba"), QStringLiteral("update Usuarios set Nombre = 'Carla' where UsuarioId = 3"));
+    db_.exec(QStringLiteral("Prueba"),
+             QStringLiteral("update Usuarios set Nombre = 'Carla' where UsuarioId = 3"));
     struct Case {
         int id;
         bool del;
@@ -313,8 +322,9 @@ TEST_P(DbTest, AllColumnsCriteriaRefusesAChangeAnywhereInTheRow)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.other);
-        db_.exec(QStringLiteral("Prueba"), QStringLiteral("update Usuarios set Nombre = 'ANA', Alta = '2024-03-01 10:30:00', "
-                                                          "Saldo = 12.5, Activo = 1, Nro = 3 where UsuarioId = 1"));
+        db_.exec(QStringLiteral("Prueba"),
+                 QStringLiteral("update Usuarios set Nombre = 'ANA', Alta = '2024-03-01 10:30:00', "
+                                "Saldo = 12.5, Activo = 1, Nro = 3 where UsuarioId = 1"));
         rs = editable(cn, QStringLiteral("Select * from Usuarios order by UsuarioId"));
         rs.setUpdateCriteria(adCriteriaAllCols);
         if (*c.other)
@@ -470,16 +480,19 @@ TEST_P(DbTest, TransactionAndStatementErrors)
     rs.MoveFirst();
     EXPECT_EQ(errorOf([&] { rs("Nombre").setValue(QString(51, QLatin1Char('x'))); }).Number,
               ErrNumber::MultipleStep);
-    Recordset joined = editable(cn, QStringLiteral("select u.Nombre, p.MenuId from Usuarios u join PerfilesMenu p on p.PerfilId = 10"));
+    Recordset joined =
+        editable(cn, QStringLiteral(
+                         "select u.Nombre, p.MenuId from Usuarios u join PerfilesMenu p on p.PerfilId = 10"));
     EXPECT_EQ(joined("Nombre").Type(), adVarChar);
     EXPECT_EQ(joined("Nombre").DefinedSize(), 50);
     joined.MoveFirst();
     joined("Nombre").setValue("x");
     EXPECT_EQ(errorOf([&] { joined.UpdateBatch(); }).Number, vb::ErrNumber::GeneralFailure);
     // a flag computed by a union is a number (or a Boolean), never a text, and takes new values
-    Recordset u = editable(cn, QStringLiteral("Select UsuarioId, Activo as Seleccion from Usuarios where Activo = 0 "
-                                              "UNION Select UsuarioId, -1 as Seleccion from Usuarios where Activo = 1 "
-                                              "Order by 1"));
+    Recordset u = editable(cn, QStringLiteral(
+                                   "Select UsuarioId, Activo as Seleccion from Usuarios where Activo = 0 "
+                                   "UNION Select UsuarioId, -1 as Seleccion from Usuarios where Activo = 1 "
+                                   "Order by 1"));
     ASSERT_EQ(u.RecordCount(), 3);
     for (u.MoveFirst(); !u.EOF(); u.MoveNext()) {
         const vb::Variant v = u("Seleccion").Value();

@@ -149,11 +149,11 @@ TEST(MemoryRecordsetTest, SortByFieldNames)
 {
     Recordset rs = controls();
     rs.setSort(QStringLiteral("Frame,Top,Left"));
-    EXPECT_EQ(walk(rs), (QStringList{"TxtData:0", "txtdata:2", "TxtData:3", "CmdOk:1", "CmdOk:0",
-                                     "CmbData:0", "Grilla:0"}));
+    EXPECT_EQ(walk(rs), (QStringList{"TxtData:0", "txtdata:2", "TxtData:3", "CmdOk:1", "CmdOk:0", "CmbData:0",
+                                     "Grilla:0"}));
     rs.setSort(QStringLiteral("Control DESC, [Index] ASC"));
-    EXPECT_EQ(walk(rs), (QStringList{"TxtData:0", "txtdata:2", "TxtData:3", "Grilla:0", "CmdOk:0",
-                                     "CmdOk:1", "CmbData:0"}));
+    EXPECT_EQ(walk(rs), (QStringList{"TxtData:0", "txtdata:2", "TxtData:3", "Grilla:0", "CmdOk:0", "CmdOk:1",
+                                     "CmbData:0"}));
     rs.setSort(QString());  // back to the order of entry
     EXPECT_EQ(walk(rs).first(), QStringLiteral("TxtData:3"));
     EXPECT_EQ(errorOf([&] { rs.setSort(QStringLiteral("Nope")); }).Number, -2146825287);
@@ -437,8 +437,7 @@ TEST(MemoryRecordsetTest, OwnErrorsInSpanishWithTheirNumbers)
              rs.Fields().Append(QStringLiteral("A"), adInteger);
              rs.MoveFirst();
          },
-         vb::ErrNumber::OperationNotAllowed,
-         "La operación no está permitida si el objeto está cerrado."},
+         vb::ErrNumber::OperationNotAllowed, "La operación no está permitida si el objeto está cerrado."},
         {"a field appended twice",
          [] {
              Recordset rs;
@@ -446,8 +445,7 @@ TEST(MemoryRecordsetTest, OwnErrorsInSpanishWithTheirNumbers)
              rs.Fields().Append(QStringLiteral("a"), adInteger);
          },
          -2146825011, "El objeto ya está en la colección. No se puede anexar."},
-        {"a filter that does not parse",
-         [] { controls().setFilter(QStringLiteral("Control = = 'x'")); },
+        {"a filter that does not parse", [] { controls().setFilter(QStringLiteral("Control = = 'x'")); },
          -2146825287,
          "Los argumentos son incorrectos, están fuera del intervalo aceptable o están en conflicto "
          "con otros."},

@@ -85,8 +85,10 @@ TEST(ConnectionStringTest, RefusedCharactersByPosition)
         {"", "", ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(ado::ConnectionString::refusedCharacter(QString::fromUtf8(c.value), false), c.unbraced) << c.value;
-        EXPECT_EQ(ado::ConnectionString::refusedCharacter(QString::fromUtf8(c.value), true), c.braced) << c.value;
+        EXPECT_EQ(ado::ConnectionString::refusedCharacter(QString::fromUtf8(c.value), false), c.unbraced)
+            << c.value;
+        EXPECT_EQ(ado::ConnectionString::refusedCharacter(QString::fromUtf8(c.value), true), c.braced)
+            << c.value;
     }
 }
 
@@ -147,7 +149,8 @@ TEST(DialectTest, SqliteRewrite)
 {
     const Rewrite cases[] = {
         {"Select TOP 1 * from Menu1 order by Nombre ASC", "Select * from Menu1 order by Nombre ASC LIMIT 1"},
-        {"Select top 1 * from Menu1 p where p.MenuId = ?", "Select * from Menu1 p where p.MenuId = ? LIMIT 1"},
+        {"Select top 1 * from Menu1 p where p.MenuId = ?",
+         "Select * from Menu1 p where p.MenuId = ? LIMIT 1"},
         {"select distinct top 5 a from t;", "select distinct a from t LIMIT 5;"},
         {"select x from t where id in (select top 2 id from u order by id)",
          "select x from t where id in (select id from u order by id LIMIT 2)"},
@@ -208,7 +211,8 @@ TEST(DialectTest, SqliteExpressions)
         {"select @v = a from t", "select @v = a from t"},
         {"select right(a) from t", "select right(a) from t"},
         {"select * from a right join b on a.i = b.i", "select * from a right join b on a.i = b.i"},
-        {"select * from a RIGHT OUTER JOIN b on a.i = b.i", "select * from a RIGHT OUTER JOIN b on a.i = b.i"},
+        {"select * from a RIGHT OUTER JOIN b on a.i = b.i",
+         "select * from a RIGHT OUTER JOIN b on a.i = b.i"},
         {"select 'a = b + ''c''' from t where x = 'RIGHT(y, 2)'",
          "select 'a = b + ''c''' from t where x = 'RIGHT(y, 2)'"},
         {"select a -- x = 'y' + z\nfrom t", "select a -- x = 'y' + z\nfrom t"},
@@ -220,8 +224,8 @@ TEST(DialectTest, Identifiers)
 {
     for (const char* ok : {"Sistemas", "_x", "Tabla_2", "a"})
         EXPECT_TRUE(ado::isPlainIdentifier(QString::fromUtf8(ok))) << ok;
-    for (const char* bad : {"", "2x", "a b", "x;drop", "a-b", "[x]", "Menu.Nombre", "ñandú",
-                            "Usuarios\n", "Usuarios\r\n", "\nUsuarios", "Usua\nrios"})
+    for (const char* bad : {"", "2x", "a b", "x;drop", "a-b", "[x]", "Menu.Nombre", "ñandú", "Usuarios\n",
+                            "Usuarios\r\n", "\nUsuarios", "Usua\nrios"})
         EXPECT_FALSE(ado::isPlainIdentifier(QString::fromUtf8(bad))) << bad;
     EXPECT_EQ(ado::quoteIdentifier(QStringLiteral("a]b")), QStringLiteral("[a]]b]"));
 }

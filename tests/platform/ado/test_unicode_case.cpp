@@ -17,11 +17,14 @@ protected:
     void SetUp() override
     {
         // Rows written by another program with SQLite's own rules, before the console opens it.
-        db_.create(QStringLiteral("Nombres"),
-                   {QStringLiteral("CREATE TABLE Usuarios (UsuarioId INTEGER PRIMARY KEY, Nombre varchar(50) COLLATE NOCASE)"),
-                    QStringLiteral("CREATE TABLE Cuentas (codigo varchar(20) COLLATE NOCASE NOT NULL PRIMARY KEY)"),
-                    QStringLiteral("INSERT INTO Usuarios (Nombre) VALUES ('Muñoz'), ('ÁLVAREZ'), ('peña'), ('Zoe'), ('abel')"),
-                    QStringLiteral("INSERT INTO Cuentas VALUES ('Éa'), ('áb'), ('Ñu'), ('ña'), ('B'), ('a')")});
+        db_.create(
+            QStringLiteral("Nombres"),
+            {QStringLiteral(
+                 "CREATE TABLE Usuarios (UsuarioId INTEGER PRIMARY KEY, Nombre varchar(50) COLLATE NOCASE)"),
+             QStringLiteral("CREATE TABLE Cuentas (codigo varchar(20) COLLATE NOCASE NOT NULL PRIMARY KEY)"),
+             QStringLiteral(
+                 "INSERT INTO Usuarios (Nombre) VALUES ('Muñoz'), ('ÁLVAREZ'), ('peña'), ('Zoe'), ('abel')"),
+             QStringLiteral("INSERT INTO Cuentas VALUES ('Éa'), ('áb'), ('Ñu'), ('ña'), ('B'), ('a')")});
         cn_ = ado::Connection::New();
         cn_.Open(db_.connectionString(QStringLiteral("Nombres")));
     }
@@ -52,7 +55,7 @@ TEST_F(UnicodeCaseTest, NamesMatchAsOnTheServer)
         {"select Nombre from Usuarios where upper(Nombre) = ?", "PEÑA", "peña"},
         {"select Nombre from Usuarios where lower(Nombre) = ?", "álvarez", "ÁLVAREZ"},
         {"select Nombre from Usuarios where Nombre = ?", "MUNOZ", ""},  // an accent still counts
-        {"select codigo from Cuentas where codigo = ?", "éA", "Éa"},   // through the key's index
+        {"select codigo from Cuentas where codigo = ?", "éA", "Éa"},    // through the key's index
         {"select codigo from Cuentas where codigo = ?", "ÑU", "Ñu"},
     };
     for (const auto& c : cases)
@@ -66,19 +69,22 @@ TEST_F(UnicodeCaseTest, NamesMatchAsOnTheServer)
 TEST_F(UnicodeCaseTest, OrderAndKeysFollowTheSameRule)
 {
     QStringList order;
-    for (ado::Recordset rs = cn_.Execute(QStringLiteral("select Nombre from Usuarios order by Nombre")); !rs.EOF();
-         rs.MoveNext())
+    for (ado::Recordset rs = cn_.Execute(QStringLiteral("select Nombre from Usuarios order by Nombre"));
+         !rs.EOF(); rs.MoveNext())
         order << rs(0).Value().toString();
     EXPECT_EQ(order, (QStringList{"abel", "Muñoz", "peña", "Zoe", "ÁLVAREZ"}));
 
     // A key that differs from a stored one only in case is the same key.
-    const vb::ErrObject e = testsupport::errorOf([&] { cn_.Execute(QStringLiteral("insert into Cuentas values ('ÑA')")); });
+    const vb::ErrObject e = testsupport::errorOf(
+        [&] { cn_.Execute(QStringLiteral("insert into Cuentas values ('ÑA')")); });
     EXPECT_EQ(e.Number, ado::ErrNumber::IntegrityViolation);
     EXPECT_EQ(scalar(QStringLiteral("pragma integrity_check")).toString(), QStringLiteral("ok"));
 
     // The indexes were rebuilt once; the file says so, and other programs still read it.
-    EXPECT_EQ(db_.scalar(QStringLiteral("Nombres"), QStringLiteral("pragma application_id")).toLongLong(), 0x53454731);
-    EXPECT_EQ(db_.scalar(QStringLiteral("Nombres"), QStringLiteral("select count(*) from Cuentas")).toInt(), 6);
+    EXPECT_EQ(db_.scalar(QStringLiteral("Nombres"), QStringLiteral("pragma application_id")).toLongLong(),
+              0x53454731);
+    EXPECT_EQ(db_.scalar(QStringLiteral("Nombres"), QStringLiteral("select count(*) from Cuentas")).toInt(),
+              6);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@
 class Forms : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { testsupport::EnsureQtApp(); }
-    void SetUp() override {
+    void SetUp() override
+    {
         forms::ResetSeams();
         forms::SetErrorHandler({});
         forms::SetActiveFormForTests(nullptr);
@@ -26,7 +27,8 @@ protected:
     void TearDown() override { SetUp(); }
 };
 
-inline QPushButton* button(QWidget* parent, const QString& name) {
+inline QPushButton* button(QWidget* parent, const QString& name)
+{
     auto* b = new QPushButton(name, parent);
     b->setObjectName(name);
     return b;

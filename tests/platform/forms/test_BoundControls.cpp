@@ -11,7 +11,8 @@
 
 namespace {
 
-TEST_F(Forms, TagDataFieldAndTheChangedFlagFollowTheUserOnly) {
+TEST_F(Forms, TagDataFieldAndTheChangedFlagFollowTheUserOnly)
+{
     QWidget form;
     auto* edit = new QLineEdit(&form);
     EXPECT_EQ(forms::Tag(edit), "");
@@ -24,8 +25,8 @@ TEST_F(Forms, TagDataFieldAndTheChangedFlagFollowTheUserOnly) {
     auto* check = new QCheckBox(&form);
     auto* combo = new QComboBox(&form);
     combo->addItems({"a", "b"});
-    for (QWidget* w : {static_cast<QWidget*>(edit), static_cast<QWidget*>(check),
-                       static_cast<QWidget*>(combo)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(edit), static_cast<QWidget*>(check), static_cast<QWidget*>(combo)})
         forms::TrackDataChanged(w);
 
     edit->setText("por codigo");

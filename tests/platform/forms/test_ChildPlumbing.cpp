@@ -99,7 +99,8 @@ TEST_F(Plumbing, FocusEventsLeaveOutPopupsDeactivationAndCodeThatDisablesTheCont
     auto* b = new QLineEdit(&w);
     b->move(0, 40);
     QStringList eventos;
-    forms::ConnectFocus(a, [&] { eventos << "got a"; }, [&] { eventos << "lost a"; });
+    forms::ConnectFocus(
+        a, [&] { eventos << "got a"; }, [&] { eventos << "lost a"; });
     forms::ConnectFocus(b, [&] { eventos << "got b"; }, {});
     w.show();
     w.activateWindow();
@@ -131,12 +132,14 @@ TEST_F(Plumbing, KeyPreviewSeesKeysBeforeTheControlAndMayKeepThem)
     QWidget w;
     auto* box = new forms::TextBox(&w);
     QStringList orden;
-    QObject::connect(box, &forms::TextBox::KeyPress, box, [&](int& k) { orden << QStringLiteral("box %1").arg(k); });
+    QObject::connect(box, &forms::TextBox::KeyPress, box,
+                     [&](int& k) { orden << QStringLiteral("box %1").arg(k); });
     forms::SetKeyPreview(
         &w,
         [&](int& code, int) {
             orden << QStringLiteral("down %1").arg(code);
-            if (code == 'X') code = 0;
+            if (code == 'X')
+                code = 0;
         },
         [&](int& k) { orden << QStringLiteral("press %1").arg(k); });
     w.show();

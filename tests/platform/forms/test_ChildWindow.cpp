@@ -17,21 +17,26 @@ namespace {
 class Probe : public forms::ChildWindow {
 public:
     explicit Probe(bool fails = false)
-        : ChildWindow("FrmProbe", "Ventana de prueba", nullptr, "frmProbe"), fails_(fails) {}
+        : ChildWindow("FrmProbe", "Ventana de prueba", nullptr, "frmProbe"), fails_(fails)
+    {
+    }
     int loads = 0;
     QString sheetAtLoad;
     int unloads = 0;
     int keep = 0;  // the Cancel the unload answers
-    void Form_Unload(int& Cancel) override {
+    void Form_Unload(int& Cancel) override
+    {
         ++unloads;
         Cancel = keep;
     }
 
 protected:
-    void Form_Load() override {
+    void Form_Load() override
+    {
         ++loads;
         sheetAtLoad = styleSheet();
-        if (fails_) vb::Raise(3021, "Datos", "No hay registro actual");
+        if (fails_)
+            vb::Raise(3021, "Datos", "No hay registro actual");
     }
 
 private:
@@ -41,19 +46,22 @@ private:
 class ChildWindowTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { testsupport::EnsureQtApp(); }
-    void SetUp() override {
+    void SetUp() override
+    {
         forms::ResetSeams();
         forms::SetErrorHandler([this](const vb::ErrObject& e, const QString& origin, long) {
             reported << origin + " " + e.Description;
         });
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         forms::RegisterMainWindow(nullptr);
         forms::SetErrorHandler({});
     }
 
     // A main window with a loaded skin, as the console has after its load.
-    void MainWindowWithSkin() {
+    void MainWindowWithSkin()
+    {
         QFile f(dir.filePath("prueba.skn"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("SegSkin 1\nNombre: Prueba\nQWidget { color: #123456; }\n");
@@ -68,7 +76,8 @@ protected:
     QStringList reported;
 };
 
-TEST_F(ChildWindowTest, LoadSetsTheSkinBeforeFormLoadAndRunsOnce) {
+TEST_F(ChildWindowTest, LoadSetsTheSkinBeforeFormLoadAndRunsOnce)
+{
     MainWindowWithSkin();
     Probe w;
     EXPECT_EQ(w.objectName(), "FrmProbe");
@@ -89,7 +98,8 @@ TEST_F(ChildWindowTest, LoadSetsTheSkinBeforeFormLoadAndRunsOnce) {
     EXPECT_TRUE(reported.isEmpty());
 }
 
-TEST_F(ChildWindowTest, AFailingLoadIsReportedWithTheWindowsOriginOnce) {
+TEST_F(ChildWindowTest, AFailingLoadIsReportedWithTheWindowsOriginOnce)
+{
     Probe w(true);
     EXPECT_FALSE(w.Load());
     EXPECT_EQ(reported, QStringList{"frmProbe.Form_Load No hay registro actual"});
@@ -104,7 +114,8 @@ TEST_F(ChildWindowTest, AFailingLoadIsReportedWithTheWindowsOriginOnce) {
 // A window shown without its load (made outside the registry) still loads, before it shows,
 // and without a main window it simply has no skin.
 // A window laid out in twips opens in the MDI area at the size it gave itself.
-TEST_F(ChildWindowTest, OpensInTheWorkspaceAtTheSizeItGaveItself) {
+TEST_F(ChildWindowTest, OpensInTheWorkspaceAtTheSizeItGaveItself)
+{
     QMdiArea area;
     area.resize(1200, 900);
     area.show();
@@ -118,7 +129,8 @@ TEST_F(ChildWindowTest, OpensInTheWorkspaceAtTheSizeItGaveItself) {
     EXPECT_EQ(unsized->size(), QSize(forms::ChildWindow::MinimumWidth, forms::ChildWindow::MinimumHeight));
 }
 
-TEST_F(ChildWindowTest, ShowingAnUnloadedWindowLoadsItFirst) {
+TEST_F(ChildWindowTest, ShowingAnUnloadedWindowLoadsItFirst)
+{
     Probe w;
     w.show();
     EXPECT_EQ(w.loads, 1);
@@ -127,7 +139,8 @@ TEST_F(ChildWindowTest, ShowingAnUnloadedWindowLoadsItFirst) {
 }
 
 // Closing the window's frame runs its unload; a Cancel other than 0 keeps the window open.
-TEST_F(ChildWindowTest, ClosingRunsTheUnloadWhichMayKeepTheWindowOpen) {
+TEST_F(ChildWindowTest, ClosingRunsTheUnloadWhichMayKeepTheWindowOpen)
+{
     QMdiArea area;
     area.show();
     auto* w = new Probe;

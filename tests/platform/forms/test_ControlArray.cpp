@@ -12,7 +12,8 @@ using forms::ControlArray;
 
 namespace {
 
-TEST_F(Forms, ControlArrayFindsIndexedChildrenWithHoles) {
+TEST_F(Forms, ControlArrayFindsIndexedChildrenWithHoles)
+{
     QWidget form;
     auto* frame = new QFrame(&form);
     QPushButton* b0 = button(&form, "CmdABM_0");
@@ -56,25 +57,33 @@ TEST_F(Forms, ControlArrayFindsIndexedChildrenWithHoles) {
     EXPECT_THROW(empty.Add(-1, made), vb::ErrObject);
 }
 
-TEST_F(Forms, EnabledStringsSetByPositionAndLeaveTheRest) {
-    struct Case { const char* mask; const char* before; const char* after; };
+TEST_F(Forms, EnabledStringsSetByPositionAndLeaveTheRest)
+{
+    struct Case {
+        const char* mask;
+        const char* before;
+        const char* after;
+    };
     // Ten elements; "before" and "after" give each element's Enabled as 1/0.
     const Case cases[] = {
         {"1100000010", "1111111111", "1100000010"},
         {"1111111111", "0000000000", "1111111111"},
-        {"  01  ", "1111111111", "0111111111"},   // blanks trimmed
-        {"1x0", "0101010101", "1101010101"},      // other characters leave the element
+        {"  01  ", "1111111111", "0111111111"},  // blanks trimmed
+        {"1x0", "0101010101", "1101010101"},     // other characters leave the element
         {"", "1010101010", "1010101010"},
         {"000000000000000", "1111111111", "0000000000"},  // longer than the array
     };
     QWidget form;
     ControlArray<QPushButton> arr;
-    for (int i = 0; i < 10; ++i) arr.Add(i, new QPushButton(&form));
+    for (int i = 0; i < 10; ++i)
+        arr.Add(i, new QPushButton(&form));
     for (const Case& c : cases) {
-        for (int i = 0; i < 10; ++i) arr(i)->setEnabled(c.before[i] == '1');
+        for (int i = 0; i < 10; ++i)
+            arr(i)->setEnabled(c.before[i] == '1');
         forms::ApplyEnabledString(arr, QString::fromLatin1(c.mask));
         QString got;
-        for (int i = 0; i < 10; ++i) got += arr(i)->isEnabled() ? u'1' : u'0';
+        for (int i = 0; i < 10; ++i)
+            got += arr(i)->isEnabled() ? u'1' : u'0';
         EXPECT_EQ(got.toStdString(), c.after) << c.mask;
     }
 
@@ -93,7 +102,8 @@ TEST_F(Forms, EnabledStringsSetByPositionAndLeaveTheRest) {
     EXPECT_TRUE(holes(2)->isEnabled());
 }
 
-TEST_F(Forms, ConnectArrayPassesTheIndex) {
+TEST_F(Forms, ConnectArrayPassesTheIndex)
+{
     QWidget form;
     button(&form, "Cmd_0");
     button(&form, "Cmd_3");
@@ -101,8 +111,7 @@ TEST_F(Forms, ConnectArrayPassesTheIndex) {
     QList<int> clicked;
     forms::ConnectArray(arr, &QPushButton::clicked, &form, [&](int index) { clicked << index; });
     QList<int> toggled;
-    forms::ConnectArray(arr, &QPushButton::clicked, &form,
-                        [&](int index, bool) { toggled << index; });
+    forms::ConnectArray(arr, &QPushButton::clicked, &form, [&](int index, bool) { toggled << index; });
     arr(3)->click();
     arr(0)->click();
     EXPECT_EQ(clicked, (QList<int>{3, 0}));

@@ -18,22 +18,22 @@ struct Reported {
 class SomeForm : public QWidget, public forms::FormBase {
 public:
     SomeForm() : FormBase("FrmUsuarios", "frmUsuarios") {}
-    void Click() {
+    void Click()
+    {
         Guard("CmdABM_Click", [] { vb::Raise(1, "Nombre", "falta"); });
     }
 };
 
-TEST_F(Forms, HandleRoutesEveryFailureToTheInstalledHandler) {
+TEST_F(Forms, HandleRoutesEveryFailureToTheInstalledHandler)
+{
     QList<Reported> got;
-    forms::SetErrorHandler([&](const vb::ErrObject& e, const QString& o, long l) {
-        got.append({e, o, l});
-    });
+    forms::SetErrorHandler([&](const vb::ErrObject& e, const QString& o, long l) { got.append({e, o, l}); });
 
     EXPECT_TRUE(forms::Handle("frmTablas.Form_Load", [] {}));
     EXPECT_TRUE(got.isEmpty());
 
-    EXPECT_FALSE(forms::Handle("frmTablas.cmdAbm_Click",
-                               [] { throw vb::ErrObject(1, "Nombre", "Ingrese Datos"); }));
+    EXPECT_FALSE(
+        forms::Handle("frmTablas.cmdAbm_Click", [] { throw vb::ErrObject(1, "Nombre", "Ingrese Datos"); }));
     EXPECT_FALSE(forms::Handle("frmTablas.Form_Activate", [](long& line) {
         line = 10;
         line = 20;
@@ -53,12 +53,12 @@ TEST_F(Forms, HandleRoutesEveryFailureToTheInstalledHandler) {
     EXPECT_EQ(got[2].origin, "x.y");
 }
 
-TEST_F(Forms, HandleLetsTheProgramEndAndSurvivesAFailingHandler) {
+TEST_F(Forms, HandleLetsTheProgramEndAndSurvivesAFailingHandler)
+{
     forms::seams().endProgram = [](int code) { throw forms::ProgramEnded{code}; };
     // The handler ends the program (a critical error): that must reach the test.
     forms::SetErrorHandler([](const vb::ErrObject&, const QString&, long) { forms::EndProgram(9); });
-    EXPECT_THROW(forms::Handle("a.b", [] { vb::Raise(1, "", "Error Critico"); }),
-                 forms::ProgramEnded);
+    EXPECT_THROW(forms::Handle("a.b", [] { vb::Raise(1, "", "Error Critico"); }), forms::ProgramEnded);
     EXPECT_THROW(forms::Handle("a.b", [] { forms::EndProgram(0); }), forms::ProgramEnded);
 
     // A handler that fails itself: the first error is still shown, nothing escapes.
@@ -83,7 +83,8 @@ TEST_F(Forms, HandleLetsTheProgramEndAndSurvivesAFailingHandler) {
     EXPECT_TRUE(boxes[1].contains("No coinciden los tipos"));
 }
 
-TEST_F(Forms, FormBaseGuardPrefixesTheOrigin) {
+TEST_F(Forms, FormBaseGuardPrefixesTheOrigin)
+{
     QString origin;
     forms::SetErrorHandler([&](const vb::ErrObject&, const QString& o, long) { origin = o; });
     SomeForm f;

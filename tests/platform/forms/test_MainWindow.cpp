@@ -22,9 +22,13 @@
 
 namespace {
 
-TEST_F(Forms, ControlsWalkDepthFirstInCreationOrderSkippingInnerParts) {
+TEST_F(Forms, ControlsWalkDepthFirstInCreationOrderSkippingInnerParts)
+{
     QDialog form;
-    auto named = [](QWidget* w, const char* name) { w->setObjectName(name); return w; };
+    auto named = [](QWidget* w, const char* name) {
+        w->setObjectName(name);
+        return w;
+    };
     named(new QLineEdit(&form), "a");
     QWidget* frame = named(new QFrame(&form), "frame");
     named(new QLineEdit(frame), "b");
@@ -44,7 +48,8 @@ TEST_F(Forms, ControlsWalkDepthFirstInCreationOrderSkippingInnerParts) {
 
     auto names = [&] {
         QStringList out;
-        for (QWidget* w : forms::Controls(&form)) out << w->objectName();
+        for (QWidget* w : forms::Controls(&form))
+            out << w->objectName();
         return out.join(",");
     };
     EXPECT_EQ(names(), "a,frame,b,combo,tabs,c,group,d,scroll,e");
@@ -57,7 +62,8 @@ TEST_F(Forms, ControlsWalkDepthFirstInCreationOrderSkippingInnerParts) {
     EXPECT_TRUE(forms::Controls(nullptr).isEmpty());
 }
 
-TEST_F(Forms, ActiveFormIsTheCurrentMdiChildUnderTheMainWindow) {
+TEST_F(Forms, ActiveFormIsTheCurrentMdiChildUnderTheMainWindow)
+{
     EXPECT_EQ(forms::MainWindow(), nullptr);
     auto main = std::make_unique<QMainWindow>();
     auto* area = new QMdiArea;
@@ -91,7 +97,8 @@ TEST_F(Forms, ActiveFormIsTheCurrentMdiChildUnderTheMainWindow) {
     EXPECT_EQ(forms::MainWindow(), nullptr);  // gone with the window
 }
 
-TEST_F(Forms, WindowStateCursorAndTab) {
+TEST_F(Forms, WindowStateCursorAndTab)
+{
     QWidget w;
     w.showMaximized();
     forms::SetWindowStateNormal(&w);

@@ -10,16 +10,22 @@
 
 namespace {
 
-TEST_F(Forms, TwipsConvertAtFifteenPerPixelRoundingHalvesAway) {
-    struct Case { double twips; int pixels; };
-    const Case cases[] = {{0, 0}, {7, 0}, {8, 1}, {15, 1}, {22.4, 1}, {697.5, 47},
-                          {-60, -4}, {5775, 385}, {1395, 93}};
-    for (const Case& c : cases) EXPECT_EQ(forms::TwipsToPixels(c.twips), c.pixels) << c.twips;
+TEST_F(Forms, TwipsConvertAtFifteenPerPixelRoundingHalvesAway)
+{
+    struct Case {
+        double twips;
+        int pixels;
+    };
+    const Case cases[] = {{0, 0},      {7, 0},    {8, 1},      {15, 1},   {22.4, 1},
+                          {697.5, 47}, {-60, -4}, {5775, 385}, {1395, 93}};
+    for (const Case& c : cases)
+        EXPECT_EQ(forms::TwipsToPixels(c.twips), c.pixels) << c.twips;
     EXPECT_EQ(forms::PixelsToTwips(385), 5775);
     EXPECT_EQ(forms::PixelsToTwips(-4), -60);
 }
 
-TEST_F(Forms, GeometryInTwipsActsOnTheMdiFrameOfAChild) {
+TEST_F(Forms, GeometryInTwipsActsOnTheMdiFrameOfAChild)
+{
     QWidget form;
     auto* edit = new QLineEdit(&form);
     forms::Move(edit, 1620, 1290, 1275, 285);
@@ -47,12 +53,12 @@ TEST_F(Forms, GeometryInTwipsActsOnTheMdiFrameOfAChild) {
     EXPECT_THROW(forms::Left(nullptr), vb::ErrObject);
 }
 
-TEST_F(Forms, ColoursOfTheRuntimeAreBgr) {
+TEST_F(Forms, ColoursOfTheRuntimeAreBgr)
+{
     EXPECT_EQ(forms::VbColor(15855599), QColor(239, 239, 241));
     EXPECT_EQ(forms::VbColor(16777215), QColor(255, 255, 255));
     EXPECT_EQ(forms::VbColor(0xFF), QColor(255, 0, 0));
-    EXPECT_EQ(forms::VbColor(long(0x80000018)),
-              QApplication::palette().color(QPalette::ToolTipBase));
+    EXPECT_EQ(forms::VbColor(long(0x80000018)), QApplication::palette().color(QPalette::ToolTipBase));
 
     QWidget form;
     auto* edit = new QLineEdit(&form);

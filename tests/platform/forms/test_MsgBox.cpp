@@ -10,7 +10,8 @@
 
 namespace {
 
-TEST_F(Forms, MsgBoxSeamAnswersWithTheDefaultTitle) {
+TEST_F(Forms, MsgBoxSeamAnswersWithTheDefaultTitle)
+{
     QString seenPrompt, seenTitle;
     int seenButtons = -1;
     forms::seams().msgBox = [&](const QString& p, int b, const QString& t) {
@@ -28,8 +29,14 @@ TEST_F(Forms, MsgBoxSeamAnswersWithTheDefaultTitle) {
 }
 
 // The real box, answered through the modal seam: captions, answers, icon, escape answer.
-TEST_F(Forms, RealMsgBoxHasSpanishButtonsAndStandardAnswers) {
-    struct Case { int style; QStringList captions; QList<int> answers; int closed; };
+TEST_F(Forms, RealMsgBoxHasSpanishButtonsAndStandardAnswers)
+{
+    struct Case {
+        int style;
+        QStringList captions;
+        QList<int> answers;
+        int closed;
+    };
     const QList<Case> cases = {
         {0, {"Aceptar"}, {1}, 1},
         {16, {"Aceptar"}, {1}, 1},
@@ -48,7 +55,8 @@ TEST_F(Forms, RealMsgBoxHasSpanishButtonsAndStandardAnswers) {
             forms::seams().showModal = [&](QDialog* d) {
                 auto* box = qobject_cast<QMessageBox*>(d);
                 EXPECT_NE(box, nullptr);
-                if (!box) return 0;
+                if (!box)
+                    return 0;
                 title = box->windowTitle();
                 text = box->text();
                 icon = box->icon();
@@ -56,9 +64,12 @@ TEST_F(Forms, RealMsgBoxHasSpanishButtonsAndStandardAnswers) {
                 QList<QAbstractButton*> buttons;
                 for (const QString& caption : c.captions)
                     for (QAbstractButton* b : box->buttons())
-                        if (b->text() == caption) buttons << b;
-                for (QAbstractButton* b : buttons) seen << b->text();
-                if (pick >= 0 && pick < buttons.size()) buttons[pick]->click();
+                        if (b->text() == caption)
+                            buttons << b;
+                for (QAbstractButton* b : buttons)
+                    seen << b->text();
+                if (pick >= 0 && pick < buttons.size())
+                    buttons[pick]->click();
                 return 0;
             };
             const int answer = forms::MsgBox("Linea 1\rLinea 2", c.style);
@@ -74,8 +85,12 @@ TEST_F(Forms, RealMsgBoxHasSpanishButtonsAndStandardAnswers) {
 }
 
 // A long text keeps the box on the screen: its head shows, the whole text is under details.
-TEST_F(Forms, LongMsgBoxTextShowsItsHeadAndKeepsTheWholeInTheDetails) {
-    struct Case { QString prompt; bool cut; };
+TEST_F(Forms, LongMsgBoxTextShowsItsHeadAndKeepsTheWholeInTheDetails)
+{
+    struct Case {
+        QString prompt;
+        bool cut;
+    };
     const QString manyLines = QStringList(40, QStringLiteral("renglón")).join(u'\r');
     const QList<Case> cases = {
         {QString(1024, u'x'), false},
@@ -108,7 +123,8 @@ TEST_F(Forms, LongMsgBoxTextShowsItsHeadAndKeepsTheWholeInTheDetails) {
     }
 }
 
-TEST_F(Forms, BoxesSitOverTheMainWindowOnlyOnceItIsShown) {
+TEST_F(Forms, BoxesSitOverTheMainWindowOnlyOnceItIsShown)
+{
     QMainWindow mw;
     forms::RegisterMainWindow(&mw);
     QWidget* parent = &mw;

@@ -9,10 +9,14 @@
 
 namespace {
 
-TEST_F(Forms, ShowModalEndProgramAndTheBoxesGoThroughTheirSeams) {
+TEST_F(Forms, ShowModalEndProgramAndTheBoxesGoThroughTheirSeams)
+{
     QDialog dlg;
     QDialog* seen = nullptr;
-    forms::seams().showModal = [&](QDialog* d) { seen = d; return 42; };
+    forms::seams().showModal = [&](QDialog* d) {
+        seen = d;
+        return 42;
+    };
     EXPECT_EQ(forms::ShowModal(&dlg), 42);
     EXPECT_EQ(seen, &dlg);
     EXPECT_THROW(forms::ShowModal(nullptr), vb::ErrObject);
@@ -38,9 +42,7 @@ TEST_F(Forms, ShowModalEndProgramAndTheBoxesGoThroughTheirSeams) {
     EXPECT_EQ(dlgCommon.ShowOpen(), "|*.skn|/opt/skins");
     forms::seams().printerSetup = [] { return true; };
     EXPECT_TRUE(forms::PrinterSetupBox());
-    forms::seams().inputBox = [](const QString& p, const QString& t, const QString& d) {
-        return p + t + d;
-    };
+    forms::seams().inputBox = [](const QString& p, const QString& t, const QString& d) { return p + t + d; };
     EXPECT_EQ(forms::InputBox("P", QString(), "D"), "PConsolaD");
 
     // With only the modal seam set, the real open box and input box cannot block either.
@@ -54,7 +56,8 @@ TEST_F(Forms, ShowModalEndProgramAndTheBoxesGoThroughTheirSeams) {
 }  // namespace
 
 // What the open and save boxes list: each description with its patterns, once.
-TEST(FileBoxFilter, EachDescriptionShowsItsPatternsOnce) {
+TEST(FileBoxFilter, EachDescriptionShowsItsPatternsOnce)
+{
     const std::pair<const char*, const char*> casos[] = {
         {" Formato RTF (*.RTF)|*.rtf", "Formato RTF (*.RTF)"},
         {"Documento de Internet (*.htm)|*.htm", "Documento de Internet (*.htm)"},

@@ -22,12 +22,15 @@ protected:
 class WindowRegistryTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { testsupport::EnsureQtApp(); }
-    void TearDown() override {
-        for (const QString& name : forms::RegisteredWindows()) forms::UnregisterWindow(name);
+    void TearDown() override
+    {
+        for (const QString& name : forms::RegisteredWindows())
+            forms::UnregisterWindow(name);
     }
 };
 
-TEST_F(WindowRegistryTest, ChildWindowsComeLoadedAndUnknownNamesGiveNothing) {
+TEST_F(WindowRegistryTest, ChildWindowsComeLoadedAndUnknownNamesGiveNothing)
+{
     forms::RegisterWindow<Loaded>("FrmLoaded");
     std::unique_ptr<QWidget> w(forms::CreateWindow("FrmLoaded"));
     auto* loaded = qobject_cast<forms::ChildWindow*>(w.get());
@@ -46,7 +49,8 @@ TEST_F(WindowRegistryTest, ChildWindowsComeLoadedAndUnknownNamesGiveNothing) {
     EXPECT_EQ(forms::CreateWindow("frmloaded"), nullptr);
 }
 
-TEST_F(WindowRegistryTest, ARegistrationReplacesAndAnEmptyOneRemoves) {
+TEST_F(WindowRegistryTest, ARegistrationReplacesAndAnEmptyOneRemoves)
+{
     forms::RegisterWindow<Loaded>("FrmB");
     forms::RegisterWindow("FrmA", [] { return new QLabel("uno"); });
     forms::RegisterWindow("FrmA", [] { return new QLabel("dos"); });

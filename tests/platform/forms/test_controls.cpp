@@ -154,11 +154,13 @@ protected:
         box.setFocus();
         QObject::connect(&box, &forms::TextBox::KeyDown, &box, [this](int& code, int shift) {
             downs << code;
-            if (onDown) onDown(code, shift);
+            if (onDown)
+                onDown(code, shift);
         });
         QObject::connect(&box, &forms::TextBox::KeyPress, &box, [this](int& ascii) {
             presses << ascii;
-            if (onPress) onPress(ascii);
+            if (onPress)
+                onPress(ascii);
         });
     }
     forms::TextBox box;
@@ -171,11 +173,14 @@ TEST_F(TextBoxTest, FiltersMayAcceptReplaceOrSwallowAKey)
 {
     // Upper-case letters, refuse digits, and swallow F5 before it could do anything.
     onPress = [](int& k) {
-        if (k >= 'a' && k <= 'z') k -= 32;
-        if (k >= '0' && k <= '9') k = 0;
+        if (k >= 'a' && k <= 'z')
+            k -= 32;
+        if (k >= '0' && k <= '9')
+            k = 0;
     };
     onDown = [](int& code, int) {
-        if (code == 116) code = 0;
+        if (code == 116)
+            code = 0;
     };
     QTest::keyClicks(&box, QStringLiteral("ab1c"));
     QTest::keyClick(&box, Qt::Key_F5);
@@ -206,8 +211,10 @@ TEST_F(TextBoxTest, FiltersMayAcceptReplaceOrSwallowAKey)
 TEST_F(TextBoxTest, PasteAndInputMethodTextGoThroughTheFilterOneCharacterAtATime)
 {
     onPress = [](int& k) {
-        if (k >= 'a' && k <= 'z') k -= 32;
-        if (k == '-') k = 0;
+        if (k >= 'a' && k <= 'z')
+            k -= 32;
+        if (k == '-')
+            k = 0;
     };
     box.SetMaxLength(5);
     box.SetText(QStringLiteral("xz"));
@@ -220,7 +227,8 @@ TEST_F(TextBoxTest, PasteAndInputMethodTextGoThroughTheFilterOneCharacterAtATime
     // The filter may take the paste itself.
     presses.clear();
     onPress = [](int& k) {
-        if (k == 22) k = 0;
+        if (k == 22)
+            k = 0;
     };
     box.SetText(QString());
     box.Paste();
@@ -229,7 +237,8 @@ TEST_F(TextBoxTest, PasteAndInputMethodTextGoThroughTheFilterOneCharacterAtATime
 
     presses.clear();
     onPress = [](int& k) {
-        if (k == 'q') k = 0;
+        if (k == 'q')
+            k = 0;
     };
     QInputMethodEvent ime;
     ime.setCommitString(QStringLiteral("aqb"));
@@ -260,13 +269,16 @@ TEST_F(TextBoxTest, LoneHalvesOfSurrogatePairsNeverStay)
     };
     const Case cases[] = {
         {"a high half pasted at the end", Via::Paste, QStringLiteral("Ana") + alto, QStringLiteral("Ana")},
-        {"a low half pasted at the start", Via::Paste, QString(bajo) + QStringLiteral("x"), QStringLiteral("x")},
-        {"two highs, the second paired", Via::Paste, QStringLiteral("a") + alto + par, QStringLiteral("a") + par},
+        {"a low half pasted at the start", Via::Paste, QString(bajo) + QStringLiteral("x"),
+         QStringLiteral("x")},
+        {"two highs, the second paired", Via::Paste, QStringLiteral("a") + alto + par,
+         QStringLiteral("a") + par},
         {"a whole pair pasted", Via::Paste, QStringLiteral("a") + par + QStringLiteral("b"),
          QStringLiteral("a") + par + QStringLiteral("b")},
         {"a key that brings a lone half", Via::Key, QString(alto), QString()},
         {"a key that brings a whole pair", Via::Key, par, par},
-        {"input-method text with a lone half", Via::InputMethod, QStringLiteral("x") + bajo, QStringLiteral("x")},
+        {"input-method text with a lone half", Via::InputMethod, QStringLiteral("x") + bajo,
+         QStringLiteral("x")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -293,7 +305,8 @@ TEST_F(TextBoxTest, LoneHalvesOfSurrogatePairsNeverStay)
     // A pair one of whose halves the filter or MaxLength refuses goes whole, and the caret
     // keeps its place among what stays.
     onPress = [](int& k) {
-        if (k >= 0xDC00 && k <= 0xDFFF) k = 0;
+        if (k >= 0xDC00 && k <= 0xDFFF)
+            k = 0;
     };
     box.SetText(QStringLiteral("xz"));
     box.SetSelStart(1);
@@ -323,7 +336,8 @@ TEST_F(TextBoxTest, TabReachesKeyDownAndCanBeKeptInTheBox)
     bool keep = true;
     QObject::connect(a, &forms::TextBox::KeyDown, a, [&](int& code, int) {
         seen = code;
-        if (keep) code = 0;
+        if (keep)
+            code = 0;
     });
     QTest::keyClick(a, Qt::Key_Tab);
     EXPECT_EQ(seen, 9);

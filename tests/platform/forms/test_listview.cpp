@@ -82,10 +82,15 @@ TEST_F(ListViewTest, ItemsAreKeyedAndPlacedByIndex)
         std::function<void()> call;
         long number;
     } refused[] = {
-        {"repeated key", [&] { items.Add(QStringLiteral("1ID"), QStringLiteral("x")); }, forms::CollectionErr::KeyNotUnique},
-        {"index 0", [&] { items.Add(0, QStringLiteral("9ID"), QStringLiteral("x")); }, forms::CollectionErr::IndexOutOfBounds},
-        {"past the end", [&] { items.Add(7, QStringLiteral("9ID"), QStringLiteral("x")); }, forms::CollectionErr::IndexOutOfBounds},
-        {"unknown picture", [&] { items.Add(QStringLiteral("9ID"), QStringLiteral("x"), QStringLiteral("Nada")); }, forms::CollectionErr::ElementNotFound},
+        {"repeated key", [&] { items.Add(QStringLiteral("1ID"), QStringLiteral("x")); },
+         forms::CollectionErr::KeyNotUnique},
+        {"index 0", [&] { items.Add(0, QStringLiteral("9ID"), QStringLiteral("x")); },
+         forms::CollectionErr::IndexOutOfBounds},
+        {"past the end", [&] { items.Add(7, QStringLiteral("9ID"), QStringLiteral("x")); },
+         forms::CollectionErr::IndexOutOfBounds},
+        {"unknown picture",
+         [&] { items.Add(QStringLiteral("9ID"), QStringLiteral("x"), QStringLiteral("Nada")); },
+         forms::CollectionErr::ElementNotFound},
         {"unknown key", [&] { items.Item(QStringLiteral("9ID")); }, forms::CollectionErr::ElementNotFound},
         {"item 0", [&] { items.Item(0); }, forms::CollectionErr::IndexOutOfBounds},
         {"item past the end", [&] { items.Item(6); }, forms::CollectionErr::IndexOutOfBounds},
@@ -107,8 +112,8 @@ TEST_F(ListViewTest, ItemsAreKeyedAndPlacedByIndex)
 
 TEST_F(ListViewTest, EachViewShowsItsOwnPicture)
 {
-    ListItem* a = list->ListItems().Add(QStringLiteral("1ID"), QStringLiteral("ANA"), QStringLiteral("Funcion"),
-                                        QStringLiteral("User"));
+    ListItem* a = list->ListItems().Add(QStringLiteral("1ID"), QStringLiteral("ANA"),
+                                        QStringLiteral("Funcion"), QStringLiteral("User"));
     const QImage funcion = forms::StandardPicture(QStringLiteral("Funcion")).pixmap(32).toImage();
     const QImage user = forms::StandardPicture(QStringLiteral("User")).pixmap(16).toImage();
     struct Case {
@@ -116,28 +121,29 @@ TEST_F(ListViewTest, EachViewShowsItsOwnPicture)
         QImage expected;
         int iconSize;
     } cases[] = {
-        {forms::lvwIcon, funcion, 32},
-        {forms::lvwSmallIcon, user, 16},
-        {forms::lvwList, user, 16},
-        {forms::lvwReport, user, 16},
-        {forms::lvwIcon, funcion, 32},
+        {forms::lvwIcon, funcion, 32}, {forms::lvwSmallIcon, user, 16}, {forms::lvwList, user, 16},
+        {forms::lvwReport, user, 16},  {forms::lvwIcon, funcion, 32},
     };
     for (const Case& c : cases) {
         list->SetView(c.view);
         EXPECT_EQ(list->CurrentView()->iconSize(), QSize(c.iconSize, c.iconSize)) << c.view;
         EXPECT_EQ(Shown(*list, a), c.expected) << c.view;
-        EXPECT_EQ(qobject_cast<QTreeView*>(list->CurrentView()) != nullptr, c.view == forms::lvwReport) << c.view;
+        EXPECT_EQ(qobject_cast<QTreeView*>(list->CurrentView()) != nullptr, c.view == forms::lvwReport)
+            << c.view;
     }
     list->SetView(forms::lvwSmallIcon);
     a->SetSmallIcon(QStringLiteral("UserOk"));
     EXPECT_EQ(Shown(*list, a), forms::StandardPicture(QStringLiteral("UserOk")).pixmap(16).toImage());
-    EXPECT_EQ(errorNumberOf([&] { a->SetSmallIcon(QStringLiteral("Nada")); }), forms::CollectionErr::ElementNotFound);
+    EXPECT_EQ(errorNumberOf([&] { a->SetSmallIcon(QStringLiteral("Nada")); }),
+              forms::CollectionErr::ElementNotFound);
     EXPECT_EQ(a->SmallIcon(), QStringLiteral("UserOk"));
     // An item with no large picture shows none in the icon view.
-    ListItem* b = list->ListItems().Add(QStringLiteral("2ID"), QStringLiteral("BRUNO"), QString(), QStringLiteral("User"));
+    ListItem* b = list->ListItems().Add(QStringLiteral("2ID"), QStringLiteral("BRUNO"), QString(),
+                                        QStringLiteral("User"));
     list->SetView(forms::lvwIcon);
     EXPECT_TRUE(Shown(*list, b).isNull());
-    EXPECT_EQ(errorNumberOf([&] { list->SetView(static_cast<forms::ListViewView>(4)); }), vb::ErrNumber::InvalidArgument);
+    EXPECT_EQ(errorNumberOf([&] { list->SetView(static_cast<forms::ListViewView>(4)); }),
+              vb::ErrNumber::InvalidArgument);
 }
 
 TEST_F(ListViewTest, ReportHasTheHeadersAndSubItems)
@@ -158,7 +164,8 @@ TEST_F(ListViewTest, ReportHasTheHeadersAndSubItems)
     EXPECT_EQ(a->SubItems(1), QStringLiteral("cmdGrabar"));
     EXPECT_EQ(table->model()->index(0, 1).data().toString(), QStringLiteral("cmdGrabar"));
     EXPECT_EQ(errorNumberOf([&] { a->SubItems(2); }), forms::CollectionErr::IndexOutOfBounds);
-    EXPECT_EQ(errorNumberOf([&] { a->SetSubItems(0, QStringLiteral("x")); }), forms::CollectionErr::IndexOutOfBounds);
+    EXPECT_EQ(errorNumberOf([&] { a->SetSubItems(0, QStringLiteral("x")); }),
+              forms::CollectionErr::IndexOutOfBounds);
     EXPECT_EQ(errorNumberOf([&] { list->ColumnHeaders().Text(3); }), forms::CollectionErr::IndexOutOfBounds);
 }
 

@@ -72,7 +72,8 @@ TEST_F(TreeViewTest, KeysAreUniqueAndFreedWithTheirNodes)
     EXPECT_EQ(nodes.Count(), 5);
 
     // A repeated key is refused and nothing is added, wherever it would go.
-    EXPECT_EQ(errorNumberOf([&] { nodes.Add(root, forms::tvwChild, QStringLiteral("2ID"), QStringLiteral("x")); }),
+    EXPECT_EQ(errorNumberOf(
+                  [&] { nodes.Add(root, forms::tvwChild, QStringLiteral("2ID"), QStringLiteral("x")); }),
               forms::CollectionErr::KeyNotUnique);
     EXPECT_EQ(errorNumberOf([&] { nodes.Add(QStringLiteral("Todos"), QStringLiteral("x")); }),
               forms::CollectionErr::KeyNotUnique);
@@ -80,7 +81,8 @@ TEST_F(TreeViewTest, KeysAreUniqueAndFreedWithTheirNodes)
     EXPECT_EQ(root->Children(), 3);
     EXPECT_TRUE(nodes.Exists(QStringLiteral("2ID")));
     EXPECT_EQ(nodes.Item(QStringLiteral("1ID")), a);
-    EXPECT_EQ(errorNumberOf([&] { nodes.Item(QStringLiteral("9ID")); }), forms::CollectionErr::ElementNotFound);
+    EXPECT_EQ(errorNumberOf([&] { nodes.Item(QStringLiteral("9ID")); }),
+              forms::CollectionErr::ElementNotFound);
     EXPECT_EQ(nodes.Find(QStringLiteral("9ID")), nullptr);
     EXPECT_EQ(nodes.Find(QString()), nullptr);
 
@@ -131,11 +133,14 @@ TEST_F(TreeViewTest, RelationshipsPlaceTheNode)
         QStringList expected = c.shape;
         EXPECT_EQ(Shape(*tree), expected) << c.relative << " " << c.rel;
     }
-    EXPECT_EQ(errorNumberOf([&] { tree->Nodes().Add(QStringLiteral("nadie"), forms::tvwChild, QStringLiteral("Z"), QString()); }),
+    EXPECT_EQ(errorNumberOf([&] {
+                  tree->Nodes().Add(QStringLiteral("nadie"), forms::tvwChild, QStringLiteral("Z"), QString());
+              }),
               forms::CollectionErr::ElementNotFound);
     TreeView other;
     TreeNode* foreign = other.Nodes().Add(QStringLiteral("F"), QStringLiteral("F"));
-    EXPECT_EQ(errorNumberOf([&] { tree->Nodes().Add(foreign, forms::tvwChild, QStringLiteral("Z"), QString()); }),
+    EXPECT_EQ(errorNumberOf(
+                  [&] { tree->Nodes().Add(foreign, forms::tvwChild, QStringLiteral("Z"), QString()); }),
               vb::ErrNumber::InvalidArgument);
     EXPECT_FALSE(tree->Nodes().Exists(QStringLiteral("Z")));
 }
@@ -163,9 +168,12 @@ TEST_F(TreeViewTest, NodesKeepTextTagPictureAndFamily)
     EXPECT_EQ(b->Previous(), nullptr);
 
     // A picture the list does not hold is refused, in place and on adding.
-    EXPECT_EQ(errorNumberOf([&] { a->SetImage(QStringLiteral("Nada")); }), forms::CollectionErr::ElementNotFound);
+    EXPECT_EQ(errorNumberOf([&] { a->SetImage(QStringLiteral("Nada")); }),
+              forms::CollectionErr::ElementNotFound);
     EXPECT_EQ(a->Image(), QStringLiteral("CarpetaOk"));
-    EXPECT_EQ(errorNumberOf([&] { nodes.Add(root, forms::tvwChild, QStringLiteral("7ID"), QString(), QStringLiteral("Nada")); }),
+    EXPECT_EQ(errorNumberOf([&] {
+                  nodes.Add(root, forms::tvwChild, QStringLiteral("7ID"), QString(), QStringLiteral("Nada"));
+              }),
               forms::CollectionErr::ElementNotFound);
     EXPECT_FALSE(nodes.Exists(QStringLiteral("7ID")));
     const QImage before = a->icon(0).pixmap(16).toImage();
@@ -196,12 +204,13 @@ TEST_F(TreeViewTest, ALevelAddedAtOnceKeepsOrderAndKeys)
 
     std::vector<forms::NewNode> level{
         {"2ID", "Ventas", "mnuVentas", "CarpetaOk"}, {"1ID", "otra vez", "x", "Carpeta"},
-        {"", "sin clave", "a", "Carpeta"},          {"3ID", "Compras", "mnuCompras", "Carpeta"},
-        {"2ID", "repetida", "y", "Carpeta"},        {"", "sin clave", "b", "Carpeta"},
+        {"", "sin clave", "a", "Carpeta"},           {"3ID", "Compras", "mnuCompras", "Carpeta"},
+        {"2ID", "repetida", "y", "Carpeta"},         {"", "sin clave", "b", "Carpeta"},
     };
     EXPECT_EQ(nodes.AddChildren(root, level), 4);
     EXPECT_EQ(inserted.count(), 1);
-    EXPECT_EQ(Shape(*tree), (QStringList{"Todos", "Todos/1ID", "Todos/2ID", "Todos/", "Todos/3ID", "Todos/"}));
+    EXPECT_EQ(Shape(*tree),
+              (QStringList{"Todos", "Todos/1ID", "Todos/2ID", "Todos/", "Todos/3ID", "Todos/"}));
     EXPECT_EQ(nodes.Count(), 6);
     EXPECT_EQ(nodes.Item(QStringLiteral("1ID")), first);
     EXPECT_EQ(first->Text(), QStringLiteral("Archivo"));
@@ -215,13 +224,19 @@ TEST_F(TreeViewTest, ALevelAddedAtOnceKeepsOrderAndKeys)
     EXPECT_EQ(tree->HitTest(tree->visualItemRect(ventas).center()), ventas);
 
     // A picture the list lacks, or a parent of another tree, adds nothing.
-    EXPECT_EQ(errorNumberOf([&] { nodes.AddChildren(root, {{"8ID", "a", "", "Carpeta"}, {"9ID", "b", "", "Nada"}}); }),
+    EXPECT_EQ(errorNumberOf([&] {
+                  nodes.AddChildren(root, {{"8ID", "a", "", "Carpeta"}, {"9ID", "b", "", "Nada"}});
+              }),
               forms::CollectionErr::ElementNotFound);
     TreeView other;
     TreeNode* foreign = other.Nodes().Add(QStringLiteral("F"), QStringLiteral("F"));
-    EXPECT_EQ(errorNumberOf([&] { nodes.AddChildren(foreign, {{"8ID", "a", "", "Carpeta"}}); }),
+    EXPECT_EQ(errorNumberOf([&] {
+                  nodes.AddChildren(foreign, {{"8ID", "a", "", "Carpeta"}});
+              }),
               vb::ErrNumber::InvalidArgument);
-    EXPECT_EQ(errorNumberOf([&] { nodes.AddChildren(nullptr, {{"8ID", "a", "", "Carpeta"}}); }),
+    EXPECT_EQ(errorNumberOf([&] {
+                  nodes.AddChildren(nullptr, {{"8ID", "a", "", "Carpeta"}});
+              }),
               vb::ErrNumber::InvalidArgument);
     EXPECT_FALSE(nodes.Exists(QStringLiteral("8ID")));
     EXPECT_EQ(nodes.Count(), 6);
@@ -316,7 +331,8 @@ TEST_F(TreeViewTest, ANodeRemovedOrTheTreeDestroyedLeavesNothingBehind)
 TEST(StandardPictures, EachIsOurOwnAtBothSizes)
 {
     const QStringList names = forms::StandardPictureNames();
-    EXPECT_EQ(names, (QStringList{"Carpeta", "CarpetaOk", "Cuenta", "Funcion", "FuncionOk", "User", "UserOk"}));
+    EXPECT_EQ(names,
+              (QStringList{"Carpeta", "CarpetaOk", "Cuenta", "Funcion", "FuncionOk", "User", "UserOk"}));
     QList<QImage> seen;
     for (const QString& n : names) {
         const QIcon icon = forms::StandardPicture(n);
@@ -339,8 +355,10 @@ TEST(StandardPictures, EachIsOurOwnAtBothSizes)
     forms::ImageList list;
     list.AddStandard({QStringLiteral("User"), QStringLiteral("UserOk")});
     EXPECT_EQ(list.Keys(), (QStringList{"User", "UserOk"}));
-    EXPECT_EQ(errorNumberOf([&] { list.AddStandard({QStringLiteral("User")}); }), forms::CollectionErr::KeyNotUnique);
-    EXPECT_EQ(errorNumberOf([&] { list.Picture(QStringLiteral("Carpeta")); }), forms::CollectionErr::ElementNotFound);
+    EXPECT_EQ(errorNumberOf([&] { list.AddStandard({QStringLiteral("User")}); }),
+              forms::CollectionErr::KeyNotUnique);
+    EXPECT_EQ(errorNumberOf([&] { list.Picture(QStringLiteral("Carpeta")); }),
+              forms::CollectionErr::ElementNotFound);
     EXPECT_EQ(list.Count(), 2);
 }
 

@@ -20,13 +20,16 @@ TEST(CellStore, KeepsEveryCellThroughRewritesResizesAndCompaction)
     auto text = [&] {
         const int len = pick(4) == 0 ? 0 : 1 + pick(40);
         QString s;
-        for (int i = 0; i < len; ++i) s.append(QChar(u'a' + pick(26)));
-        if (pick(10) == 0) s.append(QStringLiteral("\t\n"));
+        for (int i = 0; i < len; ++i)
+            s.append(QChar(u'a' + pick(26)));
+        if (pick(10) == 0)
+            s.append(QStringLiteral("\t\n"));
         return s;
     };
     auto reshape = [&](int rows, int cols) {
         table.resize(size_t(rows));
-        for (auto& row : table) row.resize(size_t(cols));
+        for (auto& row : table)
+            row.resize(size_t(cols));
         store.resize(rows, cols);
     };
     reshape(1, 3);
@@ -40,11 +43,10 @@ TEST(CellStore, KeepsEveryCellThroughRewritesResizesAndCompaction)
     for (int step = 0; step < 40000; ++step) {
         const int rows = int(table.size()), cols = int(table[0].size());
         switch (pick(20)) {
-        case 0:
-            reshape(1 + pick(60), cols);
-            break;
+        case 0: reshape(1 + pick(60), cols); break;
         case 1:
-            if (pick(3) == 0) reshape(rows, 1 + pick(6));  // column 0 keeps its function
+            if (pick(3) == 0)
+                reshape(rows, 1 + pick(6));  // column 0 keeps its function
             break;
         case 2: {
             const int at = pick(rows + 1);
@@ -61,11 +63,13 @@ TEST(CellStore, KeepsEveryCellThroughRewritesResizesAndCompaction)
             break;
         case 4: {
             std::vector<int> order(static_cast<size_t>(rows), 0);
-            for (int i = 0; i < rows; ++i) order[size_t(i)] = i;
+            for (int i = 0; i < rows; ++i)
+                order[size_t(i)] = i;
             std::shuffle(order.begin(), order.end(), rng);
             store.reorderRows(order);
             std::vector<std::vector<QString>> next;
-            for (int i : order) next.push_back(table[size_t(i)]);
+            for (int i : order)
+                next.push_back(table[size_t(i)]);
             table = next;
             break;
         }

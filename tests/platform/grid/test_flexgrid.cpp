@@ -59,7 +59,8 @@ protected:
     void Fill(int rows)
     {
         g->SetCols(3);
-        for (int c = 0; c < 3; ++c) g->SetTextMatrix(0, c, QStringLiteral("H%1").arg(c));
+        for (int c = 0; c < 3; ++c)
+            g->SetTextMatrix(0, c, QStringLiteral("H%1").arg(c));
         for (int r = 1; r <= rows; ++r)
             g->AddItem({QStringLiteral("r%1").arg(r), QString::number(r), QStringLiteral("x")});
     }
@@ -85,9 +86,9 @@ protected:
 TEST_F(FlexGridTest, CellsLiveInRowsAndColumnsWithTheHeaderAsRowZero)
 {
     Fill(2);
-    g->AddItem({QStringLiteral("solo")});                        // missing cells stay empty
+    g->AddItem({QStringLiteral("solo")});  // missing cells stay empty
     g->AddItem({QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")});
-    g->AddItem({QStringLiteral("antes")}, 1);                    // inserted before row 1
+    g->AddItem({QStringLiteral("antes")}, 1);                   // inserted before row 1
     g->SetTextMatrix(2, 2, QStringLiteral("tab\there\nline"));  // stays one cell
     Show();
 
@@ -111,11 +112,12 @@ TEST_F(FlexGridTest, CellsLiveInRowsAndColumnsWithTheHeaderAsRowZero)
 
     const struct {
         std::function<void()> f;
-    } fuera[] = {{[&] { g->TextMatrix(2, 0); }}, {[&] { g->TextMatrix(0, 3); }},
+    } fuera[] = {{[&] { g->TextMatrix(2, 0); }},          {[&] { g->TextMatrix(0, 3); }},
                  {[&] { g->SetTextMatrix(-1, 0, "x"); }}, {[&] { g->SetRow(5); }},
-                 {[&] { g->SetColWidth(3, 10); }}, {[&] { g->SetRows(0); }},
-                 {[&] { g->AddItem({"x"}, 0); }}, {[&] { g->RemoveItem(0); }}};
-    for (const auto& c : fuera) EXPECT_EQ(errorNumberOf(c.f), 381);
+                 {[&] { g->SetColWidth(3, 10); }},        {[&] { g->SetRows(0); }},
+                 {[&] { g->AddItem({"x"}, 0); }},         {[&] { g->RemoveItem(0); }}};
+    for (const auto& c : fuera)
+        EXPECT_EQ(errorNumberOf(c.f), 381);
 }
 
 TEST_F(FlexGridTest, FixedColumnIsTheVerticalHeader)
@@ -146,14 +148,21 @@ TEST_F(FlexGridTest, ReshapingAShownGridKeepsTheModelConsistent)
         {"fewer rows", [&] { g->SetRows(3); }},
         {"header row only", [&] { g->SetRows(1); }},
         {"rows again", [&] { g->SetRows(4); }},
-        {"first row", [&] { g->AddItem({QStringLiteral("a"), QStringLiteral("9")}, 1); }},
-        {"last row", [&] { g->AddItem({QStringLiteral("z"), QStringLiteral("1")}); }},
+        {"first row",
+         [&] {
+             g->AddItem({QStringLiteral("a"), QStringLiteral("9")}, 1);
+         }},
+        {"last row",
+         [&] {
+             g->AddItem({QStringLiteral("z"), QStringLiteral("1")});
+         }},
         {"remove", [&] { g->RemoveItem(2); }},
         {"fixed column", [&] { g->SetFixedCols(1); }},
         {"header cell", [&] { g->SetTextMatrix(0, 1, QStringLiteral("T")); }},
         {"fixed cell", [&] { g->SetTextMatrix(1, 0, QStringLiteral("F")); }},
         {"data cell", [&] { g->SetTextMatrix(2, 2, QStringLiteral("D")); }},
-        {"sort", [&] {
+        {"sort",
+         [&] {
              g->SetCol(1);
              g->SetColSel(1);
              g->SetSort(grid::flexSortGenericAscending);
@@ -163,7 +172,8 @@ TEST_F(FlexGridTest, ReshapingAShownGridKeepsTheModelConsistent)
         {"no columns", [&] { g->SetCols(0); }},
         {"columns again", [&] { g->SetCols(2); }},
         {"no fixed column", [&] { g->SetFixedCols(0); }},
-        {"changed while hidden", [&] {
+        {"changed while hidden",
+         [&] {
              g->setVisible(false);
              g->SetRows(8);
              g->SetCols(3);
@@ -333,19 +343,24 @@ TEST_F(FlexGridTest, GenericSortComparesNumbersAsNumbersAndDatesAsDates)
         bool ascending;
     };
     const Case cases[] = {
-        {"numbers then text", grid::flexDTEmpty,
+        {"numbers then text",
+         grid::flexDTEmpty,
          {"10", "abd", "9", "Abc", "1,234.50", "-3", "", "b"},
-         {"-3", "9", "10", "1,234.50", "", "Abc", "abd", "b"}, true},
+         {"-3", "9", "10", "1,234.50", "", "Abc", "abd", "b"},
+         true},
         {"descending", grid::flexDTEmpty, {"2", "b", "10", "a"}, {"b", "a", "10", "2"}, false},
-        {"day-first dates", grid::flexDTDate,
+        {"day-first dates",
+         grid::flexDTDate,
          {"05/03/2024", "01/12/2023", "20/01/2024 08:00:00", " "},
-         {"01/12/2023", "20/01/2024 08:00:00", "05/03/2024", " "}, true},
+         {"01/12/2023", "20/01/2024 08:00:00", "05/03/2024", " "},
+         true},
     };
     for (const Case& c : cases) {
         g = std::make_unique<FlexGrid>();
         g->SetCols(2);
         g->SetColDataType(0, c.dataType);
-        for (int i = 0; i < c.cells.size(); ++i) g->AddItem({c.cells[i], QString::number(i)});
+        for (int i = 0; i < c.cells.size(); ++i)
+            g->AddItem({c.cells[i], QString::number(i)});
         g->SetRowHeight(2, 0);  // travels with its row
         const QString hiddenTag = g->TextMatrix(2, 1);
         g->SetCol(0);
@@ -401,7 +416,8 @@ TEST_F(FlexGridTest, MouseAndKeysRaiseTheGridsEvents)
     bool swallowDown = false;
     QObject::connect(g.get(), &FlexGrid::KeyDown, g.get(), [&](int& code, int) {
         codes << code;
-        if (swallowDown) code = 0;
+        if (swallowDown)
+            code = 0;
     });
     QObject::connect(g.get(), &FlexGrid::KeyPress, g.get(), [&](int& ascii) { characters << ascii; });
     g->setFocus();

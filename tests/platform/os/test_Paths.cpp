@@ -117,4 +117,4 @@ TEST(PathsReal, ProgramFolderHoldsTheExecutable)
     EXPECT_TRUE(QFileInfo::exists(os::ProgramFolder() + "/test_os")) << os::ProgramFolder().toStdString();
 }
 
-} // namespace
+}  // namespace

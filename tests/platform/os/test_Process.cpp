@@ -39,7 +39,8 @@ TEST(StartProgram, RefusesWhatCannotBeStarted)
     };
     for (const Case& c : cases) {
         QString error;
-        EXPECT_FALSE(os::StartProgram(c.program, {"Menu"}, os::WindowStyle::MinimizedFocus, &error)) << c.program.toStdString();
+        EXPECT_FALSE(os::StartProgram(c.program, {"Menu"}, os::WindowStyle::MinimizedFocus, &error))
+            << c.program.toStdString();
         EXPECT_TRUE(error.contains(c.message)) << error.toStdString();
     }
 }
@@ -136,27 +137,21 @@ TEST(RunProgram, TestsSayHowItWouldHaveEnded)
     EXPECT_EQ(os::RunProgram("/opt/otro/programa", {"Menu"}, os::WindowStyle::MinimizedFocus, 1).exitCode, 7);
     EXPECT_EQ(seen, (QStringList{"/opt/otro/programa", "Menu"}));
     os::SetProgramRunnerForTests({});
-    EXPECT_EQ(os::RunProgram("/opt/otro/programa", {}, os::WindowStyle::Hide, 1).outcome, os::ProgramRun::NotStarted);
+    EXPECT_EQ(os::RunProgram("/opt/otro/programa", {}, os::WindowStyle::Hide, 1).outcome,
+              os::ProgramRun::NotStarted);
 }
 
 TEST(IsPlainHostName, AcceptsOnlyHostNames)
 {
     const QString longest(253, QLatin1Char('a'));
     const QList<std::pair<QString, bool>> cases = {
-        {"TERMINAL01", true},
-        {"caja-2.oficina.local", true},
-        {"10.0.0.7", true},
-        {longest, true},
-        {longest + "a", false},
-        {"", false},
-        {"-opcion", false},
-        {"a b", false},
-        {"a;rm -rf", false},
-        {"a\\b", false},
-        {"\\\\host", false},
-        {"host$(id)", false},
-        {"ñandú", false},
-        {"host\n", false},
+        {"TERMINAL01", true},   {"caja-2.oficina.local", true},
+        {"10.0.0.7", true},     {longest, true},
+        {longest + "a", false}, {"", false},
+        {"-opcion", false},     {"a b", false},
+        {"a;rm -rf", false},    {"a\\b", false},
+        {"\\\\host", false},    {"host$(id)", false},
+        {"ñandú", false},       {"host\n", false},
     };
     for (const auto& [name, plain] : cases)
         EXPECT_EQ(os::IsPlainHostName(name), plain) << name.toStdString();
@@ -170,10 +165,8 @@ TEST(ComputerName, IsTheShortHostNameInCapitals)
         const char* host;
         const char* name;
     } cases[] = {
-        {true, "caja01", "CAJA01"},
-        {true, "caja01.oficina.example.com", "CAJA01"},
-        {true, "Pc-Muñoz", "PC-MUÑOZ"},
-        {true, "", ""},
+        {true, "caja01", "CAJA01"},     {true, "caja01.oficina.example.com", "CAJA01"},
+        {true, "Pc-Muñoz", "PC-MUÑOZ"}, {true, "", ""},
         {false, "caja01", ""},  // the call failed
     };
     for (const auto& c : cases) {
@@ -187,4 +180,4 @@ TEST(ComputerName, IsTheShortHostNameInCapitals)
     EXPECT_EQ(os::ComputerName(), QSysInfo::machineHostName().section('.', 0, 0).toUpper());
 }
 
-} // namespace
+}  // namespace

@@ -34,7 +34,8 @@ TEST(Regional, ItemsOfALocale)
     EXPECT_EQ(ar.value(LocaleItem::Thousand), ".");
     EXPECT_EQ(ar.value(LocaleItem::MonDecimal), ",");
     EXPECT_EQ(ar.value(LocaleItem::MonThousand), ".");
-    EXPECT_EQ(ar.value(LocaleItem::ShortDate).toLower(), QLocale(QLocale::Spanish, QLocale::Argentina).dateFormat(QLocale::ShortFormat).toLower());
+    EXPECT_EQ(ar.value(LocaleItem::ShortDate).toLower(),
+              QLocale(QLocale::Spanish, QLocale::Argentina).dateFormat(QLocale::ShortFormat).toLower());
 
     const auto us = os::LocaleItemsOf(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(us.value(LocaleItem::ShortDate), "M/d/yy");
@@ -74,7 +75,7 @@ TEST(Regional, SetChangesOnlyThisProcessValue)
     EXPECT_EQ(v, QLocale::system().decimalPoint());
 }
 
-} // namespace
+}  // namespace
 
 // What start-up forced stays forced for the user's next run, and nowhere else.
 TEST(RegionalStored, ForcedValueIsTheUsersNextReading)
@@ -87,14 +88,14 @@ TEST(RegionalStored, ForcedValueIsTheUsersNextReading)
     QCoreApplication::setOrganizationName(QStringLiteral("Brantolesca"));
     os::SetUserLocaleForTests({});
     ASSERT_TRUE(os::SetLocaleInfo(os::LocaleItem::Decimal, QStringLiteral("#")));
-    EXPECT_EQ(os::SettingsStore::Read(QStringLiteral("Brantolesca\\Regional"), QStringLiteral("International"),
-                                      QStringLiteral("sDecimal")),
+    EXPECT_EQ(os::SettingsStore::Read(QStringLiteral("Brantolesca\\Regional"),
+                                      QStringLiteral("International"), QStringLiteral("sDecimal")),
               QStringLiteral("#"));
     QCoreApplication::setOrganizationName(QStringLiteral("OtraEmpresa"));
     os::SetUserLocaleForTests({});
     ASSERT_TRUE(os::SetLocaleInfo(os::LocaleItem::Decimal, QStringLiteral(";")));
-    EXPECT_EQ(os::SettingsStore::Read(QStringLiteral("OtraEmpresa\\Regional"), QStringLiteral("International"),
-                                      QStringLiteral("sDecimal")),
+    EXPECT_EQ(os::SettingsStore::Read(QStringLiteral("OtraEmpresa\\Regional"),
+                                      QStringLiteral("International"), QStringLiteral("sDecimal")),
               QStringLiteral(";"));
     QCoreApplication::setOrganizationName(QStringLiteral("Brantolesca"));
     // A new run (no in-process values) reads the stored one.

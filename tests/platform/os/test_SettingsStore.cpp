@@ -82,9 +82,19 @@ TEST_F(SettingsStoreTest, FilePathDropsTheRegistryRootAndRejectsBadNames)
 
 TEST_F(SettingsStoreTest, ValuesRoundTripAsText)
 {
-    const QStringList values = {"SRV01", "a, b", "x=y;z", "c:\\Skins\\azul.skn", "ñandú Contraseña",
-                                "\"comillas\"", "#no es comentario", "[no es sección]", "@Variant(1)", "100",
-                                "a  b", "ab\\\\cd", "}{"};
+    const QStringList values = {"SRV01",
+                                "a, b",
+                                "x=y;z",
+                                "c:\\Skins\\azul.skn",
+                                "ñandú Contraseña",
+                                "\"comillas\"",
+                                "#no es comentario",
+                                "[no es sección]",
+                                "@Variant(1)",
+                                "100",
+                                "a  b",
+                                "ab\\\\cd",
+                                "}{"};
     for (int i = 0; i < values.size(); ++i)
         ASSERT_TRUE(SettingsStore::Write(kApp, "Rutas", QString("K%1").arg(i), values[i])) << i;
     ASSERT_TRUE(SettingsStore::Write(kApp, "Otra", "K0", "otra sección"));
@@ -109,7 +119,8 @@ TEST_F(SettingsStoreTest, ValuesRoundTripAsText)
     }
     for (const char* badName : {"con=igual", ";comentario", " blanco", "[x"}) {
         QString reason;
-        EXPECT_FALSE(SettingsStore::Write(kApp, "Rutas", QString::fromUtf8(badName), "v", &reason)) << badName;
+        EXPECT_FALSE(SettingsStore::Write(kApp, "Rutas", QString::fromUtf8(badName), "v", &reason))
+            << badName;
         EXPECT_FALSE(reason.isEmpty()) << badName;
     }
     EXPECT_FALSE(SettingsStore::Write(kApp, "Ru]tas", "K0", "v"));
@@ -250,10 +261,12 @@ TEST_F(SettingsStoreTest, UnreadableOrBrokenFileIsReportedAndLeftAlone)
     const Case cases[] = {
         {"encabezado roto", [&] { WriteText(path, "[Rutas\nServer=x\n"); }, "línea 1"},
         {"encabezado roto más abajo", [&] { WriteText(path, "[Rutas]\nServer=x\n\n[Otra\n"); }, "línea 4"},
-        {"modo 0000", [&] {
+        {"modo 0000",
+         [&] {
              WriteText(path, "[Rutas]\nServer=x\n");
              QFile::setPermissions(path, {});
-         }, "permiso de lectura"},
+         },
+         "permiso de lectura"},
         {"una carpeta", [&] { QDir().mkpath(path); }, "carpeta"},
     };
     for (const Case& c : cases) {
@@ -286,7 +299,8 @@ TEST_F(SettingsStoreTest, FileIsPrivateToItsUser)
     EXPECT_EQ(Mode(user + "/Brantolesca"), 0700u);
 
     // A file left readable by others is closed at the next write, its values kept.
-    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                QFileDevice::ReadGroup | QFileDevice::ReadOther));
     ASSERT_TRUE(SettingsStore::Write(kApp, "Rutas", "Server", "SRV"));
     EXPECT_EQ(Mode(path), 0600u);
     EXPECT_EQ(SettingsStore::Read(kApp, "Rutas", "ServerPassword"), "secreto");
@@ -328,7 +342,9 @@ TEST_F(SettingsStoreTest, SystemWideScopeIsSeparateFromTheUsers)
     EXPECT_EQ(SettingsStore::ReadSystemWide(kApp, "Rutas", "UsuarioAdministrador"), "admin");
     EXPECT_EQ(SettingsStore::Read(kApp, "Rutas", "UsuarioAdministrador"), "intruso");
     EXPECT_EQ(SettingsStore::ReadSystemWide(kApp, "Rutas", "Server"), QString());
-    EXPECT_EQ(SettingsStore::ReadSystemWide("HKLM\\SOFTWARE\\Brantolesca\\OTRO", "Rutas", "UsuarioAdministrador"), QString());
+    EXPECT_EQ(SettingsStore::ReadSystemWide("HKLM\\SOFTWARE\\Brantolesca\\OTRO", "Rutas",
+                                            "UsuarioAdministrador"),
+              QString());
 }
 
 // ---- several processes writing at once, and a writer killed at any point ----------------
@@ -370,7 +386,8 @@ TEST_F(SettingsStoreTest, ConcurrentWritersKeepEveryValue)
     }
     for (const char* prefix : {"A", "B", "C", "D"})
         for (int i = 0; i < 25; ++i)
-            EXPECT_EQ(SettingsStore::Read(kApp, "Rutas", prefix + QString::number(i)), "v" + QString::number(i))
+            EXPECT_EQ(SettingsStore::Read(kApp, "Rutas", prefix + QString::number(i)),
+                      "v" + QString::number(i))
                 << prefix << i;
     EXPECT_EQ(SettingsStore::Read(kApp, "Rutas", "Server"), "SRV");
 }
@@ -416,4 +433,4 @@ TEST(SettingsStoreRoots, SystemScopeIsFixedNotFromTheEnvironment)
         qputenv("XDG_CONFIG_DIRS", saved);
 }
 
-} // namespace
+}  // namespace

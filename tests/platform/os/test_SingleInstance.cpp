@@ -78,11 +78,8 @@ TEST_F(SingleInstanceTest, OwnerlessLockIsTakenOverOnlyWhenOld)
         bool another;
     };
     const Case cases[] = {
-        {"", 60, false},
-        {"basura sin pid", 60, false},
-        {QByteArray("\0\0\0", 3), 3600, false},
-        {"", 0, true},
-        {"basura sin pid", 0, true},
+        {"", 60, false}, {"basura sin pid", 60, false}, {QByteArray("\0\0\0", 3), 3600, false},
+        {"", 0, true},   {"basura sin pid", 0, true},
     };
     for (const Case& c : cases) {
         const QString path = tmp.path() + "/SEGURIDAD.lock";
@@ -95,7 +92,8 @@ TEST_F(SingleInstanceTest, OwnerlessLockIsTakenOverOnlyWhenOld)
         ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
         f.close();
         os::SingleInstance copy("SEGURIDAD");
-        EXPECT_EQ(copy.AnotherInstanceRunning(), c.another) << c.content.toStdString() << " age " << c.ageSeconds;
+        EXPECT_EQ(copy.AnotherInstanceRunning(), c.another)
+            << c.content.toStdString() << " age " << c.ageSeconds;
         if (!c.another) {
             // It holds the lock now: a second copy is refused.
             os::SingleInstance second("SEGURIDAD");
@@ -122,17 +120,23 @@ TEST_F(SingleInstanceTest, WhatTheLockPathHoldsDecides)
     };
     const Case cases[] = {
         {"nothing", [] {}, false, ""},
-        {"a dead copy here", [&] { lockFile("2147483646\ntest_os\n" + QSysInfo::machineHostName().toUtf8() + "\n"); },
-         false, ""},
-        {"a live copy on another computer", [&] { lockFile(QByteArray::number(::getpid()) + "\ntest_os\notro-equipo\n"); },
-         false, ""},
+        {"a dead copy here",
+         [&] { lockFile("2147483646\ntest_os\n" + QSysInfo::machineHostName().toUtf8() + "\n"); }, false, ""},
+        {"a live copy on another computer",
+         [&] { lockFile(QByteArray::number(::getpid()) + "\ntest_os\notro-equipo\n"); }, false, ""},
         // (this process stands for the copy: its program name matches the lock's)
-        {"a live copy here", [&] {
-             lockFile(QByteArray::number(::getpid()) + "\ntest_os\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-         }, true, ""},
-        {"a live process of another program here", [&] {
-             lockFile(QByteArray::number(::getppid()) + "\ntest_os\n" + QSysInfo::machineHostName().toUtf8() + "\n");
-         }, false, ""},
+        {"a live copy here",
+         [&] {
+             lockFile(QByteArray::number(::getpid()) + "\ntest_os\n" + QSysInfo::machineHostName().toUtf8() +
+                      "\n");
+         },
+         true, ""},
+        {"a live process of another program here",
+         [&] {
+             lockFile(QByteArray::number(::getppid()) + "\ntest_os\n" + QSysInfo::machineHostName().toUtf8() +
+                      "\n");
+         },
+         false, ""},
         {"a folder", [&] { QDir().mkpath(path + "/dentro"); }, false, "hay una carpeta"},
     };
     for (const Case& c : cases) {
@@ -175,7 +179,8 @@ TEST_F(SingleInstanceTest, RuntimeFolderNotPrivateIsNotUsed)
     os::SingleInstance copy("SEGURIDAD");
     EXPECT_FALSE(copy.AnotherInstanceRunning());
     EXPECT_TRUE(copy.Problem().contains(tmp.path() + "/archivo/datos")) << copy.Problem().toStdString();
-    QFile::setPermissions(tmp.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QFile::setPermissions(tmp.path(),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
 TEST_F(SingleInstanceTest, NameCannotLeaveTheFolderAndNoRuntimeFolderFallsBack)
@@ -192,4 +197,4 @@ TEST_F(SingleInstanceTest, NameCannotLeaveTheFolderAndNoRuntimeFolderFallsBack)
     EXPECT_TRUE(b.AnotherInstanceRunning());
 }
 
-} // namespace
+}  // namespace

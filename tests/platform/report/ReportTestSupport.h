@@ -25,8 +25,14 @@
 #include <vector>
 
 QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(QStringLiteral("|")).toStdString() << ']'; }
+inline void PrintTo(const QString& s, std::ostream* os)
+{
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QStringList& l, std::ostream* os)
+{
+    *os << '[' << l.join(QStringLiteral("|")).toStdString() << ']';
+}
 QT_END_NAMESPACE
 
 namespace reporttest {
@@ -50,7 +56,8 @@ inline ado::Recordset Rows(const QStringList& columns, const std::vector<QString
 }
 
 // A disconnected recordset of one column of the type, a row per value.
-inline ado::Recordset Column(const QString& name, ado::DataTypeEnum type, const std::vector<vb::Variant>& values)
+inline ado::Recordset Column(const QString& name, ado::DataTypeEnum type,
+                             const std::vector<vb::Variant>& values)
 {
     ado::Recordset rs = ado::Recordset::New();
     rs.Fields().Append(name, type);
@@ -78,10 +85,12 @@ inline void PrintToPdf(const QString& file)
 inline report::Design Layout(const QString& sections, const QString& page = QString())
 {
     const QString p = page.isEmpty()
-                          ? QStringLiteral("<Page PaperWidth=\"8000\" PaperHeight=\"6000\" LeftMargin=\"500\" "
-                                           "RightMargin=\"500\" TopMargin=\"500\" BottomMargin=\"500\"/>")
+                          ? QStringLiteral(
+                                "<Page PaperWidth=\"8000\" PaperHeight=\"6000\" LeftMargin=\"500\" "
+                                "RightMargin=\"500\" TopMargin=\"500\" BottomMargin=\"500\"/>")
                           : page;
-    const QString xml = QStringLiteral("<Report Format=\"seguridad-reporte\" Version=\"1\" Units=\"twips\">\n") +
+    const QString xml = QStringLiteral(
+                            "<Report Format=\"seguridad-reporte\" Version=\"1\" Units=\"twips\">\n") +
                         p + u'\n' + sections + QStringLiteral("\n</Report>\n");
     return report::ParseLayout(xml.toUtf8(), QStringLiteral("prueba.rpx"));
 }

@@ -131,7 +131,8 @@ TEST_F(EarlyPreview, APrintOrAnotherRunWaitsForTheEnd)
     EXPECT_EQ(rpt.log.mid(0, plain.log.size()), plain.log);
     const ToolRun info = RunTool(QStringLiteral("pdfinfo"), {out});
     ASSERT_EQ(info.exitCode, 0);
-    EXPECT_TRUE(info.out.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(kRows)))) << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains(QRegularExpression(QStringLiteral("Pages:\\s+%1\\b").arg(kRows))))
+        << info.out.toStdString();
 }
 
 TEST_F(EarlyPreview, AHandlerErrorAfterTheOpeningClosesThePreviewAndRaises)

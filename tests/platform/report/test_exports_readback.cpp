@@ -58,14 +58,14 @@ TEST_F(Readback, SpreadsheetCellsKeepTheirValueAndFormat)
         const char* formato;  // number_format
     };
     const Caso casos[] = {
-        {"007", "'007'", "General"},           // a code keeps its zeros
-        {"1,234.50", "1234.5", "#,##0.00"},    // an amount keeps its two decimals
+        {"007", "'007'", "General"},         // a code keeps its zeros
+        {"1,234.50", "1234.5", "#,##0.00"},  // an amount keeps its two decimals
         {"-250.00", "-250", "0.00"},
         {"1,000", "1000", "#,##0"},
         {"12", "12", "General"},
         {"0.125", "0.125", "0.000"},
         {"12/05/2023", "'12/05/2023'", "General"},
-        {"1,23", "'1,23'", "General"},         // not a grouping: text
+        {"1,23", "'1,23'", "General"},  // not a grouping: text
     };
     QStringList textos;
     for (const Caso& c : casos)
@@ -73,19 +73,19 @@ TEST_F(Readback, SpreadsheetCellsKeepTheirValueAndFormat)
     report::XlsxExport xlsx;
     xlsx.FileName = path(QStringLiteral("valores.xlsx"));
     xlsx.Export(*Valores(textos));
-    const QString script = QStringLiteral(
-        "import sys, openpyxl\n"
-        "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
-        "for row in ws.iter_rows():\n"
-        "    for c in row:\n"
-        "        if c.value is not None:\n"
-        "            print(repr(c.value), c.number_format, sep='\\t')\n");
+    const QString script = QStringLiteral("import sys, openpyxl\n"
+                                          "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                                          "for row in ws.iter_rows():\n"
+                                          "    for c in row:\n"
+                                          "        if c.value is not None:\n"
+                                          "            print(repr(c.value), c.number_format, sep='\\t')\n");
     const ToolRun r = RunPython(script, {xlsx.FileName});
     ASSERT_EQ(r.exitCode, 0) << "python3-openpyxl is needed";
     const QStringList lineas = r.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lineas.size(), qsizetype(std::size(casos))) << r.out.toStdString();
     for (size_t i = 0; i < std::size(casos); ++i)
-        EXPECT_EQ(lineas[qsizetype(i)], QStringLiteral("%1\t%2").arg(QLatin1String(casos[i].valor), QLatin1String(casos[i].formato)))
+        EXPECT_EQ(lineas[qsizetype(i)], QStringLiteral("%1\t%2").arg(QLatin1String(casos[i].valor),
+                                                                     QLatin1String(casos[i].formato)))
             << casos[i].texto;
 }
 
@@ -118,8 +118,9 @@ TEST_F(Readback, TextQuotesWhatHoldsTheDelimiterOrAQuote)
     report::TextExport txt;
     txt.FileName = path(QStringLiteral("bar.txt"));
     txt.Export(*Valores({QStringLiteral("Bar \"El Sol\", centro")}));
-    const ToolRun r = RunPython(QStringLiteral("import csv,sys; print(next(csv.reader(open(sys.argv[1], newline=''))))"),
-                                {txt.FileName});
+    const ToolRun r =
+        RunPython(QStringLiteral("import csv,sys; print(next(csv.reader(open(sys.argv[1], newline=''))))"),
+                  {txt.FileName});
     EXPECT_EQ(r.out.trimmed(), QStringLiteral("['Bar \"El Sol\", centro']"));
 }
 
@@ -136,12 +137,16 @@ TEST_F(Readback, TiffPagesAreMinIsWhiteNumberedFromZero)
     tif.Export(*rpt.PageCollection());
     const ToolRun info = RunTool(QStringLiteral("tiffinfo"), {tif.FileName});
     ASSERT_EQ(info.exitCode, 0) << "tiffinfo (libtiff-tools) is needed";
-    EXPECT_EQ(info.out.count(QStringLiteral("Photometric Interpretation: min-is-white")), 2) << info.out.toStdString();
+    EXPECT_EQ(info.out.count(QStringLiteral("Photometric Interpretation: min-is-white")), 2)
+        << info.out.toStdString();
     EXPECT_TRUE(info.out.contains(QStringLiteral("Page Number: 0-2")));
     EXPECT_TRUE(info.out.contains(QStringLiteral("Page Number: 1-2")));
     // Unpacked by libtiff, the ink is a small part of each page: white paper, black text.
     const QString plano = path(QStringLiteral("plano.tif"));
-    ASSERT_EQ(RunTool(QStringLiteral("tiffcp"), {QStringLiteral("-c"), QStringLiteral("none"), tif.FileName, plano}).exitCode, 0);
+    ASSERT_EQ(RunTool(QStringLiteral("tiffcp"),
+                      {QStringLiteral("-c"), QStringLiteral("none"), tif.FileName, plano})
+                  .exitCode,
+              0);
     const ToolRun datos = RunTool(QStringLiteral("tiffinfo"), {QStringLiteral("-d"), plano});
     QStringList tiras = datos.out.split(QStringLiteral("Strip 0:"));
     tiras.removeFirst();
@@ -197,8 +202,9 @@ TEST_F(Readback, EveryFileFollowsTheUmaskAndAReplacedOneKeepsItsMode)
 {
     const report::Pages pages = Valores({QStringLiteral("uno"), QStringLiteral("dos")});
     const mode_t antes = ::umask(027);
-    for (report::ExportFormat f : {report::ExportFormat::Rtf, report::ExportFormat::Pdf, report::ExportFormat::Html,
-                                   report::ExportFormat::Xlsx, report::ExportFormat::Tiff, report::ExportFormat::Text}) {
+    for (report::ExportFormat f :
+         {report::ExportFormat::Rtf, report::ExportFormat::Pdf, report::ExportFormat::Html,
+          report::ExportFormat::Xlsx, report::ExportFormat::Tiff, report::ExportFormat::Text}) {
         SCOPED_TRACE(int(f));
         const QString carpeta = path(QStringLiteral("modos-%1").arg(int(f)));
         ASSERT_TRUE(QDir().mkpath(carpeta));
@@ -217,7 +223,8 @@ TEST_F(Readback, EveryFileFollowsTheUmaskAndAReplacedOneKeepsItsMode)
             EXPECT_EQ(Modo(a), 0640u) << a.toStdString();
         // A file replaced keeps the mode it had.
         for (const QString& a : archivos)
-            ASSERT_TRUE(QFile::setPermissions(a, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
+            ASSERT_TRUE(QFile::setPermissions(a, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                                     QFile::ReadOther));
         filter->Export(*pages);
         for (const QString& a : archivos)
             EXPECT_EQ(Modo(a), 0644u) << a.toStdString();
@@ -234,17 +241,22 @@ TEST_F(Readback, AnInnerGroupStartsAgainWhenTheOuterOneChanges)
         "<Detail Height=\"200\"><Field Name=\"fldN\" DataField=\"N\" Width=\"900\" Height=\"180\"/></Detail>"
         "<GroupFooter2 Height=\"200\"><Field Name=\"fldFin2\" DataField=\"Sub\" Width=\"900\" Height=\"180\"/></GroupFooter2>"
         "<GroupFooter1 Height=\"200\"><Field Name=\"fldFin1\" DataField=\"Zona\" Width=\"900\" Height=\"180\"/></GroupFooter1>")));
-    rpt.dataControl().Recordset = Rows({"Zona", "Sub", "N"}, {{"A", "x", "1"}, {"A", "y", "2"}, {"B", "y", "3"},
-                                                           {"B", "y", "4"}, {"B", "z", "5"}, {"C", "z", "6"}});
+    rpt.dataControl().Recordset = Rows({"Zona", "Sub", "N"}, {{"A", "x", "1"},
+                                                              {"A", "y", "2"},
+                                                              {"B", "y", "3"},
+                                                              {"B", "y", "4"},
+                                                              {"B", "z", "5"},
+                                                              {"C", "z", "6"}});
     rpt.watch = QStringList{"fldZona", "fldSub", "fldN", "fldFin2", "fldFin1"};
     rpt.Run();
     QStringList orden;
     for (const QString& e : rpt.log)
         if (e.contains(QStringLiteral(".BeforePrint")))
             orden << e.section(u'.', 0, 0) + u' ' + e.section(u' ', 2);
-    EXPECT_EQ(orden, (QStringList{"GroupHeader1 A", "GroupHeader2 x", "Detail 1", "GroupFooter2 x",
-                                  "GroupHeader2 y", "Detail 2", "GroupFooter2 y", "GroupFooter1 A",
-                                  "GroupHeader1 B", "GroupHeader2 y", "Detail 3", "Detail 4", "GroupFooter2 y",
-                                  "GroupHeader2 z", "Detail 5", "GroupFooter2 z", "GroupFooter1 B",
-                                  "GroupHeader1 C", "GroupHeader2 z", "Detail 6", "GroupFooter2 z", "GroupFooter1 C"}));
+    EXPECT_EQ(orden, (QStringList{"GroupHeader1 A", "GroupHeader2 x", "Detail 1",       "GroupFooter2 x",
+                                  "GroupHeader2 y", "Detail 2",       "GroupFooter2 y", "GroupFooter1 A",
+                                  "GroupHeader1 B", "GroupHeader2 y", "Detail 3",       "Detail 4",
+                                  "GroupFooter2 y", "GroupHeader2 z", "Detail 5",       "GroupFooter2 z",
+                                  "GroupFooter1 B", "GroupHeader1 C", "GroupHeader2 z", "Detail 6",
+                                  "GroupFooter2 z", "GroupFooter1 C"}));
 }

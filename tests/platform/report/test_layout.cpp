@@ -39,15 +39,13 @@ const Refusal kRefusals[] = {
      "<Report Format=\"seguridad-reporte\" Version=\"1\" Units=\"twips\">\n"
      "<Detail Height=\"100\"><Field Name=\"pageheader\"/></Detail>\n</Report>\n",
      "nombre de una sección", 2},
-    {"another format",
-     "<ActiveReportsLayout Version=\"3.0\">\n</ActiveReportsLayout>\n",
+    {"another format", "<ActiveReportsLayout Version=\"3.0\">\n</ActiveReportsLayout>\n",
      "no es un diseño de reporte", 1},
-    {"another format name",
-     "<Report Format=\"otro\" Version=\"1\" Units=\"twips\"/>\n", "formato \"otro\" desconocido", 1},
-    {"a later version",
-     "<Report Format=\"seguridad-reporte\" Version=\"2\" Units=\"twips\"/>\n", "versión 2", 1},
-    {"other units",
-     "<Report Format=\"seguridad-reporte\" Version=\"1\" Units=\"cm\"/>\n", "unidades", 1},
+    {"another format name", "<Report Format=\"otro\" Version=\"1\" Units=\"twips\"/>\n",
+     "formato \"otro\" desconocido", 1},
+    {"a later version", "<Report Format=\"seguridad-reporte\" Version=\"2\" Units=\"twips\"/>\n", "versión 2",
+     1},
+    {"other units", "<Report Format=\"seguridad-reporte\" Version=\"1\" Units=\"cm\"/>\n", "unidades", 1},
     {"yes/no setting",
      "<Report Format=\"seguridad-reporte\" Version=\"1\" Units=\"twips\">\n"
      "<Detail Height=\"100\" CanGrow=\"true\"/>\n</Report>\n",
@@ -61,8 +59,7 @@ const Refusal kRefusals[] = {
      "<Detail Height=\"-5\"/>\n</Report>\n",
      "twips", 2},
     {"truncated file",
-     "<Report Format=\"seguridad-reporte\" Version=\"1\" Units=\"twips\">\n<Detail Height=\"100\">\n",
-     "", 3},
+     "<Report Format=\"seguridad-reporte\" Version=\"1\" Units=\"twips\">\n<Detail Height=\"100\">\n", "", 3},
     {"group key outside a group header",
      "<Report Format=\"seguridad-reporte\" Version=\"1\" Units=\"twips\">\n"
      "<Detail Height=\"100\" GroupKey=\"x\"/>\n</Report>\n",
@@ -80,7 +77,8 @@ TEST(Layout, RefusesWithLineAndColumn)
             ADD_FAILURE() << "accepted";
         } catch (const vb::ErrObject& e) {
             EXPECT_EQ(e.Number, report::ErrLayoutInvalid);
-            EXPECT_TRUE(e.Description.contains(QStringLiteral("\"malo.rpx\""))) << e.Description.toStdString();
+            EXPECT_TRUE(e.Description.contains(QStringLiteral("\"malo.rpx\"")))
+                << e.Description.toStdString();
             EXPECT_TRUE(e.Description.contains(QStringLiteral("línea %1,").arg(r.line)))
                 << e.Description.toStdString();
             EXPECT_TRUE(e.Description.contains(QStringLiteral("columna ")));
@@ -91,7 +89,8 @@ TEST(Layout, RefusesWithLineAndColumn)
 
 TEST(Layout, ReadsTheFixtureWithEveryProperty)
 {
-    const report::Design d = report::LoadLayout(QStringLiteral(SEG_SOURCE_DIR "/tests/fixtures/report/7.rpx"));
+    const report::Design d = report::LoadLayout(
+        QStringLiteral(SEG_SOURCE_DIR "/tests/fixtures/report/7.rpx"));
     ASSERT_EQ(d.Count(), 6);
     EXPECT_EQ(d.Page.PaperWidth, 11906);
     EXPECT_EQ(d.Page.TopMargin, 900);
@@ -111,10 +110,12 @@ TEST(Layout, ReadsTheFixtureWithEveryProperty)
     EXPECT_EQ(imp.Left, 7200);
     EXPECT_EQ(imp.Width, 2500);
     EXPECT_DOUBLE_EQ(imp.Font.Size, 9);
-    const report::Control& empresa = copy.Item(QStringLiteral("PageHeader")).Controls(QStringLiteral("lblEmpresa"));
+    const report::Control& empresa =
+        copy.Item(QStringLiteral("PageHeader")).Controls(QStringLiteral("lblEmpresa"));
     EXPECT_EQ(empresa.Kind, report::ControlKind::Label);
     EXPECT_TRUE(empresa.Font.Bold);
-    const report::Control& linea = copy.Item(QStringLiteral("PageHeader")).Controls(QStringLiteral("lnEncabezado"));
+    const report::Control& linea =
+        copy.Item(QStringLiteral("PageHeader")).Controls(QStringLiteral("lnEncabezado"));
     EXPECT_EQ(linea.Kind, report::ControlKind::Shape);
     EXPECT_EQ(linea.Height, 0);
     EXPECT_TRUE(copy.Item(QStringLiteral("PageFooter")).Controls(QStringLiteral("lblPie")).Font.Italic);
@@ -144,9 +145,9 @@ TEST(Layout, MissingFileAndUnknownNames)
 
 TEST(Layout, AddedFieldsTakeTheFirstFreeNumber)
 {
-    report::Design d = Layout(QStringLiteral(
-        "<PageHeader Height=\"100\"><Field Name=\"Field1\"/></PageHeader>"
-        "<Detail Height=\"100\"><Field Name=\"field3\"/></Detail>"));
+    report::Design d = Layout(
+        QStringLiteral("<PageHeader Height=\"100\"><Field Name=\"Field1\"/></PageHeader>"
+                       "<Detail Height=\"100\"><Field Name=\"field3\"/></Detail>"));
     report::ControlList& list = d.Item(QStringLiteral("Detail")).Controls();
     EXPECT_EQ(list.Add().Name, QStringLiteral("Field2"));
     EXPECT_EQ(list.Add().Name, QStringLiteral("Field4"));

@@ -29,8 +29,14 @@ const char* const kGrouped =
 
 ado::Recordset threeGroups()
 {
-    return Rows({"G", "N"}, {{"A", "a1"}, {"A", "a2"}, {"A", "a3"}, {"A", "a4"}, {"A", "a5"},
-                             {"B", "b1"}, {"C", "c1"}, {"C", "c2"}});
+    return Rows({"G", "N"}, {{"A", "a1"},
+                             {"A", "a2"},
+                             {"A", "a3"},
+                             {"A", "a4"},
+                             {"A", "a5"},
+                             {"B", "b1"},
+                             {"C", "c1"},
+                             {"C", "c2"}});
 }
 
 void three(QStringList& l, const QString& section, int page, const QString& value = QString(),
@@ -165,7 +171,8 @@ TEST_F(Pager, AHandlerErrorStopsTheRun)
     rpt.Run();
     const report::Pages before = rpt.PageCollection();
     rpt.onEvent = [&](Section& s, SectionEvent e) {
-        if (s.Name() == u"Detail" && e == SectionEvent::BeforePrint && s.Controls(QStringLiteral("fldN")).Text == u"b1")
+        if (s.Name() == u"Detail" && e == SectionEvent::BeforePrint &&
+            s.Controls(QStringLiteral("fldN")).Text == u"b1")
             rpt.Sections(QStringLiteral("Detail")).Controls(QStringLiteral("noExiste"));
     };
     try {
@@ -330,7 +337,9 @@ TEST_F(Pager, AControlChangedBetweenRowsIsLaidOutAsItStandsOnEachRow)
         EXPECT_EQ(p.Rect.width(), asDrawn[i].Width);
         EXPECT_EQ(p.Font, rpt.PageCollection()->FontIndex(asDrawn[i].Font));
         ASSERT_EQ(p.Lines.size(), want.Lines.size());
-        EXPECT_EQ(p.Lines[0].Text, i == 5 ? QStringLiteral("otro texto") : i % 2 == 0 ? QString::fromUtf8("Sí") : QStringLiteral("No"));
+        EXPECT_EQ(p.Lines[0].Text, i == 5       ? QStringLiteral("otro texto")
+                                   : i % 2 == 0 ? QString::fromUtf8("Sí")
+                                                : QStringLiteral("No"));
         EXPECT_EQ(p.Lines[0].X, want.Lines[0].X);
         EXPECT_EQ(p.Lines[0].Baseline, want.Lines[0].Baseline);
     }

@@ -58,12 +58,13 @@ TEST_F(PreviewTest, TheEnginesTwentyOneTools)
 {
     report::PreviewToolbar bar;
     ASSERT_EQ(bar.Count(), 21);
-    const std::pair<int, ToolAction> actions[] = {
-        {0, ToolAction::Contents},  {2, ToolAction::Print},         {3, ToolAction::Copy},
-        {6, ToolAction::Find},      {8, ToolAction::SinglePage},    {9, ToolAction::MultiplePages},
-        {11, ToolAction::ZoomOut},  {12, ToolAction::ZoomIn},       {13, ToolAction::ZoomBox},
-        {15, ToolAction::PreviousPage}, {16, ToolAction::NextPage}, {17, ToolAction::PageBox},
-        {19, ToolAction::Back},     {20, ToolAction::Forward}};
+    const std::pair<int, ToolAction> actions[] = {{0, ToolAction::Contents},   {2, ToolAction::Print},
+                                                  {3, ToolAction::Copy},       {6, ToolAction::Find},
+                                                  {8, ToolAction::SinglePage}, {9, ToolAction::MultiplePages},
+                                                  {11, ToolAction::ZoomOut},   {12, ToolAction::ZoomIn},
+                                                  {13, ToolAction::ZoomBox},   {15, ToolAction::PreviousPage},
+                                                  {16, ToolAction::NextPage},  {17, ToolAction::PageBox},
+                                                  {19, ToolAction::Back},      {20, ToolAction::Forward}};
     for (const auto& [pos, action] : actions)
         EXPECT_EQ(bar.Tools(pos).Action, action) << pos;
     for (int pos : {1, 4, 5, 7, 10, 14, 18})
@@ -127,11 +128,15 @@ TEST_F(PreviewTest, ToolsActAndTheReportHearsThem)
     EXPECT_LT(view->Zoom(), zoom);
     EXPECT_EQ(rpt.clicks.size(), 8);
 
-    forms::seams().inputBox = [](const QString&, const QString&, const QString&) { return QStringLiteral("FILA 12"); };
+    forms::seams().inputBox = [](const QString&, const QString&, const QString&) {
+        return QStringLiteral("FILA 12");
+    };
     p.ClickTool(6);
     EXPECT_EQ(view->CurrentPage(), 11);
     QStringList boxes;
-    forms::seams().inputBox = [](const QString&, const QString&, const QString&) { return QStringLiteral("no está"); };
+    forms::seams().inputBox = [](const QString&, const QString&, const QString&) {
+        return QStringLiteral("no está");
+    };
     forms::seams().msgBox = [&](const QString& text, int, const QString&) {
         boxes << text;
         return 1;
@@ -172,7 +177,8 @@ TEST_F(PreviewTest, PrintsAtOnceWithCopiesOrThroughTheDialog)
     EXPECT_TRUE(rpt.PrintReport(false));
     const ToolRun info = RunTool(QStringLiteral("pdfinfo"), {out});
     ASSERT_EQ(info.exitCode, 0);
-    EXPECT_TRUE(info.out.contains(QRegularExpression(QStringLiteral("Pages:\\s+120\\b")))) << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains(QRegularExpression(QStringLiteral("Pages:\\s+120\\b"))))
+        << info.out.toStdString();
 }
 
 TEST_F(PreviewTest, ShowRunsTheReportAndUnloadCloses)

@@ -40,9 +40,9 @@ protected:
             "  <Field Name=\"fldNombre\" DataField=\"Nombre\" Width=\"3500\" Height=\"240\"/>"
             "  <Field Name=\"fldImporte\" DataField=\"Importe\" Left=\"4000\" Width=\"2500\" Height=\"240\" Alignment=\"right\"/>"
             "  <Shape Name=\"shMarco\" Top=\"300\" Width=\"6500\" Height=\"600\"/></Detail>")));
-        rpt.dataControl().Recordset =
-            Rows({"Nombre", "Importe"}, {{QStringLiteral("Señor Núñez"), QStringLiteral("1,234.50")},
-                                         {QStringLiteral("a,b"), QStringLiteral("-250.00")}});
+        rpt.dataControl().Recordset = Rows({"Nombre", "Importe"},
+                                           {{QStringLiteral("Señor Núñez"), QStringLiteral("1,234.50")},
+                                            {QStringLiteral("a,b"), QStringLiteral("-250.00")}});
         rpt.Run();
         pages = rpt.PageCollection();
         ASSERT_EQ(pages->Count(), 2);
@@ -64,7 +64,8 @@ TEST_F(Writers, PdfReadsBackWithBothPages)
     const ToolRun info = RunTool(QStringLiteral("pdfinfo"), {pdf.FileName});
     ASSERT_EQ(info.exitCode, 0) << "pdfinfo (poppler-utils) is needed";
     EXPECT_TRUE(info.out.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\b"))));
-    const ToolRun text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf.FileName, QStringLiteral("-")});
+    const ToolRun text = RunTool(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-layout"), pdf.FileName, QStringLiteral("-")});
     ASSERT_EQ(text.exitCode, 0);
     const QStringList byPage = text.out.split(u'\f');
     ASSERT_GE(byPage.size(), 2);
@@ -170,7 +171,8 @@ TEST_F(Writers, TextIsDelimitedInEitherEncoding)
     txt.FileName = path(QStringLiteral("balance.txt"));
     txt.Export(*pages);
     const QByteArray ansi = readAll(txt.FileName);
-    EXPECT_EQ(ansi, QByteArray("Resumen del a\xF1o,\r\nSe\xF1or N\xFA\xF1""ez,\"1,234.50\"\r\n\r\n"
+    EXPECT_EQ(ansi, QByteArray("Resumen del a\xF1o,\r\nSe\xF1or N\xFA\xF1"
+                               "ez,\"1,234.50\"\r\n\r\n"
                                "Resumen del a\xF1o,\r\n\"a,b\",-250.00\r\n"));
 
     txt.SuppressEmptyLines = true;
@@ -181,7 +183,8 @@ TEST_F(Writers, TextIsDelimitedInEitherEncoding)
     ASSERT_TRUE(wide.startsWith("\xFF\xFE"));
     const QString back = QString::fromUtf16(reinterpret_cast<const char16_t*>(wide.constData() + 2),
                                             (wide.size() - 2) / 2);
-    EXPECT_EQ(back, QStringLiteral("Resumen del año;\r\nSeñor Núñez;1,234.50\r\nResumen del año;\r\na,b;-250.00\r\n"));
+    EXPECT_EQ(back, QStringLiteral(
+                        "Resumen del año;\r\nSeñor Núñez;1,234.50\r\nResumen del año;\r\na,b;-250.00\r\n"));
     EXPECT_EQ(wide.mid(2 + 2 * 13, 2), QByteArray("\xF1\x00", 2));  // the ñ of "año"
 }
 
@@ -189,8 +192,9 @@ TEST_F(Writers, AFailedExportLeavesNoHalfFile)
 {
     // No folder: no file anywhere, for every writer.
     const QString missing = path(QStringLiteral("no/existe/"));
-    for (report::ExportFormat f : {report::ExportFormat::Rtf, report::ExportFormat::Pdf, report::ExportFormat::Html,
-                                   report::ExportFormat::Xlsx, report::ExportFormat::Tiff, report::ExportFormat::Text}) {
+    for (report::ExportFormat f :
+         {report::ExportFormat::Rtf, report::ExportFormat::Pdf, report::ExportFormat::Html,
+          report::ExportFormat::Xlsx, report::ExportFormat::Tiff, report::ExportFormat::Text}) {
         auto filter = report::CreateExportFilter(f);
         filter->FileName = missing + QStringLiteral("salida");
         if (auto* h = dynamic_cast<report::HtmlExport*>(filter.get())) {

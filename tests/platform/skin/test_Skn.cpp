@@ -17,8 +17,10 @@
 namespace {
 
 QStringList* g_warnings = nullptr;
-void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& msg) {
-    if (g_warnings && type >= QtWarningMsg) g_warnings->append(msg);
+void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& msg)
+{
+    if (g_warnings && type >= QtWarningMsg)
+        g_warnings->append(msg);
 }
 
 const QByteArray kGood = "SegSkin 1\nNombre: Prueba\nQLabel[skinned=\"true\"] { color: #123456; }\n";
@@ -26,23 +28,27 @@ const QByteArray kGood = "SegSkin 1\nNombre: Prueba\nQLabel[skinned=\"true\"] { 
 class Skin : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { testsupport::EnsureQtApp(); }
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(dir.isValid());
         forms::RegisterMainWindow(nullptr);
     }
-    QString write(const QString& name, const QByteArray& bytes) {
+    QString write(const QString& name, const QByteArray& bytes)
+    {
         const QString path = dir.filePath(name);
         QFile f(path);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
         return path;
     }
-    static long numberOf(skin::Skn& s, const QString& path, QString* description = nullptr) {
+    static long numberOf(skin::Skn& s, const QString& path, QString* description = nullptr)
+    {
         try {
             s.CargarSkin(path);
         } catch (const vb::ErrObject& e) {
             EXPECT_EQ(e.Source, "Skn.CargarSkin");
-            if (description) *description = e.Description;
+            if (description)
+                *description = e.Description;
             return e.Number;
         }
         return 0;
@@ -50,7 +56,8 @@ protected:
     QTemporaryDir dir;
 };
 
-TEST_F(Skin, LoadsAGoodFileWithBomAndCrLf) {
+TEST_F(Skin, LoadsAGoodFileWithBomAndCrLf)
+{
     skin::Skn s;
     EXPECT_FALSE(s.Loaded());
     s.CargarSkin(write("bueno.skn", kGood));
@@ -64,7 +71,8 @@ TEST_F(Skin, LoadsAGoodFileWithBomAndCrLf) {
     EXPECT_EQ(s.StyleSheet(), "QWidget { color: red; }");
 }
 
-TEST_F(Skin, TheShippedSkinsAreValid) {
+TEST_F(Skin, TheShippedSkinsAreValid)
+{
     const QDir skins(QStringLiteral(SEG_SOURCE_DIR "/skins"));
     const QStringList files = skins.entryList({"*.skn"}, QDir::Files);
     EXPECT_TRUE(files.contains("Clasico.skn"));
@@ -92,14 +100,20 @@ TEST_F(Skin, TheShippedSkinsAreValid) {
         qInstallMessageHandler(old);
         g_warnings = nullptr;
         for (const QString& w : warnings)
-            EXPECT_FALSE(w.contains("style", Qt::CaseInsensitive)) << f.toStdString() << ": "
-                                                                  << w.toStdString();
+            EXPECT_FALSE(w.contains("style", Qt::CaseInsensitive))
+                << f.toStdString() << ": " << w.toStdString();
     }
 }
 
 // Every refusal raises with a Spanish description and keeps the skin in force.
-TEST_F(Skin, RefusesMissingUnreadableAndForeignFilesKeepingTheCurrentSkin) {
-    struct Case { const char* name; QByteArray bytes; long number; const char* says; };
+TEST_F(Skin, RefusesMissingUnreadableAndForeignFilesKeepingTheCurrentSkin)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        long number;
+        const char* says;
+    };
     const QList<Case> cases = {
         {"sin_cabecera.skn", "Nombre: X\nQWidget {}\n", 321, "cabecera"},
         {"otro.skn", "ActiveSkin 4\nNombre: X\n", 321, "cabecera"},
@@ -136,7 +150,8 @@ TEST_F(Skin, RefusesMissingUnreadableAndForeignFilesKeepingTheCurrentSkin) {
     EXPECT_EQ(s.StyleSheet(), "QLabel[skinned=\"true\"] { color: #123456; }");
 }
 
-TEST_F(Skin, AplicarSkinSetsTheSheetOnTheWindowAndReachesItsChildren) {
+TEST_F(Skin, AplicarSkinSetsTheSheetOnTheWindowAndReachesItsChildren)
+{
     QWidget window;
     auto* label = new skin::SkinLabel("Orden", &window);
     skin::Skn s;
@@ -162,7 +177,8 @@ TEST_F(Skin, AplicarSkinSetsTheSheetOnTheWindowAndReachesItsChildren) {
     s.AplicarSkin(nullptr);
 }
 
-TEST_F(Skin, TheMainWindowsSkinIsReachedOnlyWhenItExists) {
+TEST_F(Skin, TheMainWindowsSkinIsReachedOnlyWhenItExists)
+{
     QWidget dialog;
     EXPECT_EQ(skin::MainSkin(), nullptr);
     skin::ApplyMainSkin(&dialog);  // before the main window: no skin, no main window made

@@ -14,14 +14,18 @@ namespace {
 TEST(ErrObjectTrail, NumberOneKeepsItsSourceOthersCollectOrigins)
 {
     ErrObject validation(1, QStringLiteral("Ingrese el nombre"), QStringLiteral("Validación"));
-    EXPECT_EQ(validation.withOrigin(QStringLiteral("clsABM.Grabar")).Source, QStringLiteral("Ingrese el nombre"));
+    EXPECT_EQ(validation.withOrigin(QStringLiteral("clsABM.Grabar")).Source,
+              QStringLiteral("Ingrese el nombre"));
 
     ErrObject e(ErrNumber::Overflow, QString(), RuntimeDescription(ErrNumber::Overflow));
-    ErrObject up = e.withOrigin(QStringLiteral("basGeneral.FG_Encripta")).withOrigin(QStringLiteral("clsUsuarios.Grabar"));
+    ErrObject up = e.withOrigin(QStringLiteral("basGeneral.FG_Encripta"))
+                       .withOrigin(QStringLiteral("clsUsuarios.Grabar"));
     EXPECT_EQ(up.Source, QStringLiteral(" | basGeneral.FG_Encripta | clsUsuarios.Grabar"));
     EXPECT_EQ(up.Number, ErrNumber::Overflow);
     EXPECT_EQ(up.Description, QStringLiteral("Desbordamiento"));
-    EXPECT_EQ(ErrObject(5, QStringLiteral("Seguridad"), QStringLiteral("x")).withOrigin(QStringLiteral("a.b")).Source,
+    EXPECT_EQ(ErrObject(5, QStringLiteral("Seguridad"), QStringLiteral("x"))
+                  .withOrigin(QStringLiteral("a.b"))
+                  .Source,
               QStringLiteral("Seguridad | a.b"));
     EXPECT_EQ(up.withSource(QStringLiteral("ADO")).Source, QStringLiteral("ADO"));
 
@@ -80,7 +84,8 @@ TEST(ErrObjectTrail, RuntimeDescriptionsInSpanish)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.number);
-        EXPECT_EQ(RuntimeDescription(c.number, QString::fromUtf8(c.element)), QString::fromUtf8(c.description));
+        EXPECT_EQ(RuntimeDescription(c.number, QString::fromUtf8(c.element)),
+                  QString::fromUtf8(c.description));
     }
     // Raised with no text of its own, an error carries the runtime's; a text given stays.
     auto raised = [](auto raise) -> ErrObject {

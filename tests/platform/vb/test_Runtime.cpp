@@ -73,14 +73,14 @@ TEST_P(ValTest, ReadsTheLeadingNumber)
 INSTANTIATE_TEST_SUITE_P(
     Texts, ValTest,
     ::testing::Values(ValCase{"", 0}, ValCase{"abc", 0}, ValCase{"x12", 0}, ValCase{"12abc", 12},
-                      ValCase{" 1 2\t3\n4", 1234}, ValCase{"  -  5", -5}, ValCase{"+7", 7},
-                      ValCase{"--5", 0}, ValCase{"1.2.3", 1.2}, ValCase{".5", 0.5}, ValCase{"-.5", -0.5},
-                      ValCase{"1,000", 1}, ValCase{"1e3", 1000}, ValCase{"1E-2x", 0.01},
-                      ValCase{"2D2", 200}, ValCase{"1e", 1}, ValCase{"1e+", 1}, ValCase{"12 e 2", 1200},
-                      ValCase{"&H1F", 31}, ValCase{"&hff", 255}, ValCase{"&HFFFF", -1},
-                      ValCase{"&H10000", 65536}, ValCase{"&HFFFFFFFF", -1}, ValCase{"&O17", 15},
-                      ValCase{"&H", 0}, ValCase{"&Z1", 0}, ValCase{"0.7055475", 0.7055475},
-                      ValCase{"1.234568E-05", 1.234568e-05}, ValCase{"123\r4", 123}, ValCase{"1e-400", 0}));
+                      ValCase{" 1 2\t3\n4", 1234}, ValCase{"  -  5", -5}, ValCase{"+7", 7}, ValCase{"--5", 0},
+                      ValCase{"1.2.3", 1.2}, ValCase{".5", 0.5}, ValCase{"-.5", -0.5}, ValCase{"1,000", 1},
+                      ValCase{"1e3", 1000}, ValCase{"1E-2x", 0.01}, ValCase{"2D2", 200}, ValCase{"1e", 1},
+                      ValCase{"1e+", 1}, ValCase{"12 e 2", 1200}, ValCase{"&H1F", 31}, ValCase{"&hff", 255},
+                      ValCase{"&HFFFF", -1}, ValCase{"&H10000", 65536}, ValCase{"&HFFFFFFFF", -1},
+                      ValCase{"&O17", 15}, ValCase{"&H", 0}, ValCase{"&Z1", 0},
+                      ValCase{"0.7055475", 0.7055475}, ValCase{"1.234568E-05", 1.234568e-05},
+                      ValCase{"123\r4", 123}, ValCase{"1e-400", 0}));
 
 TEST(RuntimeVal, OverflowIsAnError)
 {

@@ -26,7 +26,8 @@ class CStrTest : public ::testing::TestWithParam<TextCase> {};
 
 TEST_P(CStrTest, WritesTheRuntimeText)
 {
-    EXPECT_EQ(CStr(GetParam().value), QString::fromUtf8(GetParam().text)) << GetParam().value.debugText().toStdString();
+    EXPECT_EQ(CStr(GetParam().value), QString::fromUtf8(GetParam().text))
+        << GetParam().value.debugText().toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -34,9 +35,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TextCase{Variant(), ""}, TextCase{Variant(true), "True"}, TextCase{Variant(false), "False"},
         TextCase{Variant(std::int16_t(-7)), "-7"}, TextCase{Variant(123456), "123456"},
-        TextCase{Variant::LongLong(9007199254740993LL), "9007199254740993"},
-        TextCase{Variant(0.5), "0.5"}, TextCase{Variant(-0.5), "-0.5"}, TextCase{Variant(-0.0), "0"},
-        TextCase{Variant(0.1 + 0.2), "0.3"}, TextCase{Variant(1.0 / 3.0), "0.333333333333333"},
+        TextCase{Variant::LongLong(9007199254740993LL), "9007199254740993"}, TextCase{Variant(0.5), "0.5"},
+        TextCase{Variant(-0.5), "-0.5"}, TextCase{Variant(-0.0), "0"}, TextCase{Variant(0.1 + 0.2), "0.3"},
+        TextCase{Variant(1.0 / 3.0), "0.333333333333333"},
         TextCase{Variant(123456789012345.0), "123456789012345"}, TextCase{Variant(1e15), "1E+15"},
         TextCase{Variant(0.0001), "0.0001"}, TextCase{Variant(0.00001234), "1.234E-05"},
         TextCase{Variant(0.7055475f), "0.7055475"}, TextCase{Variant(0.533424f), "0.533424"},
@@ -98,22 +99,23 @@ TEST_P(IntegerConversionTest, RoundsHalfToEvenAndChecksRange)
 
 INSTANTIATE_TEST_SUITE_P(
     Values, IntegerConversionTest,
-    ::testing::Values(
-        IntCase{Variant(2.5), 2, 2, 0, 0}, IntCase{Variant(3.5), 4, 4, 0, 0},
-        IntCase{Variant(-2.5), -2, -2, 0, 0}, IntCase{Variant(-3.5), -4, -4, 0, 0},
-        IntCase{Variant(2.5000001), 3, 3, 0, 0}, IntCase{Variant(0.5f), 0, 0, 0, 0},
-        IntCase{Variant(true), -1, -1, 0, 0}, IntCase{Variant(), 0, 0, 0, 0},
-        IntCase{Variant("  12.5 "), 12, 12, 0, 0}, IntCase{Variant("&HFFFF"), -1, -1, 0, 0},
-        IntCase{Variant(Currency::fromDouble(1.5)), 2, 2, 0, 0},
-        IntCase{Variant(Currency::fromDouble(-0.5)), 0, 0, 0, 0},
-        IntCase{Variant(32767.4), 32767, 32767, 0, 0}, IntCase{Variant(32767.5), 0, 32768, 6, 0},
-        IntCase{Variant(-32768.5), -32768, -32768, 0, 0}, IntCase{Variant(-32768.6), 0, -32769, 6, 0},
-        IntCase{Variant(40000), 0, 40000, 6, 0}, IntCase{Variant(2147483647.5), 0, 0, 6, 6},
-        IntCase{Variant(std::numeric_limits<double>::quiet_NaN()), 0, 0, 6, 6},
-        IntCase{Variant::LongLong(1LL << 40), 0, 0, 6, 6},
-        IntCase{Variant::DateSerial(36526.5), 0, 36526, 6, 0},
-        IntCase{Variant::Null(), 0, 0, 94, 94}, IntCase{Variant("abc"), 0, 0, 13, 13},
-        IntCase{Variant(""), 0, 0, 13, 13}, IntCase{Variant("12abc"), 0, 0, 13, 13}));
+    ::testing::Values(IntCase{Variant(2.5), 2, 2, 0, 0}, IntCase{Variant(3.5), 4, 4, 0, 0},
+                      IntCase{Variant(-2.5), -2, -2, 0, 0}, IntCase{Variant(-3.5), -4, -4, 0, 0},
+                      IntCase{Variant(2.5000001), 3, 3, 0, 0}, IntCase{Variant(0.5f), 0, 0, 0, 0},
+                      IntCase{Variant(true), -1, -1, 0, 0}, IntCase{Variant(), 0, 0, 0, 0},
+                      IntCase{Variant("  12.5 "), 12, 12, 0, 0}, IntCase{Variant("&HFFFF"), -1, -1, 0, 0},
+                      IntCase{Variant(Currency::fromDouble(1.5)), 2, 2, 0, 0},
+                      IntCase{Variant(Currency::fromDouble(-0.5)), 0, 0, 0, 0},
+                      IntCase{Variant(32767.4), 32767, 32767, 0, 0},
+                      IntCase{Variant(32767.5), 0, 32768, 6, 0},
+                      IntCase{Variant(-32768.5), -32768, -32768, 0, 0},
+                      IntCase{Variant(-32768.6), 0, -32769, 6, 0}, IntCase{Variant(40000), 0, 40000, 6, 0},
+                      IntCase{Variant(2147483647.5), 0, 0, 6, 6},
+                      IntCase{Variant(std::numeric_limits<double>::quiet_NaN()), 0, 0, 6, 6},
+                      IntCase{Variant::LongLong(1LL << 40), 0, 0, 6, 6},
+                      IntCase{Variant::DateSerial(36526.5), 0, 36526, 6, 0},
+                      IntCase{Variant::Null(), 0, 0, 94, 94}, IntCase{Variant("abc"), 0, 0, 13, 13},
+                      IntCase{Variant(""), 0, 0, 13, 13}, IntCase{Variant("12abc"), 0, 0, 13, 13}));
 
 TEST(VariantConversion, OtherTypesFollowTheRuntime)
 {
@@ -128,7 +130,7 @@ TEST(VariantConversion, OtherTypesFollowTheRuntime)
     EXPECT_TRUE(CBool(Variant(-0.5)));
     EXPECT_EQ(errorNumberOf([] { CBool(Variant("si")); }), ErrNumber::TypeMismatch);
     EXPECT_EQ(errorNumberOf([] { CStr(Variant::Null()); }), ErrNumber::InvalidUseOfNull);
-    EXPECT_EQ(CCur(Variant(1.03125)).scaled, 10312);   // half to even at the fourth decimal
+    EXPECT_EQ(CCur(Variant(1.03125)).scaled, 10312);  // half to even at the fourth decimal
     EXPECT_EQ(CCur(Variant(1.09375)).scaled, 10938);
     EXPECT_EQ(CCur(Variant("123.45678")).scaled, 1234568);
     EXPECT_EQ(errorNumberOf([] { CCur(Variant(1e15)); }), ErrNumber::Overflow);
@@ -202,15 +204,22 @@ TEST(VariantCompare, NullEmptyNumbersTextsAndDates)
 
 TEST(VariantCopies, TextsAndNumbersCopyMoveAndReplaceEachOther)
 {
-    const Variant values[] = {Variant(), Variant::Null(), Variant(7), Variant(2.5), Variant(true),
-                              Variant(Currency::fromDouble(1.25)), Variant::DateSerial(45000.5),
-                              Variant(QStringLiteral("Núñez")), Variant(QStringLiteral(""))};
+    const Variant values[] = {Variant(),
+                              Variant::Null(),
+                              Variant(7),
+                              Variant(2.5),
+                              Variant(true),
+                              Variant(Currency::fromDouble(1.25)),
+                              Variant::DateSerial(45000.5),
+                              Variant(QStringLiteral("Núñez")),
+                              Variant(QStringLiteral(""))};
     for (const Variant& a : values) {
         for (const Variant& b : values) {
             Variant x = a;
             EXPECT_TRUE(x.identical(a));
             x = b;
-            EXPECT_TRUE(x.identical(b)) << a.debugText().toStdString() << " := " << b.debugText().toStdString();
+            EXPECT_TRUE(x.identical(b))
+                << a.debugText().toStdString() << " := " << b.debugText().toStdString();
             Variant y = std::move(x);
             EXPECT_TRUE(y.identical(b));
             x = y;  // a moved-from variant takes a value again

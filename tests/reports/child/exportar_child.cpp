@@ -51,7 +51,11 @@ ado::Recordset Plan()
     rs.Open();
     int n = 0;
     auto add = [&](int a, int b, int c, int d) {
-        const QString codigo = QStringLiteral("%1%2%3%4").arg(a).arg(b, 2, 10, QChar(u'0')).arg(c, 2, 10, QChar(u'0')).arg(d, 2, 10, QChar(u'0'));
+        const QString codigo = QStringLiteral("%1%2%3%4")
+                                   .arg(a)
+                                   .arg(b, 2, 10, QChar(u'0'))
+                                   .arg(c, 2, 10, QChar(u'0'))
+                                   .arg(d, 2, 10, QChar(u'0'));
         const int nivel = b == 0 ? 0 : c == 0 ? 1 : d == 0 ? 2 : 3;
         rs.AddNew();
         rs("codigo").setValue(vb::Variant(codigo));

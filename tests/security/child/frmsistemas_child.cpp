@@ -44,7 +44,8 @@ void escribir(forms::TextBox* t, const QString& texto)
 int filaDe(const grid::FlexGrid* g, int id)
 {
     for (int r = 1; r < g->Rows(); ++r)
-        if (g->TextMatrix(r, 0) == QString::number(id)) return r;
+        if (g->TextMatrix(r, 0) == QString::number(id))
+            return r;
     return -1;
 }
 
@@ -52,7 +53,8 @@ int filaDe(const grid::FlexGrid* g, int id)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() < 7) {
@@ -61,25 +63,31 @@ int main(int argc, char** argv)
     }
     QString readFrom = a[1];
     for (int i = 7; i < a.size(); ++i) {
-        if (childhook::takeOption(a, i)) continue;
-        if (a[i] == QLatin1String("begin")) childhook::announce = "BEGIN";
-        else if (a[i] == QLatin1String("from") && i + 1 < a.size()) readFrom = a[++i];
+        if (childhook::takeOption(a, i))
+            continue;
+        if (a[i] == QLatin1String("begin"))
+            childhook::announce = "BEGIN";
+        else if (a[i] == QLatin1String("from") && i + 1 < a.size())
+            readFrom = a[++i];
     }
     childhook::install();
     objSistema = new clsSistema;
     objSistema->StrServer = a[1];
     objSistema->StrUser = QStringLiteral("sa");
     objSistema->strBase = a[2];
-    basConexiones::CadenaConexion = basConexiones::ArmarCadena(readFrom, QStringLiteral("sa"), QString(), a[2]);
+    basConexiones::CadenaConexion = basConexiones::ArmarCadena(readFrom, QStringLiteral("sa"), QString(),
+                                                               a[2]);
 
     std::optional<vb::ErrObject> error;
     forms::SetErrorHandler([&](const vb::ErrObject& e, const QString&, long) {
-        if (!error) error = e;
+        if (!error)
+            error = e;
     });
     forms::Seams& s = forms::seams();
     s.msgBox = [](const QString&, int, const QString&) { return forms::MsgBoxResult::OK; };
     s.showModal = [](QDialog* d) -> int {
-        if (auto* msg = qobject_cast<FrmMsg*>(d)) msg->Respuesta = forms::MsgBoxResult::Yes;
+        if (auto* msg = qobject_cast<FrmMsg*>(d))
+            msg->Respuesta = forms::MsgBoxResult::Yes;
         return 1;
     };
 
@@ -129,11 +137,13 @@ int main(int argc, char** argv)
     w->CmdABM(boton)->click();
     childhook::armed = false;
 
-    if (error) std::printf("error %ld %s\n", error->Number, error->Source.toUtf8().constData());
+    if (error)
+        std::printf("error %ld %s\n", error->Number, error->Source.toUtf8().constData());
     std::printf("campos %s|%s|%s|%s\n", w->TxtData(0)->Text().toUtf8().constData(),
                 w->TxtData(1)->Text().toUtf8().constData(), w->TxtData(2)->Text().toUtf8().constData(),
                 w->lblEstado->text().toUtf8().constData());
-    if (error) return 1;
+    if (error)
+        return 1;
     std::printf("ok\n");
     return 0;
 }

@@ -45,7 +45,8 @@ int main(int argc, char** argv)
     const QStringList a = app.arguments();
     QString loadFrom;
     if (a.size() < 9) {
-        std::fprintf(stderr, "usage: grabar_child FOLDER DATABASE PERFIL SISTEMA NOMBRE MENU USUARIOS STRCAT\n");
+        std::fprintf(stderr,
+                     "usage: grabar_child FOLDER DATABASE PERFIL SISTEMA NOMBRE MENU USUARIOS STRCAT\n");
         return 2;
     }
     for (int i = 9; i < a.size(); ++i) {
@@ -59,8 +60,8 @@ int main(int argc, char** argv)
     }
     childhook::install();
 
-    basConexiones::CadenaConexion = basConexiones::ArmarCadena(
-        loadFrom.isEmpty() ? a[1] : loadFrom, QStringLiteral("sa"), QString(), a[2]);
+    basConexiones::CadenaConexion = basConexiones::ArmarCadena(loadFrom.isEmpty() ? a[1] : loadFrom,
+                                                               QStringLiteral("sa"), QString(), a[2]);
     std::int32_t perfil = a[3].toInt();
     const std::int32_t sistema = a[4].toInt();
     const QString strcat = a[8] == QLatin1String(".") ? QString() : a[8];
@@ -75,8 +76,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "an id to tick is not in the selection\n");
             return 2;
         }
-        basConexiones::CadenaConexion =
-            basConexiones::ArmarCadena(a[1], QStringLiteral("sa"), QString(), a[2]);
+        basConexiones::CadenaConexion = basConexiones::ArmarCadena(a[1], QStringLiteral("sa"), QString(),
+                                                                   a[2]);
         childhook::armed = true;
         sis.Grabar(rsMenu, rsFuncion, rsUsuario, perfil, a[5], sistema, strcat);
         childhook::armed = false;

@@ -30,7 +30,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() < 7 || (a[3] != QLatin1String("add") && a[3] != QLatin1String("edit"))) {
-        std::fprintf(stderr, "usage: plancuentas_child FOLDER DATABASE add|edit NOMBRE|MENUID NOMBREREAL PADRE\n");
+        std::fprintf(stderr,
+                     "usage: plancuentas_child FOLDER DATABASE add|edit NOMBRE|MENUID NOMBREREAL PADRE\n");
         return 2;
     }
     QString loadFrom = a[1];
@@ -45,7 +46,8 @@ int main(int argc, char** argv)
     childhook::install();
 
     auto conectar = [&](const QString& folder) {
-        basConexiones::CadenaConexion = basConexiones::ArmarCadena(folder, QStringLiteral("sa"), QString(), a[2]);
+        basConexiones::CadenaConexion = basConexiones::ArmarCadena(folder, QStringLiteral("sa"), QString(),
+                                                                   a[2]);
     };
     conectar(loadFrom);
     try {

@@ -38,7 +38,8 @@ int main(int argc, char** argv)
             readFrom = a[++i];
     }
     childhook::install();
-    basConexiones::CadenaConexion = basConexiones::ArmarCadena(readFrom, QStringLiteral("sa"), QString(), a[2]);
+    basConexiones::CadenaConexion = basConexiones::ArmarCadena(readFrom, QStringLiteral("sa"), QString(),
+                                                               a[2]);
     const int id = a[4].toInt();
     try {
         ClsSistemas sis;
@@ -51,7 +52,8 @@ int main(int argc, char** argv)
             return 2;
         }
         sis.setCampos(QStringLiteral("BaseDatos"), vb::Variant(a[5]));
-        basConexiones::CadenaConexion = basConexiones::ArmarCadena(a[1], QStringLiteral("sa"), QString(), a[2]);
+        basConexiones::CadenaConexion = basConexiones::ArmarCadena(a[1], QStringLiteral("sa"), QString(),
+                                                                   a[2]);
         childhook::armed = true;
         sis.BORRAR();
         childhook::armed = false;

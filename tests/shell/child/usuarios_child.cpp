@@ -38,8 +38,9 @@ namespace {
 // The password the user has now, as the tests set it up and the last save left it.
 QString claveActual(int id)
 {
-    ado::Recordset rs = basConexiones::GetRs(QStringLiteral("SELECT Password, Nro FROM Usuarios WHERE UsuarioId = ?"),
-                                             false, QString(), {vb::Variant(id)});
+    ado::Recordset rs =
+        basConexiones::GetRs(QStringLiteral("SELECT Password, Nro FROM Usuarios WHERE UsuarioId = ?"), false,
+                             QString(), {vb::Variant(id)});
     return basGeneral::FG_Descencripta(rs("Password").Value().toString(), rs("Nro").Value().toString());
 }
 
@@ -118,7 +119,8 @@ int main(int argc, char** argv)
 
     // A refusal or a failure reaches the handler: say it and end.
     forms::SetErrorHandler([](const vb::ErrObject& e, const QString& origin, long) {
-        std::printf("error %ld %s / %s\n", e.Number, e.Source.toUtf8().constData(), origin.toUtf8().constData());
+        std::printf("error %ld %s / %s\n", e.Number, e.Source.toUtf8().constData(),
+                    origin.toUtf8().constData());
         std::fflush(stdout);
         std::_Exit(1);
     });
