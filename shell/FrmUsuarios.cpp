@@ -116,9 +116,9 @@ void FrmUsuarios::AfterFirstDisplay(long& line)
 {
     line = 6;
     TxtData(kClave)->SetText(QString());
-    // It never shows a stored value, so the box may limit what is typed: each character
-    // takes up to four of the column.
-    const int largo = basUsuarios::LargoMaximoClave(QString());
+    // It never shows a stored value, so the box may limit what is typed: to what sign-in
+    // and the password change take too.
+    const int largo = basUsuarios::LargoMaximoClave();
     TxtData(kClave)->SetMaxLength(largo);
     TxtPassword(0)->SetMaxLength(largo);
 }
