@@ -84,6 +84,7 @@ bool clsTablas::Grabar()
         if (nombre.isNull() || vb::Trim(vb::CStr(nombre)).isEmpty())
             throw vb::ErrObject(vb::ErrNumber::Validation, QStringLiteral("Nombre"),
                                 basError::Mensajes(7) + QStringLiteral(" Nombre"));
+        maintenance::RequireTypedKey(rs, mstrId);
         rs.setActiveConnection(basConexiones::Conexion);
         // A row another console changed or marked deleted since it was read is refused.
         rs.setUpdateCriteria(ado::adCriteriaAllCols);

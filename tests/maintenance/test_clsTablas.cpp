@@ -149,6 +149,55 @@ TEST_P(ClsTablasTest, GrabarRefusesAMissingNameAndSavesNothing)
     }
 }
 
+// A key the user types (the server assigns none) is asked for as a name is: the save is
+// refused before any row is sent, and the typed values wait in the working record.
+TEST_P(ClsTablasTest, GrabarRefusesAnEmptyKeyTheUserMustType)
+{
+    exec(QStringLiteral("CREATE TABLE Codigos (Codigo varchar(10) NOT NULL PRIMARY KEY,"
+                        " Nombre varchar(50) COLLATE NOCASE NULL, Borrado bit NOT NULL DEFAULT 0)"));
+    ado::Connection::clearCatalogueCache();
+    struct Case {
+        const char* table;
+        const char* key;
+        vb::Variant typed;  // written into the key; Empty: never written
+    } cases[] = {
+        {"Sistemas", "SistemaId", vb::Variant()},
+        {"Sistemas", "SistemaId", vb::Variant::Null()},  // the text "Null" typed into its box
+        {"Codigos", "Codigo", vb::Variant()},
+        {"Codigos", "Codigo", vb::Variant("   ")},
+        {"Codigos", "Codigo", vb::Variant::Null()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " <- " + text(c.typed));
+        clsTablas obj = on(c.table, c.key);
+        obj.AGREGAR();
+        obj.setCampos(QStringLiteral("Nombre"), vb::Variant("nuevo"));
+        if (!c.typed.isEmpty())
+            obj.setCampos(QString::fromUtf8(c.key), c.typed);
+        const vb::ErrObject e = errorOf([&] { obj.Grabar(); });
+        EXPECT_EQ(e.Number, 1);
+        EXPECT_EQ(e.Source, QString::fromUtf8(c.key));
+        EXPECT_EQ(e.Description, basError::Mensajes(7) + QLatin1Char(' ') + QString::fromUtf8(c.key));
+        EXPECT_FALSE(basConexiones::TransaccionAbierta());
+        EXPECT_EQ(count(QString::fromUtf8(c.table)), 0);
+        EXPECT_EQ(obj.Campos(QStringLiteral("Nombre")), vb::Variant("NUEVO"));
+        // the key typed, the same record saves
+        obj.setCampos(QString::fromUtf8(c.key), vb::Variant("7"));
+        EXPECT_TRUE(obj.Grabar());
+        EXPECT_EQ(count(QString::fromUtf8(c.table) + QStringLiteral(" WHERE Nombre = 'NUEVO'")), 1);
+        exec(QStringLiteral("DELETE FROM ") + QString::fromUtf8(c.table));
+    }
+    // Keys the server assigns, or that the object numbers itself, are not asked for.
+    for (const auto& [table, key] :
+         {std::pair{"Usuarios", "UsuarioId"}, std::pair{"ComprobantesTipos", "ComprobanteTipoId"}}) {
+        clsTablas obj = on(table, key);
+        obj.AGREGAR();
+        obj.setCampos(QStringLiteral("Nombre"), vb::Variant("sin clave"));
+        EXPECT_TRUE(obj.Grabar()) << table;
+        EXPECT_EQ(count(QString::fromUtf8(table)), 1) << table;
+    }
+}
+
 TEST_P(ClsTablasTest, GrabarReadsTheNewKeyBackAndAFailingSaveLeavesItsTrail)
 {
     clsTablas obj = on("Usuarios", "UsuarioId");
