@@ -75,6 +75,8 @@ constexpr MaintenanceWindow::Description kFicha{
     .key = "UsuarioId",
     .resources = "Usuarios",
     .leftOut = "Password,Nro",
+    // Sign-in finds a user by name: two live users of one name would make it guess.
+    .uniqueLiveName = true,
     .widths = kAnchos,
     .widthsAfterSave = kAnchos,
     .gridSorts = false,

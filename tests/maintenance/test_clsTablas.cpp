@@ -198,6 +198,71 @@ TEST_P(ClsTablasTest, GrabarRefusesAnEmptyKeyTheUserMustType)
     }
 }
 
+// Only with the rule on, a live row is refused another live row's name, compared upper-cased
+// and trimmed as sign-in compares it; deleted rows name nobody, a saved row that keeps its
+// name saves, and the refusal leaves no transaction and what was typed.
+TEST_P(ClsTablasTest, GrabarRefusesAnotherLiveRowsNameWhenAsked)
+{
+    exec(QStringLiteral("INSERT INTO Usuarios (Nombre, Borrado) VALUES ('ANA', 0), ('JOSÉ', 0), ('BAJA', 1),"
+                        " ('DOBLE', 0), ('DOBLE', 0)"));
+    const auto id = [&](const char* where) {
+        return scalar(QStringLiteral("SELECT min(UsuarioId) FROM Usuarios WHERE ") + QString::fromUtf8(where))
+            .toInt();
+    };
+    const int ana = id("Nombre = 'ANA'");
+    const int baja = id("Nombre = 'BAJA'");
+    const int doble = id("Nombre = 'DOBLE'");
+    struct Case {
+        const char* what;
+        int row;  // 0: a new one
+        const char* name;
+        bool refused;
+    } cases[] = {
+        {"new, another case", 0, "ana", true},
+        {"new, blanks around", 0, "  Ana ", true},
+        {"new, beyond ASCII", 0, "josé", true},
+        {"new, a deleted row's name", 0, "baja", false},
+        {"new, a free name", 0, "anabel", false},
+        {"renamed to a live name", ana, "José", true},
+        {"the deleted row, to a live name", baja, "ana", false},
+        {"keeps its name, another row has it too", doble, "doble", false},
+        {"keeps its name, in another case", ana, "Ana", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clsTablas obj = on("Usuarios", "UsuarioId");
+        obj.RefuseRepeatedLiveName();
+        if (c.row)
+            ASSERT_TRUE(obj.GetByKey(c.row));
+        else
+            obj.AGREGAR();
+        obj.setCampos(QStringLiteral("Nombre"), vb::Variant(c.name));
+        obj.setCampos(QStringLiteral("ApellidoNombre"), vb::Variant(c.what));
+        const int before = count(QStringLiteral("Usuarios"));
+        if (!c.refused) {
+            EXPECT_TRUE(obj.Grabar());
+            continue;
+        }
+        const vb::ErrObject e = errorOf([&] { obj.Grabar(); });
+        EXPECT_EQ(e.Number, 1);
+        EXPECT_EQ(e.Source, QStringLiteral("Nombre"));
+        EXPECT_EQ(e.Description,
+                  basError::Mensajes(12) + QLatin1Char(' ') + QString::fromUtf8(c.name).trimmed().toUpper());
+        EXPECT_FALSE(basConexiones::TransaccionAbierta());
+        EXPECT_EQ(count(QStringLiteral("Usuarios")), before);
+        EXPECT_EQ(count(
+                      QStringLiteral("Usuarios WHERE ApellidoNombre = '%1'").arg(QString::fromUtf8(c.what))),
+                  0);
+        EXPECT_EQ(obj.Campos(QStringLiteral("ApellidoNombre")), vb::Variant(c.what));
+    }
+    EXPECT_EQ(count(QStringLiteral("Usuarios WHERE Nombre = 'ANA' AND Borrado = 0")), 1);
+    // The generic object without the rule saves as it always has.
+    clsTablas libre = on("Usuarios", "UsuarioId");
+    libre.AGREGAR();
+    libre.setCampos(QStringLiteral("Nombre"), vb::Variant("ana"));
+    EXPECT_TRUE(libre.Grabar());
+}
+
 TEST_P(ClsTablasTest, GrabarReadsTheNewKeyBackAndAFailingSaveLeavesItsTrail)
 {
     clsTablas obj = on("Usuarios", "UsuarioId");
