@@ -156,7 +156,10 @@ bool harvest(const QString& strSistema, const QString& folder, QString* error)
     try {
         basConexiones::CadenaConexion = basConexiones::ArmarCadena(folder, objSistema->StrUser, QString(),
                                                                    objSistema->strBase);
-        basUsuarios::GetDatosMenu();
+        if (!basUsuarios::GetDatosMenu()) {
+            *error = QStringLiteral("El sistema no esta dado de alta en la Base de Sistemas");
+            ok = false;
+        }
     } catch (const vb::ErrObject& e) {
         *error = e.Description;
         ok = false;

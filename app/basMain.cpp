@@ -269,8 +269,8 @@ bool Main(const QStringList& argumentos)
         AnotarBasesSeparadas();
 
         if (argumentos == QStringList{QStringLiteral("Menu")}) {
-            basUsuarios::GetDatosMenu();
-            codigoSalida = 0;
+            // An unregistered system harvests nothing: a script must be able to tell.
+            codigoSalida = basUsuarios::GetDatosMenu() ? 0 : 1;
             return false;
         }
 

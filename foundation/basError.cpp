@@ -233,11 +233,16 @@ void PosicionarCampo(QWidget* frmFormulario, const QString& strNombreCampo)
         if (!frmFormulario || strNombreCampo.isEmpty())
             return;
         const QString buscado = strNombreCampo.toLower();
-        for (QWidget* control : forms::Controls(frmFormulario)) {
-            if (forms::Tag(control).toLower() == buscado) {
-                if (control->isEnabled())
-                    control->setFocus(Qt::OtherFocusReason);
-                return;
+        const QList<QWidget*> controles = forms::Controls(frmFormulario);
+        // A data object names the column it refuses, while a maintenance box's Tag holds its
+        // edit mask: with no Tag of that name, the box bound to that column is the field.
+        for (const auto& campo : {forms::Tag, forms::DataField}) {
+            for (QWidget* control : controles) {
+                if (campo(control).toLower() == buscado) {
+                    if (control->isEnabled())
+                        control->setFocus(Qt::OtherFocusReason);
+                    return;
+                }
             }
         }
     } catch (const vb::ErrObject& e) {

@@ -23,8 +23,9 @@ void GrabarErrores(const QString& strDescripcion, long lngNumero, const QString&
 // the saved ones into objErr.
 void GuardarRestaurarError(vb::ErrObject& objErr, const QString& strAccion);
 
-// Focuses the first control of the form whose Tag equals strNombreCampo (ignoring case),
-// when that control is enabled. Nothing for a null form or an empty name.
+// Focuses the first control of the form whose Tag equals strNombreCampo (ignoring case), or,
+// when no Tag does, the first one bound to that column (its DataField), when that control is
+// enabled. Nothing for a null form or an empty name.
 void PosicionarCampo(QWidget* frmFormulario, const QString& strNombreCampo);
 
 // The message catalogue: texts 0 to 29, "" for any other code.

@@ -206,6 +206,8 @@ void MaintenanceWindow::RunActivation(long& line)
     dataObject_ = tablas;
     tablas->Parametro(table_, keyColumn_);
     tablas->LeaveOutOfGrid(QString::fromUtf8(d.leftOut));
+    if (d.uniqueLiveName)
+        tablas->RefuseRepeatedLiveName();
     line = n.order;
     FillOrderCombo(*tablas);
     line = n.caption;

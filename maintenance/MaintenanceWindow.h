@@ -123,6 +123,7 @@ public:
         const char* key = nullptr;
         const char* resources = "";             // the controller's NameObjRecursos
         const char* leftOut = "";               // columns the grid never holds, by name, comma separated
+        bool uniqueLiveName = false;            // a save refuses another live row's name (clsTablas)
         std::span<const ColumnWidth> widths{};  // at the activation
         std::span<const ColumnWidth> widthsAfterSave{};  // after a save reloads the grid
         bool gridSorts = true;                           // a right-button press on the grid sorts it

@@ -2,6 +2,7 @@
 
 #include "foundation/TransactionScope.h"
 #include "foundation/basConexiones.h"
+#include "foundation/basError.h"
 #include "platform/ado/Dialect.h"
 #include "platform/vb/Convert.h"
 #include "platform/vb/ErrObject.h"
@@ -121,6 +122,22 @@ void writeField(ado::Recordset& rs, const QString& strCampo, const vb::Variant& 
             throw;
         writeOnce(f, strCampo, vb::Variant(vb::Left(vb::CStr(value), int(f.DefinedSize()))), rules);
     }
+}
+
+void RequireTypedKey(ado::Recordset& rs, const QString& strClave)
+{
+    if (strClave.isEmpty())
+        return;
+    const int i = rs.Fields().indexOf(strClave);
+    if (i < 0)
+        return;
+    ado::Field& f = rs.Fields(i);
+    if (f.IsAutoIncrement())
+        return;
+    const vb::Variant v = f.Value();
+    if (v.isNull() || v.isEmpty() || vb::Trim(vb::CStr(v)).isEmpty())
+        throw vb::ErrObject(vb::ErrNumber::Validation, f.Name(),
+                            basError::Mensajes(7) + QLatin1Char(' ') + f.Name());
 }
 
 void BorrarLogico(ado::Recordset& rs, const QString& strBaseDatos)

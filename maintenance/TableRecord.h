@@ -42,6 +42,12 @@ vb::Variant readField(ado::Recordset& rs, const QString& strCampo, const FieldRu
 void writeField(ado::Recordset& rs, const QString& strCampo, const vb::Variant& value,
                 const FieldRules& rules);
 
+// The save's rule for the key of rs's current row: a key the user types (the column strClave,
+// unless the server assigns it) that is Null or blank is refused before it reaches the
+// server, with validation error 1 naming the column as source and catalogue text 7, as a
+// missing name is. A recordset without that column is left to the server.
+void RequireTypedKey(ado::Recordset& rs, const QString& strClave);
+
 // The logical delete of rs's current row: Borrado = 1 and the recordset's pending changes
 // sent in a transaction of its own on the database ("" main). On any failure it is rolled
 // back, the mark is taken off again (other pending changes stay) and the error travels on

@@ -79,11 +79,18 @@ bool clsTablas::Grabar()
 {
     ado::Recordset& rs = datos();
     try {
-        TransactionScope transaccion;
+        // A name check must still hold at the commit: on SQLite the transaction then takes
+        // the write lock before it reads.
+        TransactionScope transaccion(QString(), mblnNombreUnico ? TransactionScope::WriteFromStart
+                                                                : TransactionScope::OnFirstWrite);
         const vb::Variant nombre = rs.Fields(QStringLiteral("nombre")).Value();
         if (nombre.isNull() || vb::Trim(vb::CStr(nombre)).isEmpty())
             throw vb::ErrObject(vb::ErrNumber::Validation, QStringLiteral("Nombre"),
                                 basError::Mensajes(7) + QStringLiteral(" Nombre"));
+        maintenance::RequireTypedKey(rs, mstrId);
+        if (mblnNombreUnico && nombreRepetido(rs, nombre))
+            throw vb::ErrObject(vb::ErrNumber::Validation, QStringLiteral("Nombre"),
+                                basError::Mensajes(12) + QLatin1Char(' ') + vb::CStr(nombre));
         rs.setActiveConnection(basConexiones::Conexion);
         // A row another console changed or marked deleted since it was read is refused.
         rs.setUpdateCriteria(ado::adCriteriaAllCols);
@@ -98,6 +105,31 @@ bool clsTablas::Grabar()
             rs.setActiveConnection(nullptr);
         throw e.withOrigin(mstrOrigenGrabar);
     }
+}
+
+bool clsTablas::nombreRepetido(ado::Recordset& rs, const vb::Variant& nombre) const
+{
+    const auto marcado = [](const vb::Variant& v) { return !v.isNull() && !v.isEmpty() && v.toBool(); };
+    // A deleted row names nobody at sign-in.
+    if (marcado(rs.Fields(QStringLiteral("borrado")).Value()))
+        return false;
+    const QString clave = maintenance::sqlName(mstrId);
+    const QString buscado = vb::UCase(vb::Trim(vb::CStr(nombre)));
+    QString sql = QStringLiteral("SELECT ") + clave + QStringLiteral(" FROM ") +
+                  maintenance::sqlName(mstrTabla) +
+                  QStringLiteral(" WITH (UPDLOCK, HOLDLOCK) WHERE UPPER(Nombre) = ?"
+                                 " AND (Borrado IS NULL OR Borrado = 0)");
+    QList<vb::Variant> valores{vb::Variant(buscado)};
+    if (!(rs.Status() & ado::adRecNew)) {
+        ado::Field& f = rs.Fields(QStringLiteral("nombre"));
+        const vb::Variant antes = f.OriginalValue();
+        if (!antes.isNull() && vb::UCase(vb::Trim(vb::CStr(antes))) == buscado &&
+            !marcado(rs.Fields(QStringLiteral("borrado")).OriginalValue()))
+            return false;
+        sql += QStringLiteral(" AND ") + clave + QStringLiteral(" <> ?");
+        valores << rs.Fields(mstrId).OriginalValue();
+    }
+    return !basConexiones::GetRsT(sql, valores).EOF();
 }
 
 void clsTablas::BORRAR(const vb::Variant&)

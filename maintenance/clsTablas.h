@@ -59,6 +59,13 @@ public:
     void Cargar_Grilla(grid::FlexGrid* fgrGrilla) override;
     // Columns the grid never holds (comma separated), as the user table's password pair.
     void LeaveOutOfGrid(const QString& columns) { leftOut_ = columns; }
+    // For a table whose rows are found by name (the users at sign-in): from now on a save that
+    // would give a live row (Borrado 0 or Null) the name of another live row, compared
+    // upper-cased as sign-in compares it, is refused with validation error 1 (source
+    // "Nombre", catalogue text 12 and the name). The check holds to the commit, so two
+    // consoles saving one name at once cannot both pass. A saved row that keeps its name is
+    // not checked again: it adds no second user of that name.
+    void RefuseRepeatedLiveName() { mblnNombreUnico = true; }
 
     QString PosicionarTxt(const QString& strTabla, const QString& strID) override;
 
@@ -76,6 +83,9 @@ protected:
     bool abierto();
 
 private:
+    // The working record's name is another live row's (RefuseRepeatedLiveName); read on the
+    // open transaction.
+    bool nombreRepetido(ado::Recordset& rs, const vb::Variant& nombre) const;
     // The three-column lookups, by key (FindCod) or by the code column (FindNom).
     void buscarTres(QLineEdit* txt1, QLineEdit* txt2, QLineEdit* txt3, const QString& strTexto,
                     const QString& strCampo, bool blnPorCodigo);
@@ -84,6 +94,7 @@ private:
     QString mstrTabla;
     QString mstrId;
     QString leftOut_;
+    bool mblnNombreUnico = false;
     maintenance::TableNavigator mNavegador;
     maintenance::FieldRules mReglas;
     ado::Recordset mrsDatos;  // the working recordset

@@ -119,6 +119,7 @@ bool ClsPlanCuentas::Grabar()
             const vb::Variant nombre = rs.Fields(QStringLiteral("nombre")).Value();
             if (nombre.isNull() || vb::Trim(vb::CStr(nombre)).isEmpty())
                 sinNombre();
+            maintenance::RequireTypedKey(rs, kClave);
             if (mblnNuevo && nombreRepetido(nombre))
                 throw vb::ErrObject(vb::ErrNumber::Validation, QStringLiteral("Menu Existente"),
                                     basError::Mensajes(28));

@@ -80,10 +80,11 @@ void FrmCambioClave::Form_Load()
         basGeneral::CentrarFormulario(this, 0, 0);
         line = 3;
         TxtData(0)->SetText(objSistema ? objSistema->Usuario : QString());
-        // The new password fits the column scrambled.
-        const int largo = basUsuarios::LargoMaximoClave(objSistema ? objSistema->strBaseSistema : QString());
-        TxtData(2)->SetMaxLength(largo);
-        TxtData(3)->SetMaxLength(largo);
+        // The passwords as long as the user window and sign-in take them: the current one as
+        // it was stored, the new one so that it fits the column scrambled.
+        const int largo = basUsuarios::LargoMaximoClave();
+        for (int i : {1, 2, 3})
+            TxtData(i)->SetMaxLength(largo);
     });
 }
 

@@ -75,6 +75,8 @@ constexpr MaintenanceWindow::Description kFicha{
     .key = "UsuarioId",
     .resources = "Usuarios",
     .leftOut = "Password,Nro",
+    // Sign-in finds a user by name: two live users of one name would make it guess.
+    .uniqueLiveName = true,
     .widths = kAnchos,
     .widthsAfterSave = kAnchos,
     .gridSorts = false,
@@ -116,9 +118,9 @@ void FrmUsuarios::AfterFirstDisplay(long& line)
 {
     line = 6;
     TxtData(kClave)->SetText(QString());
-    // It never shows a stored value, so the box may limit what is typed: each character
-    // takes up to four of the column.
-    const int largo = basUsuarios::LargoMaximoClave(QString());
+    // It never shows a stored value, so the box may limit what is typed: to what sign-in
+    // and the password change take too.
+    const int largo = basUsuarios::LargoMaximoClave();
     TxtData(kClave)->SetMaxLength(largo);
     TxtPassword(0)->SetMaxLength(largo);
 }

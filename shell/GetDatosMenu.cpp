@@ -82,7 +82,7 @@ ado::Recordset workList(const MenuModel& modelo)
 
 }  // namespace
 
-void GetDatosMenu()
+bool GetDatosMenu()
 {
     std::unique_ptr<MDIMenu> ventana;
     try {
@@ -96,7 +96,7 @@ void GetDatosMenu()
         if (rsSistema.EOF()) {
             forms::MsgBox(QStringLiteral("El sistema no esta dado de alta en la Base de Sistemas"),
                           forms::MsgBoxStyle::Exclamation);
-            return;
+            return false;
         }
         const vb::Variant sistemaId = rsSistema(QStringLiteral("SistemaId")).Value();
         rsSistema.reset();
@@ -179,6 +179,7 @@ void GetDatosMenu()
         rsMenu.UpdateBatch();
         transaccion.Commit();
         rsMenu.reset();
+        return true;
     }
     VB_RERAISE(kOrigin)
 }

@@ -11,9 +11,10 @@ namespace basUsuarios {
 // once take turns and never add the same item twice). Walks the registered main window's menu model; with
 // none registered it creates the main window in harvest mode (never shown) and destroys it
 // again before returning.
-// An unregistered system shows "El sistema no esta dado de alta en la Base de Sistemas" and
-// writes nothing. Any failure writes nothing and is re-raised with
+// True when the rows were brought into line. An unregistered system shows "El sistema no
+// esta dado de alta en la Base de Sistemas", writes nothing and gives false: no error, but
+// nothing was harvested. Any failure writes nothing and is re-raised with
 // " | basUsuarios.GetDatosMenu" appended to its source (number 1 keeps its source).
-void GetDatosMenu();
+bool GetDatosMenu();
 
 }  // namespace basUsuarios

@@ -11,6 +11,7 @@
 #include "shell/basGeneral.h"
 
 #include <QSet>
+#include <QStringList>
 
 namespace basUsuarios {
 
@@ -344,13 +345,25 @@ QString ClaveNoAdmitida(const QString& strPassword)
     return QString();
 }
 
-int LargoMaximoClave(const QString& strBaseDatos)
+int LargoMaximoClave()
 {
-    ado::Recordset rs = basConexiones::GetRs(QStringLiteral("SELECT * FROM Usuarios WHERE 1 = 0"), false,
-                                             strBaseDatos);
-    const long largo = rs.Fields(QStringLiteral("Password")).DefinedSize();
-    // A text without a stated length reports none, or more than a box can hold.
-    return largo > 0 && largo <= 65535 ? int(largo / 4) : 0;
+    QStringList bases{QString()};
+    if (objSistema && !objSistema->strBaseSistema.isEmpty() &&
+        objSistema->strBaseSistema.compare(objSistema->strBase, Qt::CaseInsensitive) != 0)
+        bases << objSistema->strBaseSistema;
+    int menor = 0;
+    for (const QString& base : bases) {
+        ado::Recordset rs = basConexiones::GetRs(QStringLiteral("SELECT * FROM Usuarios WHERE 1 = 0"), false,
+                                                 base);
+        const long largo = rs.Fields(QStringLiteral("Password")).DefinedSize();
+        // A text without a stated length reports none, or more than a box can hold.
+        if (largo <= 0 || largo > 65535)
+            continue;
+        const int clave = int(largo / 4);
+        if (menor == 0 || clave < menor)
+            menor = clave;
+    }
+    return menor;
 }
 
 int CambioPassword(const QString& strPasswordNueva, const vb::Variant& vntPasswordActual)

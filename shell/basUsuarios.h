@@ -73,9 +73,12 @@ void AuditInOpenTransaction(int intAccionId, const QString& strValor1, const QSt
 // what is typed) or a character the scramble cannot store. "" when it can be stored.
 QString ClaveNoAdmitida(const QString& strPassword);
 
-// The longest password the Password column of Usuarios keeps scrambled (up to four
-// characters each) on the database ("" the main one); 0 when the column sets no limit.
-int LargoMaximoClave(const QString& strBaseDatos);
+// The longest password, for every box that takes one (sign-in, the password change, the
+// user window), so that what is typed is stored and compared whole everywhere: a quarter
+// (up to four scrambled characters each) of the narrower Password column of Usuarios on the
+// main database, which the user window writes, and on the security database, which sign-in
+// reads and the password change writes. 0 when neither column sets a limit.
+int LargoMaximoClave();
 
 // Changes the signed-in user's password on the security database: CambioClaveVacia for an
 // empty new password (nothing read), CambioClaveActualErronea when the current one does not

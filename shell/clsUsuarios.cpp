@@ -25,6 +25,7 @@ constexpr maintenance::FieldRules kReglas{.emptyKeepsValue = false,
 clsUsuarios::clsUsuarios() : clsTablas(QStringLiteral("clsUsuarios | .Grabar"), kReglas)
 {
     clsTablas::Parametro(kTabla, kClave);
+    RefuseRepeatedLiveName();
 }
 
 void clsUsuarios::Parametro(const QString& strNombreTabla, const QString& strNombreId, const vb::Variant&)

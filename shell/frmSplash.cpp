@@ -173,6 +173,10 @@ void frmSplash::Form_Load()
         forms::SetDefaultMousePointer();
         adjustSize();
         basGeneral::CentrarFormulario(this, 0, 0);
+        // What the user window stored of a longer password is all that is compared: the box
+        // takes as much as those boxes do.
+        if (const int largo = basUsuarios::LargoMaximoClave(); largo > 0)
+            txtPassword->setMaxLength(largo);
     });
 }
 

@@ -239,9 +239,12 @@ TEST_F(BasErrorTest, ServidorOcupadoSinRegistro)
     EXPECT_FALSE(QFileInfo::exists(LogGeneral()));
 }
 
+// The control whose Tag names the field, else the one bound to that column (its DataField):
+// the data objects name columns while the maintenance boxes keep their masks in the Tag.
 TEST_F(BasErrorTest, ErrorDeValidacionEnfocaElControlPorTag)
 {
     enum Esperado { Enfocado, SinFoco };
+    enum Columna { SinColumna, Ligado, OtroLigado };  // which box DataField binds to "Nombre"
     const struct {
         const char* nombre;
         const char* fuente;
@@ -249,6 +252,7 @@ TEST_F(BasErrorTest, ErrorDeValidacionEnfocaElControlPorTag)
         bool conTag;
         bool formActivo;
         Esperado esperado;
+        Columna columna = SinColumna;
     } casos[] = {
         {"habilitado, otra caja", "Nombre", true, true, true, Enfocado},
         {"mayusculas", "NOMBRE", true, true, true, Enfocado},
@@ -256,6 +260,9 @@ TEST_F(BasErrorTest, ErrorDeValidacionEnfocaElControlPorTag)
         {"ningun control con ese Tag", "Nombre", true, false, true, SinFoco},
         {"fuente vacia", "", true, true, true, SinFoco},
         {"sin ventana activa", "Nombre", true, true, false, SinFoco},
+        {"sin Tag, la caja de la columna", "nombre", true, false, true, Enfocado, Ligado},
+        {"la caja de la columna, deshabilitada", "Nombre", false, false, true, SinFoco, Ligado},
+        {"el Tag antes que una columna anterior", "Nombre", true, true, true, Enfocado, OtroLigado},
     };
     for (const auto& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -270,6 +277,10 @@ TEST_F(BasErrorTest, ErrorDeValidacionEnfocaElControlPorTag)
         forms::SetTag(segundo, QStringLiteral("Nombre"));
         if (!c.conTag)
             forms::SetTag(segundo, QStringLiteral("x"));
+        if (c.columna != SinColumna) {
+            forms::SetDataField(c.columna == Ligado ? campo : otro, QStringLiteral("Nombre"));
+            forms::SetDataField(segundo, QStringLiteral("Nombre"));  // later: never reached
+        }
         form.show();
         otro->setFocus();
         forms::SetActiveFormForTests(c.formActivo ? &form : nullptr);

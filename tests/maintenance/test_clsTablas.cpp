@@ -149,6 +149,120 @@ TEST_P(ClsTablasTest, GrabarRefusesAMissingNameAndSavesNothing)
     }
 }
 
+// A key the user types (the server assigns none) is asked for as a name is: the save is
+// refused before any row is sent, and the typed values wait in the working record.
+TEST_P(ClsTablasTest, GrabarRefusesAnEmptyKeyTheUserMustType)
+{
+    exec(QStringLiteral("CREATE TABLE Codigos (Codigo varchar(10) NOT NULL PRIMARY KEY,"
+                        " Nombre varchar(50) COLLATE NOCASE NULL, Borrado bit NOT NULL DEFAULT 0)"));
+    ado::Connection::clearCatalogueCache();
+    struct Case {
+        const char* table;
+        const char* key;
+        vb::Variant typed;  // written into the key; Empty: never written
+    } cases[] = {
+        {"Sistemas", "SistemaId", vb::Variant()},
+        {"Sistemas", "SistemaId", vb::Variant::Null()},  // the text "Null" typed into its box
+        {"Codigos", "Codigo", vb::Variant()},
+        {"Codigos", "Codigo", vb::Variant("   ")},
+        {"Codigos", "Codigo", vb::Variant::Null()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.table) + " <- " + text(c.typed));
+        clsTablas obj = on(c.table, c.key);
+        obj.AGREGAR();
+        obj.setCampos(QStringLiteral("Nombre"), vb::Variant("nuevo"));
+        if (!c.typed.isEmpty())
+            obj.setCampos(QString::fromUtf8(c.key), c.typed);
+        const vb::ErrObject e = errorOf([&] { obj.Grabar(); });
+        EXPECT_EQ(e.Number, 1);
+        EXPECT_EQ(e.Source, QString::fromUtf8(c.key));
+        EXPECT_EQ(e.Description, basError::Mensajes(7) + QLatin1Char(' ') + QString::fromUtf8(c.key));
+        EXPECT_FALSE(basConexiones::TransaccionAbierta());
+        EXPECT_EQ(count(QString::fromUtf8(c.table)), 0);
+        EXPECT_EQ(obj.Campos(QStringLiteral("Nombre")), vb::Variant("NUEVO"));
+        // the key typed, the same record saves
+        obj.setCampos(QString::fromUtf8(c.key), vb::Variant("7"));
+        EXPECT_TRUE(obj.Grabar());
+        EXPECT_EQ(count(QString::fromUtf8(c.table) + QStringLiteral(" WHERE Nombre = 'NUEVO'")), 1);
+        exec(QStringLiteral("DELETE FROM ") + QString::fromUtf8(c.table));
+    }
+    // Keys the server assigns, or that the object numbers itself, are not asked for.
+    for (const auto& [table, key] :
+         {std::pair{"Usuarios", "UsuarioId"}, std::pair{"ComprobantesTipos", "ComprobanteTipoId"}}) {
+        clsTablas obj = on(table, key);
+        obj.AGREGAR();
+        obj.setCampos(QStringLiteral("Nombre"), vb::Variant("sin clave"));
+        EXPECT_TRUE(obj.Grabar()) << table;
+        EXPECT_EQ(count(QString::fromUtf8(table)), 1) << table;
+    }
+}
+
+// Only with the rule on, a live row is refused another live row's name, compared upper-cased
+// and trimmed as sign-in compares it; deleted rows name nobody, a saved row that keeps its
+// name saves, and the refusal leaves no transaction and what was typed.
+TEST_P(ClsTablasTest, GrabarRefusesAnotherLiveRowsNameWhenAsked)
+{
+    exec(QStringLiteral("INSERT INTO Usuarios (Nombre, Borrado) VALUES ('ANA', 0), ('JOSÉ', 0), ('BAJA', 1),"
+                        " ('DOBLE', 0), ('DOBLE', 0)"));
+    const auto id = [&](const char* where) {
+        return scalar(QStringLiteral("SELECT min(UsuarioId) FROM Usuarios WHERE ") + QString::fromUtf8(where))
+            .toInt();
+    };
+    const int ana = id("Nombre = 'ANA'");
+    const int baja = id("Nombre = 'BAJA'");
+    const int doble = id("Nombre = 'DOBLE'");
+    struct Case {
+        const char* what;
+        int row;  // 0: a new one
+        const char* name;
+        bool refused;
+    } cases[] = {
+        {"new, another case", 0, "ana", true},
+        {"new, blanks around", 0, "  Ana ", true},
+        {"new, beyond ASCII", 0, "josé", true},
+        {"new, a deleted row's name", 0, "baja", false},
+        {"new, a free name", 0, "anabel", false},
+        {"renamed to a live name", ana, "José", true},
+        {"the deleted row, to a live name", baja, "ana", false},
+        {"keeps its name, another row has it too", doble, "doble", false},
+        {"keeps its name, in another case", ana, "Ana", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clsTablas obj = on("Usuarios", "UsuarioId");
+        obj.RefuseRepeatedLiveName();
+        if (c.row)
+            ASSERT_TRUE(obj.GetByKey(c.row));
+        else
+            obj.AGREGAR();
+        obj.setCampos(QStringLiteral("Nombre"), vb::Variant(c.name));
+        obj.setCampos(QStringLiteral("ApellidoNombre"), vb::Variant(c.what));
+        const int before = count(QStringLiteral("Usuarios"));
+        if (!c.refused) {
+            EXPECT_TRUE(obj.Grabar());
+            continue;
+        }
+        const vb::ErrObject e = errorOf([&] { obj.Grabar(); });
+        EXPECT_EQ(e.Number, 1);
+        EXPECT_EQ(e.Source, QStringLiteral("Nombre"));
+        EXPECT_EQ(e.Description,
+                  basError::Mensajes(12) + QLatin1Char(' ') + QString::fromUtf8(c.name).trimmed().toUpper());
+        EXPECT_FALSE(basConexiones::TransaccionAbierta());
+        EXPECT_EQ(count(QStringLiteral("Usuarios")), before);
+        EXPECT_EQ(count(
+                      QStringLiteral("Usuarios WHERE ApellidoNombre = '%1'").arg(QString::fromUtf8(c.what))),
+                  0);
+        EXPECT_EQ(obj.Campos(QStringLiteral("ApellidoNombre")), vb::Variant(c.what));
+    }
+    EXPECT_EQ(count(QStringLiteral("Usuarios WHERE Nombre = 'ANA' AND Borrado = 0")), 1);
+    // The generic object without the rule saves as it always has.
+    clsTablas libre = on("Usuarios", "UsuarioId");
+    libre.AGREGAR();
+    libre.setCampos(QStringLiteral("Nombre"), vb::Variant("ana"));
+    EXPECT_TRUE(libre.Grabar());
+}
+
 TEST_P(ClsTablasTest, GrabarReadsTheNewKeyBackAndAFailingSaveLeavesItsTrail)
 {
     clsTablas obj = on("Usuarios", "UsuarioId");

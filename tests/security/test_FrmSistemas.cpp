@@ -145,8 +145,9 @@ TEST_F(FrmSistemasTest, ADeleteStoresTheMarkAndLeavesTheRowListed)
     EXPECT_TRUE(errores.isEmpty()) << Origenes().join(u',').toStdString();
 }
 
-// Refused saves: the window stays adding with what was typed, the focus where it was, and
-// nothing is stored.
+// Refused saves: the window stays adding with what was typed and nothing is stored. A field
+// the window refuses takes the focus (the box bound to the column the error names); the
+// server's refusal leaves it where it was.
 TEST_F(FrmSistemasTest, ARefusedAddKeepsTheTypedValues)
 {
     struct Caso {
@@ -156,10 +157,14 @@ TEST_F(FrmSistemasTest, ARefusedAddKeepsTheTypedValues)
         long numero;
         const char* fuente;  // the start of the error's source
         const char* caja;    // the box shown, start of its text
+        int foco;            // the box with the focus afterwards
     } casos[] = {
-        {"sin nombre", "12", "   ", 1, "Nombre", "Ingrese Datos, es Obligatorio el Campo:  Nombre"},
-        {"clave repetida", "1", "otro seguridad", ado::ErrNumber::IntegrityViolation, "", " Error: "},
-        {"sin clave", "", "sin clave", ado::ErrNumber::IntegrityViolation, "", " Error: "},
+        {"sin nombre", "12", "   ", 1, "Nombre", "Ingrese Datos, es Obligatorio el Campo:  Nombre", 1},
+        {"clave repetida", "1", "otro seguridad", ado::ErrNumber::IntegrityViolation, "", " Error: ", 2},
+        // The key is typed here, not assigned by the server: an empty one is the user's to fill.
+        {"sin clave", "", "sin clave", 1, "SistemaId", "Ingrese Datos, es Obligatorio el Campo:  SistemaId",
+         0},
+        {"sin clave ni nombre", "", "", 1, "Nombre", "Ingrese Datos, es Obligatorio el Campo:  Nombre", 1},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.caso);
@@ -170,7 +175,7 @@ TEST_F(FrmSistemasTest, ARefusedAddKeepsTheTypedValues)
         Escribir(w->TxtData(0), QString::fromUtf8(c.clave));
         Escribir(w->TxtData(1), QString::fromUtf8(c.nombre));
         Escribir(w->TxtData(2), QStringLiteral("base"));
-        Boton(w, 0);  // the focus stays in the last box
+        Boton(w, 0);  // from the last box, which has the focus
         ASSERT_EQ(Origenes(), QStringList{"frmSistemas.cmdAbm_Click"});
         EXPECT_EQ(errores[0].numero, c.numero);
         EXPECT_TRUE(errores[0].fuente.startsWith(QString::fromUtf8(c.fuente)))
@@ -180,7 +185,7 @@ TEST_F(FrmSistemasTest, ARefusedAddKeepsTheTypedValues)
         EXPECT_EQ(Estado(w), "&Grabar/&Cancelar/Agregando.../2");
         EXPECT_EQ(Campos(w), QString::fromUtf8(c.clave) + u'|' + vb::UCase(QString::fromUtf8(c.nombre)) +
                                  QStringLiteral("|BASE"));
-        EXPECT_TRUE(w->TxtData(2)->hasFocus());
+        EXPECT_TRUE(w->TxtData(c.foco)->hasFocus()) << c.foco;
         EXPECT_EQ(Filas(), kFilas);
         respuestas = {forms::MsgBoxResult::Yes};
         Boton(w, 1);

@@ -124,7 +124,7 @@ TEST_F(HarvestTest, ConsoleWindowGivesItsThirtyTwoItemsInWindowOrder)
          " VALUES ('mnuOtro', 'Otro', '', 2, 9, 0)");
     ASSERT_EQ(basUsuarios::MenuPrincipal(), nullptr);
 
-    basUsuarios::GetDatosMenu();
+    EXPECT_TRUE(basUsuarios::GetDatosMenu());
 
     EXPECT_EQ(basUsuarios::MenuPrincipal(), nullptr);
     EXPECT_EQ(forms::MainWindow(), nullptr);
@@ -354,7 +354,7 @@ TEST_F(HarvestTest, SubmenuRightAfterAnotherSubmenusItems)
 TEST_F(HarvestTest, UnregisteredSystemShowsItsMessageAndWritesNothing)
 {
     objSistema->StrSistema = QStringLiteral("NOREGISTRADO");
-    basUsuarios::GetDatosMenu();
+    EXPECT_FALSE(basUsuarios::GetDatosMenu()) << "nothing was harvested";
     ASSERT_EQ(cajas.size(), 1);
     EXPECT_FALSE(cajas[0].propia);
     EXPECT_EQ(cajas[0].texto, QStringLiteral("El sistema no esta dado de alta en la Base de Sistemas"));

@@ -98,6 +98,23 @@ protected:
                                      extra);
     }
 
+    // Of two consoles run at once (RunWhileHeld), exactly one ends well and the other is
+    // refused with error 1 or by the database staying busy. The refusal's words: "error",
+    // its number, its source.
+    static QList<QByteArray> Refusal(const testsecurity::HeldPair& run)
+    {
+        if (run.a.ok() == run.b.ok()) {
+            ADD_FAILURE() << "not exactly one went through: " << run.where;
+            return {};
+        }
+        const Outcome& refused = run.a.ok() ? run.b : run.a;
+        EXPECT_EQ(refused.exitCode, 1) << run.where;
+        const QList<QByteArray> words = refused.out.split(' ');
+        const long number = words.value(1).toLong();
+        EXPECT_TRUE(number == 1 || number == vb::ErrNumber::Timeout) << run.where;
+        return words;
+    }
+
     static Outcome Run(const QString& folder, const char* accion, const QString& clave,
                        const QStringList& extra = {})
     {
@@ -167,17 +184,50 @@ TEST_F(UsuariosReliability, TwoConsolesChangingOnePasswordOnlyOneWins)
                                        args("DEB", {QStringLiteral("pause"), QString::number(k)}),
                                        args("DEA", {QStringLiteral("begin")}), "begin");
         ASSERT_NE(run.a.ok(), run.b.ok()) << run.where;
-        const Outcome& refused = run.a.ok() ? run.b : run.a;
-        EXPECT_EQ(refused.exitCode, 1) << run.where;
-        const long number = refused.out.split(' ').value(1).toLong();
-        EXPECT_TRUE(number == 1 || number == vb::ErrNumber::Timeout) << run.where;
-        if (number == 1)
+        if (Refusal(run).value(1).toLong() == 1)
             ++antiguas;
         EXPECT_EQ(Leer(folder), (Estado{run.a.ok() ? "DEA" : "DEB", "C0", 1})) << run.where;
         if (!run.paused)
             break;
     }
     EXPECT_GT(antiguas, 0);
+}
+
+// Two consoles add a user of one name at once: B is held after each statement of its save in
+// turn while A saves its own. Only one is saved; the other is refused with the catalogue's
+// "already exists" (or by the database staying busy), so sign-in never finds two live users
+// of that name.
+TEST_F(UsuariosReliability, TwoConsolesAddingOneNameOnlyOneIsSaved)
+{
+    int repetidos = 0;  // refusals by the name check
+    for (int k = 0;; ++k) {
+        ASSERT_LT(k, 40) << "B never ran through";
+        const QString folder = Copy();
+        const auto args = [&](const char* nombre, const QStringList& extra) {
+            return QStringList{folder, QStringLiteral("seguridad"), QStringLiteral("agregar"),
+                               QStringLiteral("1"), QString::fromLatin1(nombre)} +
+                   extra;
+        };
+        const testsecurity::HeldPair run =
+            testsecurity::RunWhileHeld(k, QStringLiteral(SEG_USUARIOS_CHILD),
+                                       args("pepe", {QStringLiteral("pause"), QString::number(k)}),
+                                       args("Pepe", {QStringLiteral("begin")}), "begin");
+        ASSERT_NE(run.a.ok(), run.b.ok()) << run.where;
+        const QList<QByteArray> palabras = Refusal(run);
+        if (palabras.value(1).toLong() == 1) {
+            EXPECT_EQ(palabras.value(2), "Nombre") << run.where;
+            ++repetidos;
+        }
+        withWholeDb(folder, [&](QSqlDatabase& db) {
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec(QStringLiteral("SELECT COUNT(*) FROM Usuarios WHERE Nombre = 'PEPE'")));
+            ASSERT_TRUE(q.next());
+            EXPECT_EQ(q.value(0).toInt(), 1) << run.where;
+        });
+        if (!run.paused)
+            break;
+    }
+    EXPECT_GT(repetidos, 0);
 }
 
 // Saving again and again, killed at a random moment: every save is whole or not there.

@@ -5,7 +5,8 @@
 //                  [actual CLAVE]
 //
 // ACCION "grabar": the user window (offscreen) opens user ID from its grid, and saves CLAVE
-// typed as the full name and twice as the password. "cambio": user ID, signed in, changes
+// typed as the full name and twice as the password. "agregar": the user window adds a user
+// named CLAVE, with CLAVE as full name and password. "cambio": user ID, signed in, changes
 // the password it has to CLAVE in the password dialog. DATABASE is both the main and the
 // security database. Counting starts as "&Grabar" or "&Aceptar" is pressed (see
 // StatementHook.h). "seguir" goes on saving without end, CLAVE followed by the number after
@@ -31,6 +32,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -53,20 +55,36 @@ void abrirFila(FrmUsuarios& w, int id)
     w.fgrData_DblClick();
 }
 
-// One save through the window's handlers; true when it went back to browsing.
-bool grabar(FrmUsuarios& w, int id, const QString& clave)
+// The add or edit begun: the boxes typed (the password in both), then "&Grabar" with the
+// statements counted; true when it went back to browsing.
+bool teclearYGrabar(FrmUsuarios& w, std::initializer_list<int> cajas, const QString& texto)
 {
-    abrirFila(w, id);
-    w.cmdAbm_Click(1);
-    w.TxtData(3)->SetText(clave);
-    forms::SetDataChanged(w.TxtData(3), true);
-    w.TxtData_LostFocus(3);
-    w.TxtData(2)->SetText(clave);
-    w.TxtPassword(0)->SetText(clave);
+    for (int i : cajas) {
+        w.TxtData(i)->SetText(texto);
+        forms::SetDataChanged(w.TxtData(i), true);
+        w.TxtData_LostFocus(i);
+    }
+    w.TxtData(2)->SetText(texto);
+    w.TxtPassword(0)->SetText(texto);
     childhook::armed = true;
     w.cmdAbm_Click(0);
     childhook::armed = false;
     return !w.IsEditing();
+}
+
+// One save of user id: its full name and its password.
+bool grabar(FrmUsuarios& w, int id, const QString& clave)
+{
+    abrirFila(w, id);
+    w.cmdAbm_Click(1);
+    return teclearYGrabar(w, {3}, clave);
+}
+
+// One add: the name, the full name and the password.
+bool agregar(FrmUsuarios& w, const QString& nombre)
+{
+    w.cmdAbm_Click(0);
+    return teclearYGrabar(w, {1, 3}, nombre);
 }
 
 bool cambiar(int id, const QString& clave, const QString& actual)
@@ -131,17 +149,18 @@ int main(int argc, char** argv)
     };
 
     std::unique_ptr<FrmUsuarios> w;
-    if (a[3] == QLatin1String("grabar")) {
+    const bool alta = a[3] == QLatin1String("agregar");
+    if (alta || a[3] == QLatin1String("grabar")) {
         w = std::make_unique<FrmUsuarios>();
         w->Load();
         w->show();
         w->Form_Activate();
     }
-    const QString actual = claveActual(id);
+    const QString actual = seguir ? claveActual(id) : QString();
     int n = seguir && actual.startsWith(a[5]) ? actual.mid(a[5].size()).toInt() : 0;
     for (;;) {
         const QString clave = seguir ? a[5] + QString::number(++n) : a[5];
-        const bool ok = w ? grabar(*w, id, clave) : cambiar(id, clave, tecleada);
+        const bool ok = alta ? agregar(*w, clave) : w ? grabar(*w, id, clave) : cambiar(id, clave, tecleada);
         if (!ok) {
             std::printf("error 0 not saved\n");
             return 1;
