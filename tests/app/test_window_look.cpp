@@ -13,6 +13,7 @@
 #include "maintenance/basUsuarios.h"
 #include "platform/forms/TextBox.h"
 #include "reports/frmReportesExportar.h"
+#include "security/FrmPermisos.h"
 #include "shell/frmAbout.h"
 #include "shell/frmSplash.h"
 
@@ -77,7 +78,13 @@ protected:
     QWidget* OpenForm(const Ventana& v)
     {
         const QString form = QString::fromLatin1(v.form);
-        return v.open ? Open(v.open, form) : OpenUnlisted(form);
+        QWidget* w = v.open ? Open(v.open, form) : OpenUnlisted(form);
+        // The profile editor on the system that has a profile: its tree and users shown.
+        if (auto* p = qobject_cast<FrmPermisos*>(w))
+            for (int i = 0; i < p->CmbData(0)->ListCount(); ++i)
+                if (p->CmbData(0)->List(i) == QLatin1String(testsupport::kSistema))
+                    p->CmbData(0)->SetListIndex(i);
+        return w;
     }
 
     // Browsing, on each page, adding and editing, as far as the window has them.
