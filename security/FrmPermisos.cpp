@@ -26,6 +26,8 @@ const QString kFuncion = QStringLiteral("Funcion");
 const QString kFuncionOk = QStringLiteral("FuncionOk");
 const QString kUser = QStringLiteral("User");
 const QString kUserOk = QStringLiteral("UserOk");
+// The key that ticks the selected node or user, as a double-click does.
+constexpr int kEspacio = 32;
 
 // An id in a node's or an item's key: the number the key starts with ("12ID" is 12).
 long long idDeClave(const QString& clave)
@@ -160,6 +162,8 @@ FrmPermisos::FrmPermisos(QWidget* parent)
     connect(Tree, &forms::TreeView::NodeClick, this, &FrmPermisos::Tree_NodeClick);
     connect(Tree, &forms::TreeView::DblClick, this, &FrmPermisos::Tree_DblClick);
     connect(LstUser, &forms::ListView::DblClick, this, &FrmPermisos::LstUser_DblClick);
+    connect(Tree, &forms::TreeView::KeyPress, this, &FrmPermisos::Tree_KeyPress);
+    connect(LstUser, &forms::ListView::KeyPress, this, &FrmPermisos::LstUser_KeyPress);
     connect(Lst, &forms::ListView::Click, this, &FrmPermisos::Lst_Click);
 }
 
@@ -295,6 +299,26 @@ void FrmPermisos::LstUser_DblClick()
                                                             item->Key());
         if (marcado)
             item->SetSmallIcon(*marcado ? kUserOk : kUser);
+    });
+}
+
+void FrmPermisos::Tree_KeyPress(int& KeyAscii)
+{
+    Guard(QStringLiteral("Tree_KeyPress"), [&] {
+        if (KeyAscii != kEspacio)
+            return;
+        KeyAscii = 0;
+        Tree_DblClick();
+    });
+}
+
+void FrmPermisos::LstUser_KeyPress(int& KeyAscii)
+{
+    Guard(QStringLiteral("LstUser_KeyPress"), [&] {
+        if (KeyAscii != kEspacio)
+            return;
+        KeyAscii = 0;
+        LstUser_DblClick();
     });
 }
 

@@ -68,6 +68,9 @@ public:
     void Tree_NodeClick(forms::TreeNode* Node);
     void Tree_DblClick();
     void LstUser_DblClick();
+    // Space on the selected node or user does what the double-click does.
+    void Tree_KeyPress(int& KeyAscii);
+    void LstUser_KeyPress(int& KeyAscii);
     void Lst_Click();
 
 protected:

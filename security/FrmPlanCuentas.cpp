@@ -197,6 +197,7 @@ void FrmPlanCuentas::RunActivation(long& line)
     plan->MoveFirst(cmbOrden->Text());
     controller_->DisplayFields();
     giveNewItemEmptyParent();
+    showParentName();
     line = 8;
     MostrarDatos();
 }
@@ -230,7 +231,26 @@ void FrmPlanCuentas::cmdAbm_Click(int Index)
         // A completed cancel leaves the boxes and the tree usable, as a save does.
         if (editando && intIndex == 1 && !ABM().IsEditing())
             basFunciones::Sn_CtrlEnabled(FraData, QStringLiteral("01"));
+        // The record shown may have changed: a new one has no parent yet.
+        showParentName();
+        // As the template's steps 4 and 5: an add or edit under way, or a save that left the
+        // controller editing, goes on in the name box, the first field.
+        if (ABM().IsEditing() && (intIndex == 0 || intIndex == 1))
+            FocusOn(TxtData(0));
     });
+}
+
+void FrmPlanCuentas::TxtData_LostFocus(int Index)
+{
+    MaintenanceWindow::TxtData_LostFocus(Index);
+    // The parent's name follows what the Padre box holds.
+    if (Index == 5)
+        Guard(QStringLiteral("TxtData_LostFocus"), [this] { showParentName(); });
+}
+
+void FrmPlanCuentas::showParentName()
+{
+    lblData(9)->setText(Plan().GetNombre(TxtData(5)->Text()));
 }
 
 void FrmPlanCuentas::giveNewItemEmptyParent()
@@ -263,7 +283,7 @@ void FrmPlanCuentas::Tree_NodeClick(forms::TreeNode* Node)
         ABM().DisplayFields();
         giveNewItemEmptyParent();
         line = 4;
-        lblData(9)->setText(Plan().GetNombre(TxtData(5)->Text()));
+        showParentName();
     });
 }
 

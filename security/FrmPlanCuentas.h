@@ -46,6 +46,8 @@ public:
     // 9 prints; the rest go to the controller, and a completed save rebuilds the tree.
     void cmdAbm_Click(int Index) override;
     void Tree_NodeClick(forms::TreeNode* Node);
+    // Leaving the Padre box shows the name of the parent it names.
+    void TxtData_LostFocus(int Index) override;
 
     // ---- procedures; each reports its own errors and returns ----
     // The tree rebuilt from Menu1: the root and its first level.
@@ -65,4 +67,6 @@ private:
     ClsPlanCuentas& Plan() const;
     // A new item whose Padre is still Null gets the empty text its box shows.
     void giveNewItemEmptyParent();
+    // lblData(9): the stored name of the item the Padre box names, or nothing.
+    void showParentName();
 };

@@ -80,6 +80,9 @@ void ChildWindow::closeEvent(QCloseEvent* event)
 void ChildWindow::showEvent(QShowEvent* event)
 {
     Load();
+    // The frame keeps the skin the window loaded with (see skin::KeepSkinOnFrame).
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(parentWidget()))
+        skin::KeepSkinOnFrame(this, sub);
     // The frame has its size by now and is not placed yet; a move now is where it opens.
     if (placeInFrame_ && !isWindow())
         std::exchange(placeInFrame_, {})();

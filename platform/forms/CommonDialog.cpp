@@ -1,5 +1,6 @@
 #include "platform/forms/CommonDialog.h"
 
+#include "platform/forms/FileBoxLook.h"
 #include "platform/forms/MainWindow.h"
 #include "platform/forms/MsgBox.h"
 #include "platform/forms/Seams.h"
@@ -69,6 +70,7 @@ QString OpenFileBox(const QString& title, const QString& filter, const QString& 
     dlg.setFileMode(QFileDialog::ExistingFile);
     dlg.setFilter(dlg.filter() & ~QDir::CaseSensitive);
     dlg.setNameFilter(QtFileFilter(filter));
+    MakeFileBoxReadable(dlg);
     if (ShowModal(&dlg) != QDialog::Accepted)
         return QString();
     const QStringList files = dlg.selectedFiles();
@@ -120,6 +122,7 @@ QString SaveFileBox(const QString& title, const QString& filter, const QString& 
             dlg.setDefaultSuffix(ext);
         if (!fileName.isEmpty())
             dlg.selectFile(fileName);
+        MakeFileBoxReadable(dlg);
         if (ShowModal(&dlg) == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
             path = dlg.selectedFiles().first();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
-// The open and printer boxes, and the common dialog control a window keeps them in.
+// The open and printer boxes, and the common dialog control a window keeps them in. The
+// open and save boxes are Qt's own file dialog, made readable (FileBoxLook.h).
 
 #include <QString>
 #include <QStringList>

@@ -2,9 +2,11 @@
 
 #include "platform/forms/Forms.h"
 #include "platform/forms/ImageList.h"
+#include "platform/forms/Keys.h"
 #include "platform/vb/ErrObject.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
 #include <QStackedLayout>
@@ -225,6 +227,7 @@ ListView::ListView(QWidget* parent)
          {static_cast<QAbstractItemView*>(list_), static_cast<QAbstractItemView*>(table_)}) {
         v->setEditTriggers(QAbstractItemView::NoEditTriggers);
         v->setSelectionMode(QAbstractItemView::SingleSelection);
+        v->installEventFilter(this);
         v->viewport()->installEventFilter(this);
         connect(v, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
             if (ListItem* item = asItem(model_->itemFromIndex(index.siblingAtColumn(0)))) {
@@ -239,7 +242,9 @@ ListView::ListView(QWidget* parent)
     table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setMovement(QListView::Static);
     list_->setResizeMode(QListView::Adjust);
-    list_->setUniformItemSizes(true);
+    // Each item as wide as its own text: with uniform sizes every item took the first one's
+    // width, and a longer name showed cut ("OPERAD…" after "ADMIN").
+    list_->setUniformItemSizes(false);
     stack_->addWidget(list_);
     stack_->addWidget(table_);
     connect(model_, &QStandardItemModel::itemChanged, this, [this](QStandardItem* changed) {
@@ -391,6 +396,14 @@ ListItem* ListView::HitTest(const QPoint& viewportPos) const
 
 bool ListView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::KeyPress && watched == CurrentView()) {
+        int ascii = VbKeyAscii(static_cast<QKeyEvent*>(event));
+        if (ascii != 0) {
+            emit KeyPress(ascii);
+            if (ascii == 0)
+                return true;
+        }
+    }
     if (event->type() == QEvent::MouseButtonRelease && CurrentView() &&
         watched == CurrentView()->viewport()) {
         auto* me = static_cast<QMouseEvent*>(event);

@@ -142,6 +142,9 @@ signals:
     void DblClick();
     // The user ticked or cleared an item's check box (never when code sets it).
     void ItemCheck(forms::ListItem* item);
+    // A key that types a character (Space 32, Enter 13 ...), before the list acts on it; a
+    // handler that sets it to 0 takes the key.
+    void KeyPress(int& KeyAscii);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,6 +1,7 @@
 #include "platform/forms/TreeView.h"
 
 #include "platform/forms/ImageList.h"
+#include "platform/forms/Keys.h"
 #include "platform/vb/ErrObject.h"
 
 #include <QKeyEvent>
@@ -374,6 +375,14 @@ TreeNode* TreeView::HitTest(const QPoint& viewportPos) const
 
 void TreeView::keyPressEvent(QKeyEvent* event)
 {
+    // A key that types a character first goes to the window's KeyPress, which may take it.
+    if (int ascii = VbKeyAscii(event); ascii != 0) {
+        emit KeyPress(ascii);
+        if (ascii == 0) {
+            event->accept();
+            return;
+        }
+    }
     QTreeWidgetItem* before = currentItem();
     QTreeWidget::keyPressEvent(event);
     if (currentItem() != before)

@@ -133,6 +133,9 @@ signals:
     // The user double-clicked a node, which is then the selected node. A double-click
     // beside the nodes raises nothing.
     void DblClick();
+    // A key that types a character (Space 32, Enter 13 ...), before the tree acts on it; a
+    // handler that sets it to 0 takes the key.
+    void KeyPress(int& KeyAscii);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -29,6 +29,9 @@ namespace {
 constexpr int kGap = 12;  // pixels between pages
 constexpr double kMinZoom = 0.1, kMaxZoom = 8.0;
 const double kZooms[] = {0.5, 0.75, 1.0, 1.5, 2.0};
+constexpr int kFirstZoomEntry = 2;  // after the two fits
+// Marks the zoom box's entry for a zoom the list does not offer.
+constexpr int kOwnZoomRole = Qt::UserRole + 1;
 }  // namespace
 
 // ---- the page view -------------------------------------------------------------------------
@@ -79,6 +82,7 @@ void PageView::SetZoom(double zoom)
     zoom_ = std::clamp(zoom, kMinZoom, kMaxZoom);
     updateBars();
     ShowPage(page);
+    emit zoomChanged(zoom_);
 }
 
 void PageView::FitWidth()
@@ -230,6 +234,7 @@ Preview::Preview(Report& report, Pages pages, QWidget* parent)
     });
     buildToolbar();
     connect(view_, &PageView::currentPageChanged, this, [this](int page) { showPageNumber(page); });
+    connect(view_, &PageView::zoomChanged, this, &Preview::showZoom);
     PagesGrew();
 }
 
@@ -246,6 +251,29 @@ void Preview::showPageNumber(int page)
 {
     if (pageBox_)
         pageBox_->setText(QStringLiteral("%1 / %2").arg(page + 1).arg(pages_ ? pages_->Count() : 0));
+}
+
+void Preview::showZoom(double zoom)
+{
+    if (!zoomBox_ || fitting_)
+        return;
+    for (int i = zoomBox_->count() - 1; i >= kFirstZoomEntry; --i)
+        if (zoomBox_->itemData(i, kOwnZoomRole).toBool())
+            zoomBox_->removeItem(i);
+    int at = kFirstZoomEntry;
+    for (; at < zoomBox_->count(); ++at) {
+        const double listed = zoomBox_->itemData(at).toDouble();
+        if (std::abs(listed - zoom) < 1e-9) {
+            zoomBox_->setCurrentIndex(at);
+            return;
+        }
+        if (listed > zoom)
+            break;
+    }
+    // In its place among the percentages.
+    zoomBox_->insertItem(at, QStringLiteral("%1%").arg(std::lround(zoom * 100)), zoom);
+    zoomBox_->setItemData(at, true, kOwnZoomRole);
+    zoomBox_->setCurrentIndex(at);
 }
 
 void Preview::buildToolbar()
@@ -270,12 +298,14 @@ void Preview::buildToolbar()
                 zoomBox_->addItem(QStringLiteral("%1%").arg(int(z * 100)), z);
             zoomBox_->setCurrentIndex(4);
             connect(zoomBox_, &QComboBox::activated, this, [this](int index) {
+                fitting_ = index < kFirstZoomEntry;
                 if (index == 0)
                     view_->FitWidth();
                 else if (index == 1)
                     view_->FitPage();
                 else
                     view_->SetZoom(zoomBox_->itemData(index).toDouble());
+                fitting_ = false;
             });
             w = zoomBox_;
         } else if (t.Type == ToolType::Edit) {

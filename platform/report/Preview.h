@@ -41,6 +41,7 @@ public:
 
 signals:
     void currentPageChanged(int index);
+    void zoomChanged(double zoom);
 
 protected:
     void paintEvent(QPaintEvent* e) override;
@@ -87,6 +88,9 @@ private:
     void engineAction(int position);
     void goTo(int page, bool remember = true);
     void showPageNumber(int page);
+    // The zoom box shows the zoom in force: its entry, or one of its own for another zoom;
+    // after a fit it keeps the fit's entry.
+    void showZoom(double zoom);
 
     Report& report_;
     Pages pages_;
@@ -99,6 +103,7 @@ private:
     QList<int> back_, forward_;
     int findPage_ = 0, findItem_ = -1;
     bool closed_ = false;
+    bool fitting_ = false;
 };
 
 }  // namespace report

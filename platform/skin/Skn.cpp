@@ -15,6 +15,28 @@ namespace {
 const QString kSource = QStringLiteral("Skn.CargarSkin");
 constexpr char kBaseSheet[] = "skin_baseStyleSheet";
 constexpr char kAppliedSheet[] = "skin_appliedStyleSheet";
+constexpr char kSkinSheet[] = "skin_skinStyleSheet";  // the skin's part of the applied sheet
+
+// The skin's sheet over the widget's own: the widget's rules last, so they win; a later
+// skin replaces the earlier one instead of piling up.
+void applySheet(QWidget* widget, const QString& skinSheet)
+{
+    // The widget's own sheet is what it had before any skin, or what code set since.
+    const QString current = widget->styleSheet();
+    QString base = widget->property(kBaseSheet).toString();
+    if (!widget->property(kAppliedSheet).isValid() || current != widget->property(kAppliedSheet).toString())
+        base = current;
+    QString sheet = skinSheet;
+    if (!base.isEmpty())
+        sheet += QStringLiteral("\n") + base;
+    widget->setProperty(kBaseSheet, base);
+    widget->setProperty(kAppliedSheet, sheet);
+    widget->setProperty(kSkinSheet, skinSheet);
+    // Qt repolishes the children on a change of sheet only when the widget itself is
+    // polished; a hidden window in its load would keep its children on the old rules.
+    widget->ensurePolished();
+    widget->setStyleSheet(sheet);
+}
 
 // Braces must balance outside comments and quoted strings, or Qt would drop the sheet.
 bool bracesBalance(const QString& css, QString* error)
@@ -175,20 +197,19 @@ void Skn::AplicarSkin(QWidget* window) const
 {
     if (!window || !loaded_)
         return;
-    // The window's own sheet is what it had before any skin, or what code set since.
-    const QString current = window->styleSheet();
-    QString base = window->property(kBaseSheet).toString();
-    if (!window->property(kAppliedSheet).isValid() || current != window->property(kAppliedSheet).toString())
-        base = current;
-    QString sheet = skin_.styleSheet;
-    if (!base.isEmpty())
-        sheet += QStringLiteral("\n") + base;
-    window->setProperty(kBaseSheet, base);
-    window->setProperty(kAppliedSheet, sheet);
-    // Qt repolishes the children on a change of sheet only when the window itself is
-    // polished; a hidden window in its load would keep its children on the old rules.
-    window->ensurePolished();
-    window->setStyleSheet(sheet);
+    applySheet(window, skin_.styleSheet);
+}
+
+void KeepSkinOnFrame(QWidget* window, QWidget* frame)
+{
+    if (!window || !frame || !window->property(kSkinSheet).isValid())
+        return;
+    const QString skinSheet = window->property(kSkinSheet).toString();
+    // Shown again (restored, say), the frame has it already.
+    if (frame->property(kSkinSheet).toString() == skinSheet &&
+        frame->styleSheet() == frame->property(kAppliedSheet).toString())
+        return;
+    applySheet(frame, skinSheet);
 }
 
 namespace {

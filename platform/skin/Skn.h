@@ -60,6 +60,11 @@ void SetMainSkinOwner(QObject* mainWindow);
 Skn* MainSkin();
 // AplicarSkin through the main window's Skn, when there is one.
 void ApplyMainSkin(QWidget* window);
+// The frame a window stands in (its sub-window of the main window's area, which the main
+// window's sheet would reach) takes the skin the window took at its load, so that a skin
+// changed later leaves the window and its frame one skin whole. Nothing for a window that
+// took no skin.
+void KeepSkinOnFrame(QWidget* window, QWidget* frame);
 
 // The skinned label control: a QLabel that skins address as QLabel[skinned="true"].
 class SkinLabel : public QLabel {

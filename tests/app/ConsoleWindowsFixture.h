@@ -41,6 +41,8 @@ protected:
         for (int i = 1; i <= 24; ++i)
             AddUser(QStringLiteral("USUARIO%1").arg(i, 2, 10, QLatin1Char('0')), QStringLiteral("clave"),
                     i % 5 == 0);
+        // A name wider than the first and the last, amid the lists that show users.
+        AddUser(QStringLiteral("USUARIO10 DE GUARDIA"), QStringLiteral("clave"));
         Exec("UPDATE Sistemas SET BaseDatos = 'principal' WHERE SistemaId = 1");
         for (const char* item : {"mnuAccesos", "mnuPermisos", "mnuTablas", "mnuUsuarios"})
             MenuId(testsupport::kSistemaId, QString::fromLatin1(item));

@@ -24,6 +24,7 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -134,6 +135,23 @@ protected:
         Close(w);
     }
 
+    // Each window that adds, opened and adding by Alt+A, handed to the body, then closed.
+    void EachAdding(const std::function<void(const QString& form, MaintenanceWindow* m)>& body)
+    {
+        for (const Ventana& v : kVentanas) {
+            if (!v.states.contains("agregando"))
+                continue;
+            SCOPED_TRACE(v.form);
+            QPointer<QWidget> w = OpenForm(v);
+            auto* m = qobject_cast<MaintenanceWindow*>(w.data());
+            ASSERT_NE(m, nullptr);
+            Key(Qt::Key_A, Qt::AltModifier);  // Agregar
+            ASSERT_EQ(m->CmdABM(0)->text(), QStringLiteral("&Grabar"));
+            body(QString::fromLatin1(v.form), m);
+            CloseForm(w);
+        }
+    }
+
     int dialogos = 0;
     QStringList mensajes;
 };
@@ -184,19 +202,12 @@ TEST_F(WindowKeys, EachButtonByItsLetterInEachState)
 
 TEST_F(WindowKeys, AfterASaveByItsKeyTheFocusStaysAndTheNextKeyWorks)
 {
-    for (const Ventana& v : kVentanas) {
-        const QString form = QString::fromLatin1(v.form);
-        if (!v.states.contains("agregando"))
-            continue;
-        SCOPED_TRACE(v.form);
-        QPointer<QWidget> w = OpenForm(v);
-        auto* m = qobject_cast<MaintenanceWindow*>(w.data());
-        ASSERT_NE(m, nullptr);
-        Key(Qt::Key_A, Qt::AltModifier);  // Agregar
-        ASSERT_EQ(m->CmdABM(0)->text(), QStringLiteral("&Grabar"));
+    EachAdding([this](const QString& form, MaintenanceWindow* m) {
         // A name typed in the name box, where the add leaves the focus.
         forms::TextBox* nombre = form == QLatin1String("FrmPlanCuentas") ? m->TxtData(0) : m->TxtData(1);
-        nombre->setFocus();
+        EXPECT_TRUE(nombre->hasFocus())
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString()
+                                            : "none");
         // The systems table (FrmTablas opens it too) takes its key as typed.
         if (form == QLatin1String("FrmSistemas") || form == QLatin1String("FrmTablas")) {
             m->TxtData(0)->setFocus();
@@ -214,8 +225,43 @@ TEST_F(WindowKeys, AfterASaveByItsKeyTheFocusStaysAndTheNextKeyWorks)
                                             : "none");
         Key(Qt::Key_A, Qt::AltModifier);
         EXPECT_EQ(m->CmdABM(0)->text(), QStringLiteral("&Grabar")) << "Alt+A adds again";
-        CloseForm(w);
-    }
+    });
+}
+
+// A box that Enter closes takes that Enter whole: the button under it is not pressed again,
+// in the standard box (a refused save) and in the program's own (the cancel's question).
+TEST_F(WindowKeys, AnEnterThatClosesABoxPressesNothingUnderIt)
+{
+    forms::seams().msgBox = nullptr;  // the standard box shown for real, as a user meets it
+    int cajas = 0;
+    onDialog = [&](QDialog* d) {
+        ++cajas;
+        QWidget* at = d->focusWidget();
+        if (!at)
+            if (auto* b = qobject_cast<QMessageBox*>(d))
+                at = b->defaultButton();
+        if (!at)
+            if (auto* m = qobject_cast<FrmMsg*>(d))
+                at = m->CmdDatos(0);
+        ASSERT_NE(at, nullptr);
+        QTest::keyClick(at, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(d->isVisible()) << "Enter closes the box";
+    };
+    EachAdding([&](const QString&, MaintenanceWindow* m) {
+        // Nothing typed: the save is refused in a box.
+        cajas = 0;
+        m->CmdABM(0)->setFocus();
+        Key(Qt::Key_Return);
+        EXPECT_EQ(cajas, 1);
+        EXPECT_EQ(m->CmdABM(0)->text(), QStringLiteral("&Grabar")) << "still adding";
+        // The question's "&Si" by Enter ends the add, once.
+        cajas = 0;
+        m->CmdABM(1)->setFocus();
+        Key(Qt::Key_Return);
+        EXPECT_EQ(cajas, 1);
+        EXPECT_EQ(m->CmdABM(0)->text(), QStringLiteral("&Agregar"));
+    });
 }
 
 TEST_F(WindowKeys, TheMenuBarKeepsF10AndTheLettersNoButtonUses)

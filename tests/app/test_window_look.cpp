@@ -13,11 +13,16 @@
 #include "maintenance/basUsuarios.h"
 #include "platform/forms/TextBox.h"
 #include "reports/frmReportesExportar.h"
+#include "security/FrmPermisos.h"
 #include "shell/frmAbout.h"
 #include "shell/frmSplash.h"
 
 #include <QComboBox>
+#include <QImage>
 #include <QPushButton>
+#include <QTest>
+
+#include <utility>
 
 namespace {
 
@@ -77,7 +82,13 @@ protected:
     QWidget* OpenForm(const Ventana& v)
     {
         const QString form = QString::fromLatin1(v.form);
-        return v.open ? Open(v.open, form) : OpenUnlisted(form);
+        QWidget* w = v.open ? Open(v.open, form) : OpenUnlisted(form);
+        // The profile editor on the system that has a profile: its tree and users shown.
+        if (auto* p = qobject_cast<FrmPermisos*>(w))
+            for (int i = 0; i < p->CmbData(0)->ListCount(); ++i)
+                if (p->CmbData(0)->List(i) == QLatin1String(testsupport::kSistema))
+                    p->CmbData(0)->SetListIndex(i);
+        return w;
     }
 
     // Browsing, on each page, adding and editing, as far as the window has them.
@@ -156,6 +167,42 @@ TEST_F(WindowLook, EveryWindowInEachStateUnderEachSkin)
             CheckDialog(&exportar);
         }
     }
+}
+
+// A window open when the skin changes keeps the skin it loaded with, whole: the window and
+// its frame look as they did before the change (only the main window takes the new one). A
+// window that takes no skin (the company window) has no sheet of its own, nor has its
+// frame: both follow the main window's, together.
+TEST_F(WindowLook, AWindowOpenWhenTheSkinChangesKeepsItsSkinWhole)
+{
+    // The frame as drawn once the window's lists have laid themselves out.
+    auto visto = [](QWidget* marco) {
+        QImage antes;
+        QImage ahora = marco->grab().toImage();
+        for (int i = 0; i < 20 && ahora != antes; ++i) {
+            QTest::qWait(5);
+            antes = std::exchange(ahora, marco->grab().toImage());
+        }
+        return ahora;
+    };
+    for (const auto& [antes, despues] :
+         {std::pair{"Clasico.skn", "Oscuro.skn"}, {"Oscuro.skn", "Clasico.skn"}})
+        for (const Ventana& v : kVentanas) {
+            where_ = std::string(antes) + " -> " + despues + " / " + v.form;
+            Skin(QString::fromLatin1(antes));
+            QWidget* w = OpenForm(v);
+            QWidget* marco = forms::FrameWidget(w);
+            ASSERT_NE(marco, w) << where_;
+            if (w->styleSheet().isEmpty()) {
+                EXPECT_TRUE(marco->styleSheet().isEmpty()) << where_;
+                Close(w);
+                continue;
+            }
+            const QImage abierta = visto(marco);
+            Skin(QString::fromLatin1(despues));
+            EXPECT_TRUE(visto(marco) == abierta) << where_;
+            Close(w);
+        }
 }
 
 TEST_F(WindowLook, WindowsStandWhereTheirLoadPutsThem)

@@ -6,6 +6,7 @@
 
 #include "platform/forms/Measures.h"
 
+#include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -266,6 +267,62 @@ TEST_F(FrmPermisosTest, DoubleClickBesideTheNodesTogglesNothing)
     DobleClicDelRaton(w.Tree->viewport(), debajo);
     EXPECT_EQ(ayuda->Image(), "CarpetaOk");
     EXPECT_EQ(FilasMenu(), Con(kAdminMenu, "mnuAyuda-", "mnuAyuda+"));
+    EXPECT_TRUE(reportes.isEmpty());
+}
+
+// By keyboard, keys at the control that has the focus: Space on the selected node or user
+// does what a double-click does, only in edit mode.
+TEST_F(FrmPermisosTest, SpaceTogglesTheSelectedNodeOrUserAsADoubleClickDoes)
+{
+    FrmPermisos& w = Abrir();
+    w.show();
+    w.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+    Sistema(kSis);
+    auto tecla = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+    auto elegirNodo = [&](const char* nombre) {
+        w.Tree->setFocus();
+        w.Tree->SetSelectedItem(Nodo(ClaveMenu(nombre)));
+    };
+    forms::ListItem* bruno = nullptr;
+    auto elegirBruno = [&] {
+        w.LstUser->setFocus();
+        bruno = w.LstUser->ListItems().Find(Clave(user["BRUNO"]));
+        w.LstUser->SetSelectedItem(bruno);
+    };
+    // Browsing: nothing changes.
+    elegirNodo("mnuAyuda");
+    tecla(Qt::Key_Space);
+    elegirBruno();
+    tecla(Qt::Key_Space);
+    EXPECT_EQ(Nodo(ClaveMenu("mnuAyuda"))->Image(), "Carpeta");
+    EXPECT_EQ(bruno->SmallIcon(), "User");
+    EXPECT_EQ(FilasMenu(), kAdminMenu);
+    EXPECT_EQ(FilasUsuarios(), kAdminUsuarios);
+
+    w.cmdABM_Click(1);
+    ASSERT_TRUE(EnEdicion());
+    elegirNodo("mnuAyuda");
+    tecla(Qt::Key_Space);
+    EXPECT_EQ(Nodo(ClaveMenu("mnuAyuda"))->Image(), "CarpetaOk");
+    EXPECT_EQ(FilasMenu(), Con(kAdminMenu, "mnuAyuda-", "mnuAyuda+"));
+    tecla(Qt::Key_Space);
+    EXPECT_EQ(Nodo(ClaveMenu("mnuAyuda"))->Image(), "Carpeta");
+    EXPECT_EQ(FilasMenu(), kAdminMenu);
+    // The node an arrow reaches is the one Space ticks; the root's picture alone changes.
+    tecla(Qt::Key_Home);
+    ASSERT_EQ(w.Tree->SelectedItem()->Key(), "Todos");
+    tecla(Qt::Key_Space);
+    EXPECT_EQ(Nodo(QStringLiteral("Todos"))->Image(), "CarpetaOk");
+    EXPECT_EQ(FilasMenu(), kAdminMenu);
+
+    elegirBruno();
+    tecla(Qt::Key_Space);
+    EXPECT_EQ(bruno->SmallIcon(), "UserOk");
+    EXPECT_EQ(FilasUsuarios(), (QStringList{"ANA+", "BRUNO+", "CARLA-"}));
+    tecla(Qt::Key_Up);
+    tecla(Qt::Key_Space);
+    EXPECT_EQ(FilasUsuarios(), (QStringList{"ANA-", "BRUNO+", "CARLA-"}));
     EXPECT_TRUE(reportes.isEmpty());
 }
 

@@ -7,6 +7,8 @@
 #include "platform/forms/BoundControls.h"
 #include "platform/forms/Measures.h"
 
+#include <QApplication>
+
 using plancuentastest::FrmPlanCuentasTest;
 using namespace plancuentastest;
 
@@ -240,6 +242,52 @@ TEST_F(FrmPlanCuentasTest, ANodeClickWhileAddingOrEditingOnlyOpensTheBranch)
     Boton(w, 0);
     EXPECT_EQ(Filas("WHERE MenuId IN (5, 7)"),
               (QStringList{"5|A%B|POR CIENTO||4|0", "7|[X]|Corchetes||4|0"}));
+}
+
+// "&Agregar" and "&Editar" by their keys at the focused button: the typing goes on in the
+// name box, and the parent's label speaks of the record shown, the new one's too.
+TEST_F(FrmPlanCuentasTest, AnAddOrEditByKeyGoesOnInTheNameBoxUnderItsOwnParent)
+{
+    auto tecla = [](Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key);
+        QCoreApplication::processEvents();
+    };
+    FrmPlanCuentas* w = Abrir();
+    Clic(w, Clave(kArchivo));
+    Clic(w, Clave(kAbc));
+    ASSERT_EQ(w->lblData(9)->text(), "ARCHIVO");
+    for (Qt::Key key : {Qt::Key_Space, Qt::Key_Return}) {
+        SCOPED_TRACE(key);
+        w->CmdABM(0)->setFocus();
+        tecla(key);
+        ASSERT_EQ(Estado(w), kAdding);
+        EXPECT_TRUE(w->TxtData(0)->hasFocus());
+        EXPECT_EQ(w->lblData(9)->text(), "") << "a new item has no parent yet";
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("nuevo"));
+        tecla(Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("Nuevo"));
+        tecla(Qt::Key_Return);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("abc"));
+        tecla(Qt::Key_Return);
+        EXPECT_EQ(Campos(w), "NUEVO|NUEVO|ABC|");
+        EXPECT_EQ(w->lblData(9)->text(), "ABC") << "the parent the box names, as stored";
+        respuestas = {6};
+        Boton(w, 1);
+        EXPECT_EQ(Campos(w), "ABC|Abc|ARCHIVO|2");
+        EXPECT_EQ(w->lblData(9)->text(), "ARCHIVO");
+    }
+    // An edit keeps its parent; a step to another record shows that one's.
+    w->CmdABM(1)->setFocus();
+    tecla(Qt::Key_Space);
+    ASSERT_EQ(Estado(w), kEditing);
+    EXPECT_TRUE(w->TxtData(0)->hasFocus());
+    EXPECT_EQ(w->lblData(9)->text(), "ARCHIVO");
+    respuestas = {6};
+    Boton(w, 1);
+    Boton(w, 4);
+    EXPECT_EQ(Campos(w), "|Sin nombre||10");
+    EXPECT_EQ(w->lblData(9)->text(), "");
+    EXPECT_TRUE(reported.isEmpty()) << Origins().join(u',').toStdString();
 }
 
 TEST_F(FrmPlanCuentasTest, ACancelReturnsToTheItemShownAndTheTreeServesBrowsing)

@@ -1,5 +1,6 @@
 #include "tests/support/WindowLook.h"
 
+#include "platform/forms/ListView.h"
 #include "platform/grid/FlexGrid.h"
 
 #include <QAbstractButton>
@@ -236,6 +237,15 @@ QStringList TextsCut(QWidget* window)
             const int ancho = fm.horizontalAdvance(withoutMnemonic(g->title()).trimmed());
             if (r.right() >= g->width() || r.width() < ancho)
                 cut(g, g->title(), ancho, std::min(r.width(), g->width() - r.left()));
+        } else if (auto* lista = qobject_cast<forms::ListView*>(w)) {
+            // Each item as wide as its own text and picture ask.
+            QAbstractItemView* v = lista->CurrentView();
+            for (int r = 0; r < v->model()->rowCount(); ++r) {
+                const QModelIndex i = v->model()->index(r, 0);
+                const int ancho = v->sizeHintForIndex(i).width();
+                if (ancho > v->visualRect(i).width())
+                    cut(lista, i.data().toString(), ancho, v->visualRect(i).width());
+            }
         } else if (auto* grid = qobject_cast<grid::FlexGrid*>(w)) {
             QHeaderView* h = grid->horizontalHeader();
             if (!h->isVisible())

@@ -33,7 +33,8 @@ QStringList ControlsCut(QWidget* window, const LookExceptions& exceptions = {});
 QStringList ButtonsCovered(QWidget* window, const LookExceptions& exceptions = {});
 // No part of a visible label's text lies under another control.
 QStringList LabelTextCovered(QWidget* window);
-// Every visible label's, check box's, button's and group box's text fits its control.
+// Every visible label's, check box's, button's and group box's text, and each list item's,
+// fits its control.
 QStringList TextsCut(QWidget* window);
 // All four.
 QStringList LookFaults(QWidget* window, const LookExceptions& exceptions = {});

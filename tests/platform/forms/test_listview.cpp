@@ -250,4 +250,47 @@ TEST_F(ListViewTest, ClicksAndDoubleClicks)
     list.reset();
 }
 
+// Every view shows each item's whole text, one longer than the first and the last too.
+TEST_F(ListViewTest, EachItemShowsItsWholeText)
+{
+    for (const char* nombre : {"ADMIN", "UN NOMBRE BASTANTE MAS LARGO", "OPERADOR", "TEMPORAL"})
+        list->ListItems().Add(QString::fromLatin1(nombre) + QStringLiteral("ID"), QString::fromLatin1(nombre),
+                              QString(), QStringLiteral("User"));
+    for (forms::ListViewView vista : {forms::lvwIcon, forms::lvwSmallIcon, forms::lvwList}) {
+        SCOPED_TRACE(vista);
+        list->SetView(vista);
+        QCoreApplication::processEvents();
+        QAbstractItemView* v = list->CurrentView();
+        for (int i = 1; i <= list->ListItems().Count(); ++i) {
+            const ListItem* item = list->ListItems().Item(i);
+            EXPECT_GE(RectOf(*list, item).width(), v->sizeHintForIndex(item->index()).width())
+                << item->Text().toStdString();
+        }
+    }
+}
+
+// A key that types a character reaches the list's KeyPress first, at the view that has the
+// focus; a handler that takes it (0) keeps it from the view.
+TEST_F(ListViewTest, TypedKeysRaiseKeyPressFirst)
+{
+    list->SetView(forms::lvwList);
+    list->SetCheckboxes(true);
+    ListItem* a = list->ListItems().Add(QStringLiteral("1ID"), QStringLiteral("ANA"));
+    list->SetSelectedItem(a);
+    QList<int> teclas;
+    bool tomar = false;
+    QObject::connect(list.get(), &ListView::KeyPress, list.get(), [&](int& k) {
+        teclas << k;
+        if (tomar)
+            k = 0;
+    });
+    QTest::keyClick(list->CurrentView(), Qt::Key_Space);
+    EXPECT_TRUE(a->Checked()) << "passed on, the view ticks the item";
+    tomar = true;
+    QTest::keyClick(list->CurrentView(), Qt::Key_Space);
+    EXPECT_TRUE(a->Checked()) << "taken, the view never saw it";
+    QTest::keyClick(list->CurrentView(), Qt::Key_Down);  // types nothing
+    EXPECT_EQ(teclas, (QList<int>{32, 32}));
+}
+
 }  // namespace

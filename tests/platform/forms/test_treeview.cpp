@@ -309,6 +309,22 @@ TEST_F(TreeViewTest, ClicksAndKeysRaiseTheNodeEvents)
     QTest::keyClick(tree.get(), Qt::Key_Down);
     ASSERT_EQ(clicks.count(), 1);
     EXPECT_EQ(clicks.at(0).at(0).value<TreeNode*>(), b);
+
+    // A typed key raises KeyPress before the tree moves on it; taken (0), the tree never
+    // sees it. Keys that type nothing raise none.
+    QList<int> teclas;
+    QObject::connect(tree.get(), &TreeView::KeyPress, tree.get(), [&](int& k) {
+        teclas << k;
+        if (k == 'a')
+            k = 0;
+    });
+    tree->SetSelectedItem(b);
+    QTest::keyClick(tree.get(), Qt::Key_A);  // the tree's search would move to "Archivo"
+    EXPECT_EQ(tree->SelectedItem(), b);
+    QTest::keyClick(tree.get(), Qt::Key_Space);
+    QTest::keyClick(tree.get(), Qt::Key_Up);
+    EXPECT_EQ(teclas, (QList<int>{'a', 32}));
+    EXPECT_EQ(tree->SelectedItem(), a);
 }
 
 TEST_F(TreeViewTest, ANodeRemovedOrTheTreeDestroyedLeavesNothingBehind)

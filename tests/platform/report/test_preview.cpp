@@ -9,6 +9,9 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
 
 using namespace reporttest;
 using report::ToolAction;
@@ -156,6 +159,48 @@ TEST_F(PreviewTest, ToolsActAndTheReportHearsThem)
     p.ClickTool(16);
     EXPECT_EQ(boxes.size(), 1);
     EXPECT_FALSE(p.Closed());
+}
+
+// The zoom box shows the zoom in force, after "+" and "-" too: the list's entry when it has
+// one, else one of its own among the percentages; a fit keeps its own entry.
+TEST_F(PreviewTest, TheZoomBoxShowsTheZoomInForce)
+{
+    report::Preview p(rpt, rpt.PageCollection());
+    p.resize(900, 700);
+    p.show();
+    QComboBox* caja = p.ZoomBox();
+    ASSERT_NE(caja, nullptr);
+    auto clic = [&](int herramienta) { QTest::mouseClick(p.ToolWidget(herramienta), Qt::LeftButton); };
+    EXPECT_EQ(caja->currentText(), QStringLiteral("100%"));
+    clic(12);  // +
+    EXPECT_DOUBLE_EQ(p.View()->Zoom(), 1.25);
+    EXPECT_EQ(caja->currentText(), QStringLiteral("125%"));
+    clic(12);
+    EXPECT_EQ(caja->currentText(), QStringLiteral("156%"));
+    clic(11);  // -
+    clic(11);
+    EXPECT_EQ(caja->currentText(), QStringLiteral("100%"));
+    clic(11);
+    EXPECT_EQ(caja->currentText(), QStringLiteral("80%"));
+    // One entry of its own at a time, in its place: 50, 75, 80, 100 ...
+    QStringList textos;
+    for (int i = 0; i < caja->count(); ++i)
+        textos << caja->itemText(i);
+    EXPECT_EQ(textos.mid(2), (QStringList{"50%", "75%", "80%", "100%", "150%", "200%"}));
+    // Chosen from the list, the own entry goes.
+    caja->setFocus();
+    caja->setCurrentIndex(6);
+    emit caja->activated(6);
+    EXPECT_DOUBLE_EQ(p.View()->Zoom(), 1.5);
+    EXPECT_EQ(caja->currentText(), QStringLiteral("150%"));
+    EXPECT_EQ(caja->count(), 7);
+    // A fit shows the fit; the next step shows the zoom it makes.
+    caja->setCurrentIndex(0);
+    emit caja->activated(0);
+    EXPECT_EQ(caja->currentIndex(), 0);
+    const double ancho = p.View()->Zoom();
+    clic(12);
+    EXPECT_EQ(caja->currentText(), QStringLiteral("%1%").arg(std::lround(ancho * 1.25 * 100)));
 }
 
 TEST_F(PreviewTest, PrintsAtOnceWithCopiesOrThroughTheDialog)

@@ -177,6 +177,33 @@ TEST_F(Skin, AplicarSkinSetsTheSheetOnTheWindowAndReachesItsChildren)
     s.AplicarSkin(nullptr);
 }
 
+// The frame a window stands in takes the skin the window took, its own sheet kept beneath;
+// a later skin leaves both as they were. A window that took no skin leaves its frame alone.
+TEST_F(Skin, TheFrameKeepsTheSkinItsWindowTook)
+{
+    QWidget marco;
+    marco.setStyleSheet("QWidget { border: 1px; }");  // the frame's own
+    auto* ventana = new QWidget(&marco);
+    skin::KeepSkinOnFrame(ventana, &marco);
+    EXPECT_EQ(marco.styleSheet(), "QWidget { border: 1px; }");
+
+    skin::Skn s;
+    s.CargarSkin(write("uno.skn", kGood));
+    s.AplicarSkin(ventana);
+    skin::KeepSkinOnFrame(ventana, &marco);
+    EXPECT_EQ(marco.styleSheet(), s.StyleSheet() + "\nQWidget { border: 1px; }");
+    const QString tomado = marco.styleSheet();
+    s.CargarSkin(write("dos.skn", "SegSkin 1\nNombre: Dos\nQLabel { color: #654321; }\n"));
+    skin::KeepSkinOnFrame(ventana, &marco);  // shown again: the window's skin is still the first
+    EXPECT_EQ(marco.styleSheet(), tomado);
+    // Loaded anew under the second, the window hands that one on.
+    s.AplicarSkin(ventana);
+    skin::KeepSkinOnFrame(ventana, &marco);
+    EXPECT_EQ(marco.styleSheet(), "QLabel { color: #654321; }\nQWidget { border: 1px; }");
+    skin::KeepSkinOnFrame(nullptr, &marco);
+    skin::KeepSkinOnFrame(ventana, nullptr);
+}
+
 TEST_F(Skin, TheMainWindowsSkinIsReachedOnlyWhenItExists)
 {
     QWidget dialog;
