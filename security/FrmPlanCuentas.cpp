@@ -233,8 +233,8 @@ void FrmPlanCuentas::cmdAbm_Click(int Index)
             basFunciones::Sn_CtrlEnabled(FraData, QStringLiteral("01"));
         // The record shown may have changed: a new one has no parent yet.
         showParentName();
-        // As the template's steps 4 and 5: an add or edit under way, or a save that left the
-        // controller editing, goes on in the name box, the first field.
+        // As in the other maintenance windows, an add or edit under way, or a save that left
+        // the controller editing, goes on in the name box, the first field.
         if (ABM().IsEditing() && (intIndex == 0 || intIndex == 1))
             FocusOn(TxtData(0));
     });
